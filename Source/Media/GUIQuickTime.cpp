@@ -9,6 +9,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
+#include "GFittedValueText.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIAnimatedMeter.h"
@@ -595,6 +596,17 @@ int GUIQuickTime::Nudge(int keyCode)
     return 1;
 }
 
+namespace
+{
+// The read-out with the two numbers' texts put in.
+std::wstring ComposeExamineText(const std::wstring& xText, const std::wstring& yText)
+{
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_X"), xText);
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_Y"), yText);
+}
+} // namespace
+
 std::wstring GUIQuickTime::GetExamineText() const
 {
     const SVideoAnalysisData& va = videoAnalysis.data;
@@ -604,13 +616,33 @@ std::wstring GUIQuickTime::GetExamineText() const
     const auto* y = dynamic_cast<const GColumn*>(GetObjectPtrFromID(va.pointSeries.front().yColumnID));
     if (!x || !y)
         return std::wstring();
-    const std::wstring xText = GTextUtils::ConvertNumberToPrecisionString(
-        va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces());
-    const std::wstring yText = GTextUtils::ConvertNumberToPrecisionString(
-        va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces());
-    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT");
-    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_X"), xText);
-    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_Y"), yText);
+    return ComposeExamineText(
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces()),
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces()));
+}
+
+std::wstring GUIQuickTime::GetExamineText(double width,
+                                          const std::function<double(const std::wstring&)>& widthOf) const
+{
+    const std::wstring full = GetExamineText();
+    if (full.empty() || widthOf(full) <= width)
+        return full;
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    if (va.pointSeries.empty())
+        return full;
+    auto* x = dynamic_cast<GColumn*>(GetObjectPtrFromID(va.pointSeries.front().xColumnID));
+    auto* y = dynamic_cast<GColumn*>(GetObjectPtrFromID(va.pointSeries.front().yColumnID));
+    if (!x || !y)
+        return full;
+    // Too wide: the labels stay whole and each number gets half of what is
+    // left, rounded to fewer figures as a table's cell is.
+    const double each = (width - widthOf(ComposeExamineText(std::wstring(), std::wstring()))) / 2.0;
+    const std::wstring xText =
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces());
+    const std::wstring yText =
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces());
+    return ComposeExamineText(GFittedValueText::Fit(x, xText, va.examinePoint.x, each, widthOf),
+                              GFittedValueText::Fit(y, yText, va.examinePoint.y, each, widthOf));
 }
 
 bool GUIQuickTime::IsVADependent(const GColumn* column) const

@@ -11,6 +11,7 @@
 #include "SVAPointSeries.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ public:
     void AddPhotoDistance(double x1, double y1, double x2, double y2);
     // The position under the pointer, as text, for the top strip.
     virtual std::wstring GetExamineText() const;
+    // The same for a place `width` wide (texts measured by widthOf): numbers
+    // too long for it are shown with fewer figures, the labels stay.
+    std::wstring GetExamineText(double width, const std::function<double(const std::wstring&)>& widthOf) const;
     // The next step the gel analysis allows, as text; empty when none.
     virtual std::wstring GetGelAnalysisStatusText() const { return videoAnalysis.GetGelAnalysisStatusText(); }
     // Whether the column is one of the analysis's or computed from them.
