@@ -834,10 +834,65 @@ GRealRect GUIQuickTime::GetContentAreaRect() const
     return GRealRect(0.0, 0.0, GetXBounds().Width(), GetXBounds().Height());
 }
 
+GRealRect GUIQuickTime::GetContentRectForBounds() const
+{
+    const GRealRect bounds = GetXBounds();
+    return GRealRect(0.0, controlMargins.top, bounds.Width() - controlMargins.right,
+                     bounds.Height() - controlMargins.bottom);
+}
+
+double GUIQuickTime::GetFrameAspect() const
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return 0.0;
+    return correctAspectRatio ? 4.0 / 3.0 : static_cast<double>(pixelWidth) / pixelHeight;
+}
+
+GRealRect GUIQuickTime::GetFrameRectIn(const GRealRect& content) const
+{
+    // No frame to keep the proportions of: the content is all there is.
+    const double aspect = GetFrameAspect();
+    if (!(aspect > 0.0))
+        return content;
+    GRealRect frame = content;
+    const double margin = GetFrameMargin();
+    if (frame.Width() > 2.0 * margin && frame.Height() > 2.0 * margin)
+        frame = GRealRect(frame.left + margin, frame.top + margin, frame.right - margin, frame.bottom - margin);
+    if (!(frame.Width() > 0.0) || !(frame.Height() > 0.0))
+        return frame;
+    // The room's other direction is left over, in equal parts either side.
+    if (frame.Width() > frame.Height() * aspect)
+    {
+        const double width = frame.Height() * aspect;
+        frame.left += (frame.Width() - width) / 2.0;
+        frame.right = frame.left + width;
+    }
+    else
+    {
+        const double height = frame.Width() / aspect;
+        frame.top += (frame.Height() - height) / 2.0;
+        frame.bottom = frame.top + height;
+    }
+    return frame;
+}
+
+GRealRect GUIQuickTime::GetFrameRect() const
+{
+    return GetFrameRectIn(GetContentAreaRect());
+}
+
+void GUIQuickTime::FitAnalysisToFrame()
+{
+    // Without its proportions the frame's room is not the frame: fitted to
+    // it, the origin and the scale line would be stretched.
+    if (GetFrameAspect() > 0.0)
+        videoAnalysis.FitToContentRect(GetFrameRectIn(GetContentRectForBounds()));
+}
+
 GRealPoint GUIQuickTime::GetContentOrigin() const
 {
-    const GRealRect content = GetContentAreaRect();
-    return GRealPoint(content.left, content.top);
+    const GRealRect frame = GetFrameRect();
+    return GRealPoint(frame.left, frame.top);
 }
 
 GRealRect GUIQuickTime::GetContentBounds() const
@@ -955,15 +1010,16 @@ void GUIQuickTime::RemoveControlMarginsFromBounds()
 
 void GUIQuickTime::LayOutContentWithinWrittenBounds()
 {
+    // The origin and the scale line were written for the frame as these
+    // bounds show it: a later fitting (to another screen) scales them with it.
+    if (GetFrameAspect() > 0.0)
+        videoAnalysis.SetOldContentRect(GetFrameRectIn(GetContentRectForBounds()));
     // Growing the bounds by the frame again would grow the object at every
     // copy, undo or reopening.
     const double frame = GetFrameMargin();
-    GRealRect content = GetXBounds();
-    content.right -= frame;
-    content.bottom -= frame;
-    videoAnalysis.SetOldContentRect(content);
+    const GRealRect bounds = GetXBounds();
     GXElementArea background = GetElementArea(L"GXE_Background");
-    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
+    background.rect = GRealRect(0.0, 0.0, bounds.Width() - frame, bounds.Height() - frame);
     SetElementArea(L"GXE_Background", background);
     if (needsVAOriginInit)
     {
@@ -1071,7 +1127,7 @@ void GUIQuickTime::AddPhotoDistance(double x1, double y1, double x2, double y2)
         return;
     }
     AddSubordinateObject(box);
-    const GRealRect content = GetContentAreaRect();
+    const GRealRect content = GetFrameRect();
     const double width = content.Width();
     const double height = content.Height();
     // A content area without size gives ratios of no number: the box then
@@ -1139,7 +1195,7 @@ void GUIQuickTime::DrawVAOverlay(GXDrawingContext* context, double startTime, do
         return;
     ResizeElementAreas(context);
     GVideoAnalysis& va = videoAnalysis;
-    va.FitToContentRect(GetContentAreaRect());
+    va.FitToContentRect(GetFrameRect());
     va.UpdateFramePoints(startTime, endTime, -1);
     va.VerifyVAColumns();
     if (va.data.showAxis)
@@ -1174,7 +1230,7 @@ void GUIQuickTime::DrawVAOverlay(GXDrawingContext* context, double startTime, do
 
 void GUIQuickTime::DrawVAAxes(GXDrawingContext* context)
 {
-    const GRealRect content = GetContentAreaRect();
+    const GRealRect content = GetFrameRect();
     GXStClip clip(context, content);
     const SVideoAnalysisData& va = videoAnalysis.data;
     const GRealPoint o(content.left + va.origin.x, content.top + va.origin.y);
@@ -1408,7 +1464,12 @@ void GUIQuickTime::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteFlag(stream, T::kTagQTMovieVAEnabled, HasVAControls());
     GFileIO::WriteDouble(stream, T::kTagQTMovieCurrentMovieTime, std::max(0.0, GetCurrentTimeValue()));
     if (vaInitialised || vaControlsState == kControlBarShown)
+    {
+        // The origin and the scale line go with the bounds written, also
+        // when the object was resized after its last drawing.
+        FitAnalysisToFrame();
         VAWriteToXDUDStream(stream);
+    }
     GFileIO::WriteTag(stream, T::kTagAnimateMeterLinkIDs, GUtils::ConvertIntVectorToString(linkedIDs, true, false));
 }
 

@@ -103,6 +103,25 @@ public:
     // The GXE_PictureContent area, element-local (the whole element until the
     // kinds lay their areas out).
     GRealRect GetContentAreaRect() const;
+    // The content area that the bounds and the control sets give, as the
+    // kinds lay it out: the element less the top strip, the movie bar and
+    // the analysis column.
+    GRealRect GetContentRectForBounds() const;
+    // Where the frame (or the picture) is drawn, element-local: inside the
+    // content less the frame margin on every side, the largest rectangle of
+    // the frame's proportions, centred. The frame is drawn at one scale in
+    // both directions, and every position of the video analysis (marks,
+    // origin, scale line, rotation handle, photo distances, gel bands) is
+    // measured from this rectangle's top-left corner.
+    GRealRect GetFrameRect() const;
+    GRealRect GetFrameRectIn(const GRealRect& content) const;
+    // Width over height of the frame as shown (4:3 when corrected for the
+    // aspect ratio, else the media's pixels); 0 while not known.
+    double GetFrameAspect() const;
+    // The video analysis follows a frame that changed size, once its
+    // proportions are known.
+    void FitAnalysisToFrame();
+    // The top-left corner of the frame (GetFrameRect).
     GRealPoint GetContentOrigin() const;
     // The same rectangle on the page.
     GRealRect GetContentBounds() const;

@@ -334,7 +334,7 @@ int GUIQuickTimeMovie::Insert(const std::wstring* path, bool choose)
     }
     if (GPage* page = GetCurrentPage(false))
         ResizeElementAreas(&page->GetDrawingContext());
-    videoAnalysis.SetOldContentRect(GetContentAreaRect());
+    videoAnalysis.SetOldContentRect(GetFrameRect());
     CreateMoviePlayer();
     return 0;
 }

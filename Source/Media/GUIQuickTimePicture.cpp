@@ -194,7 +194,7 @@ int GUIQuickTimePicture::Insert(const void* data)
     GPage* page = GetCurrentPage(false);
     if (page)
         ResizeElementAreas(&page->GetDrawingContext());
-    videoAnalysis.SetOldContentRect(GetContentAreaRect());
+    videoAnalysis.SetOldContentRect(GetFrameRect());
     if (type != kVATypeNone)
     {
         CreateVAControls();
@@ -316,7 +316,7 @@ void GUIQuickTimePicture::XDrawSelf(GXDrawingContext* context)
         return;
     }
     if (bitmap)
-        bitmap->XDraw(context, GetContentAreaRect());
+        bitmap->XDrawExactly(context, GetFrameRect());
     const std::pair<GXController*, const wchar_t*> sets[] = {{vaController, kVAArea}, {topController, kTopArea}};
     for (const auto& [set, area] : sets)
     {

@@ -376,8 +376,9 @@ void GVideoAnalysis::InitVAOriginAndOldRectSize()
     data.pixelDistance = p1;
     if (!GUtils::Assert(owner != nullptr, __FILE__, "GVideoAnalysis::InitVAOriginAndOldRectSize", __LINE__))
         return;
-    const GRealRect margins = owner->controlMargins;
-    data.origin = GRealPoint(0.0, owner->GetXBounds().Height() - margins.top - margins.bottom);
+    // The frame's bottom-left corner, as the bounds and control sets place
+    // it now (the areas may not be laid out yet).
+    data.origin = GRealPoint(0.0, owner->GetFrameRectIn(owner->GetContentRectForBounds()).Height());
 }
 
 void GVideoAnalysis::FitToContentRect(const GRealRect& newRect)
