@@ -84,7 +84,7 @@ GRealPoint GUIHelperPhotoDistance::GetPoint(int index) const
     const GUIQuickTime* media = GetOwnerMedia();
     if (!media)
         return GRealPoint();
-    const GRealRect content = media->GetContentAreaRect();
+    const GRealRect content = media->GetFrameRect();
     return GRealPoint(content.left + content.Width() * mRatio[index].x,
                       content.top + content.Height() * mRatio[index].y);
 }

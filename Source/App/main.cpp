@@ -7,6 +7,8 @@
 #include "CWinTarn.h"
 #include "GUtils.h"
 #include "PlatformMovie.h"
+#include "PlatformMutex.h"
+#include "PlatformSound.h"
 
 #include <QFileInfo>
 
@@ -22,6 +24,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "dunmar-rozo: the support folder %s is missing\n", qPrintable(support));
         return 1;
     }
+    // Lock files of named mutexes that ended processes left behind.
+    PlatformMutex::RemoveStaleSharedNames();
+    // FFmpeg and ALSA tell the program's log, not the terminal.
+    PlatformMovie::RouteLibraryMessages();
+    PlatformSound::RouteLibraryMessages();
     // The document template: the frame with its view as central widget; the
     // brain finds both when it starts.
     std::unique_ptr<CWinMainFrame> frame;

@@ -358,22 +358,31 @@ void GDocument::DebugTrace()
     MessageToAllChildren(57, nullptr, true);
 }
 
-void GDocument::UseEntireWindow()
+GRealRect GDocument::GetEntireWindowPageShape() const
 {
     GPage* current = GetPageCount() > 0 ? GetCurrentPage() : nullptr;
     GApplicationBrain* brain = GetAppBrain();
     GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
     if (!current || !mainWindow)
-        return;
+        return GRealRect();
     const GRealRect pageRect = current->GetXBounds();
     const GRealRect client = mainWindow->OSGetClientRealRect();
     if (pageRect.IsEmpty() || client.IsEmpty())
-        return;
-
+        return GRealRect();
     const double clientWidth = std::fabs(client.right - client.left);
     const double clientHeight = std::fabs(client.bottom - client.top);
     const double ratio = std::fabs(pageRect.right - pageRect.left) / clientWidth;
-    const GRealRect shape(0, 0, clientWidth * ratio, clientHeight * ratio);
+    return GRealRect(0, 0, clientWidth * ratio, clientHeight * ratio);
+}
+
+void GDocument::UseEntireWindow()
+{
+    const GRealRect shape = GetEntireWindowPageShape();
+    if (shape.IsEmpty())
+        return;
+    GApplicationBrain* brain = GetAppBrain();
+    GMainWindow* mainWindow = brain ? brain->GetMainWindow() : nullptr;
+    GPage* current = GetCurrentPage();
     // New pages take the same shape.
     gWindowPageRect = shape;
 
@@ -386,8 +395,9 @@ void GDocument::UseEntireWindow()
         GRealRect block = page->GetBoundsUnionOfObjects(objects);
         const GRealRect old = page->GetXBounds();
         page->SetXBounds(shape);
-        // A page without extent gives no scale: its objects stay as they are.
-        if (old.IsEmpty())
+        // A page without extent gives no scale: its objects stay as they are;
+        // a page of this shape already has nothing to fit.
+        if (old.IsEmpty() || old == shape)
             continue;
         const double sx = (shape.right - shape.left) / std::fabs(old.right - old.left);
         const double sy = (shape.bottom - shape.top) / std::fabs(old.bottom - old.top);

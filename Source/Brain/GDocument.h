@@ -178,6 +178,10 @@ public:
     // into the page's new shape. Nothing without a current page or while
     // the page or the client area is empty.
     void UseEntireWindow();
+    // The shape UseEntireWindow gives the pages now; empty when it would
+    // change nothing (no current page, no main window, an empty page or
+    // client area).
+    GRealRect GetEntireWindowPageShape() const;
     // Every page's objects, laid out for a page of the rectangle, are scaled
     // to the page's present rectangle.
     void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect);
@@ -370,6 +374,13 @@ public:
     // handheld interface family, 3 an undo snapshot.
     int GetSavePurpose() const { return mSavePurpose; }
     void SetSavePurpose(int purpose) { mSavePurpose = purpose; }
+    // The path that paths written relative to the document are relative
+    // to: the file a user save (or a save for the handheld) is writing now,
+    // else the document's own file.
+    std::wstring GetPathForRelativeLinks() const
+    {
+        return mWritingPath.empty() ? mFileRef.GetPath() : mWritingPath;
+    }
     // The progress monitor of a save that shows one, null otherwise; owned.
     GProgressMonitor* GetSaveProgressMonitor() const { return mSaveProgressMonitor; }
     void SetSaveProgressMonitor(GProgressMonitor* monitor);
@@ -470,6 +481,9 @@ private:
     std::wstring mLastImportFolder;
     bool mDecimalMarkChanged = false;
     int mSavePurpose = 0;
+    // The file being written by WriteDocumentFile; empty outside it and for
+    // the recovery document.
+    std::wstring mWritingPath;
     GProgressMonitor* mSaveProgressMonitor = nullptr;
     bool mNoLiveReadoutSettings = false;
     bool mRestoringUndo = false;

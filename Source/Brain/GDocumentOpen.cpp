@@ -241,6 +241,14 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         mOpenedByUser = !startupFile;
 
         SetCurrentPageIndex(0, false);
+        // The pages take the window's shape before the objects are fitted
+        // from the page they were saved on: fitted twice (to the pages'
+        // first shape, then to the window's), an object that keeps its
+        // proportions takes the smaller scale each time and shrinks.
+        if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
+            for (int i = 0; i < GetChildCount(); ++i)
+                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+                    page->SetXBounds(shape);
         GRealRect pageBounds = mFilePageBounds;
         MessageToAllChildren(459, &pageBounds, true);
         GPage* first = GetPagePtr(0);

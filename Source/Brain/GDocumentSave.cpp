@@ -75,6 +75,15 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
     mSavePurpose = purpose;
     mStationery = stationery;
     GFileRef file = target ? *target : mFileRef;
+    // Paths relative to the document are written relative to where it is
+    // going; the recovery document stands in for the document's own file.
+    struct WritingPath
+    {
+        std::wstring& path;
+        ~WritingPath() { path.clear(); }
+    } writing{mWritingPath};
+    if (purpose != 1)
+        mWritingPath = file.GetPath();
 
     // Movies are copied beside a document the user saves, never beside the
     // recovery document.

@@ -372,6 +372,12 @@ public:
     // Makes, sets up and adds one object for the insert id; its ID, 0 when
     // none was made.
     virtual int CreateNewUIObject(int insertID, void* data);
+    // A new object the user made lies wholly inside the page (shrunk to it
+    // when larger, its proportions kept where it keeps them) and, where
+    // there is room, over no other object: where it stands when that is
+    // free, else the first free place at the page's top-left corner or
+    // beside or below another object, row by row.
+    void PlaceNewObject(GUIObject* object);
     // The page's default content: one transparent, automatically made text
     // box with the default text.
     virtual void ReplaceContentsWithDefaultText();

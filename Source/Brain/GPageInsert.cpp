@@ -11,11 +11,25 @@
 #include "GUIText.h"
 #include "GUtils.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 // The objects fitted into the page keep this much of it free on every side:
 // the page shrunk by 0.25 in about its middle.
 constexpr double kFitMargin = 0.125;
+// A new object keeps this far from the page's edges and from the objects it
+// is placed beside, inches.
+constexpr double kPlaceMargin = 0.1;
+
+// The kinds that place themselves at the page's next object position
+// (constants, digital meters, thermometers, gauges, text boxes, text
+// annotations).
+bool IsSelfPlacingType(int type)
+{
+    return type == 94 || type == 76 || type == 77 || type == 78 || type == 80 || type == 81;
+}
 
 struct SInsertKind
 {
@@ -72,7 +86,114 @@ int GPage::InsertNewObject(int insertID, void* data)
     if (kind && kind->undoLabel)
         if (GApplicationBrain* brain = GetAppBrain())
             brain->RecordComboUndo(GTextUtils::GetStringByKey(kind->undoLabel), true, false);
-    return CreateNewUIObject(insertID, data);
+    const int objectID = CreateNewUIObject(insertID, data);
+    // The kinds that take the next object position have placed themselves.
+    if (kind && !IsSelfPlacingType(kind->type))
+        if (auto* object = dynamic_cast<GUIObject*>(GetChildPtrFromID(objectID)))
+            PlaceNewObject(object);
+    return objectID;
+}
+
+void GPage::PlaceNewObject(GUIObject* object)
+{
+    if (!object)
+        return;
+    const GRealRect page = GetXBounds();
+    GRealRect room(page.left + kPlaceMargin, page.top + kPlaceMargin, page.right - kPlaceMargin,
+                   page.bottom - kPlaceMargin);
+    if (!(room.Width() > 0.0) || !(room.Height() > 0.0))
+        room = page;
+    GRealRect bounds = object->GetXBounds();
+    bounds.Normalize();
+
+    // Larger than the page: shrunk to it. The control strips of an object
+    // that keeps its proportions keep their size.
+    double width = bounds.Width();
+    double height = bounds.Height();
+    if (width > room.Width() || height > room.Height())
+    {
+        if (object->KeepsAspectRatio())
+        {
+            const GRealRect m = object->GetFixedMargins();
+            const double fixedWidth = m.left + m.right;
+            const double fixedHeight = m.top + m.bottom;
+            double scale = 1.0;
+            if (width - fixedWidth > 0.0)
+                scale = std::min(scale, (room.Width() - fixedWidth) / (width - fixedWidth));
+            if (height - fixedHeight > 0.0)
+                scale = std::min(scale, (room.Height() - fixedHeight) / (height - fixedHeight));
+            scale = std::max(scale, 0.0);
+            width = fixedWidth + (width - fixedWidth) * scale;
+            height = fixedHeight + (height - fixedHeight) * scale;
+        }
+        else
+        {
+            width = std::min(width, room.Width());
+            height = std::min(height, room.Height());
+        }
+        const GRealRect old = object->GetXBounds();
+        object->SetBounds(GRealRect(bounds.left, bounds.top, bounds.left + width, bounds.top + height), true);
+        object->ResizeInternalObjects(old, object->GetXBounds());
+        bounds = object->GetXBounds();
+        bounds.Normalize();
+        width = bounds.Width();
+        height = bounds.Height();
+    }
+
+    std::vector<GRealRect> others;
+    for (GUIObject* other : GetGUIObjectPtrVector())
+        if (other != object && other->IsVisible() && other->GetSubordinateToID() != object->GetID())
+        {
+            GRealRect rect = other->GetXBounds();
+            rect.Normalize();
+            others.push_back(rect);
+        }
+    auto at = [width, height](double x, double y) { return GRealRect(x, y, x + width, y + height); };
+    auto inside = [&room](const GRealRect& rect)
+    { return rect.left >= room.left && rect.top >= room.top && rect.right <= room.right && rect.bottom <= room.bottom; };
+    auto free = [&others](const GRealRect& rect)
+    {
+        for (const GRealRect& other : others)
+            if (rect.left < other.right && other.left < rect.right && rect.top < other.bottom &&
+                other.top < rect.bottom)
+                return false;
+        return true;
+    };
+
+    // Where it stands, moved inside the page as little as it takes.
+    const double x = std::clamp(bounds.left, room.left, std::max(room.left, room.right - width));
+    const double y = std::clamp(bounds.top, room.top, std::max(room.top, room.bottom - height));
+    GRealRect chosen = at(x, y);
+    if (!free(chosen))
+    {
+        std::vector<double> xs{room.left};
+        std::vector<double> ys{room.top};
+        for (const GRealRect& other : others)
+        {
+            xs.push_back(other.right + kPlaceMargin);
+            ys.push_back(other.bottom + kPlaceMargin);
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        bool found = false;
+        for (double top : ys)
+        {
+            for (double left : xs)
+                if (const GRealRect candidate = at(left, top); inside(candidate) && free(candidate))
+                {
+                    chosen = candidate;
+                    found = true;
+                    break;
+                }
+            if (found)
+                break;
+        }
+    }
+    if (chosen != bounds)
+    {
+        object->SetXBounds(chosen);
+        MarkAllObjectsStale();
+    }
 }
 
 int GPage::CreateNewUIObject(int insertID, void* data)

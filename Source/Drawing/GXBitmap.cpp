@@ -50,3 +50,17 @@ void GXBitmap::XDraw(GXDrawingContext* context, const GRealRect& rect)
                           rect.bottom + offset.y);
     OSDrawStretched(context, context->LogicalToDevice(moved));
 }
+
+void GXBitmap::XDrawExactly(GXDrawingContext* context, const GRealRect& rect)
+{
+    if (!context || !context->mDeviceContext || !mImage)
+        return;
+    const GRealPoint& offset = context->mOriginOffset;
+    const GRealRect& logical = context->mLogicalRect;
+    const GRealRect& device = context->mDeviceRect;
+    OSDrawExactly(context,
+                  GRealRect((rect.left + offset.x - logical.left) * context->mXScale + device.left,
+                            (rect.top + offset.y - logical.top) * context->mYScale + device.top,
+                            (rect.right + offset.x - logical.left) * context->mXScale + device.left,
+                            (rect.bottom + offset.y - logical.top) * context->mYScale + device.top));
+}

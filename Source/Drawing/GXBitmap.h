@@ -41,11 +41,15 @@ public:
     // The whole image stretched into the rectangle; its aspect ratio is
     // not kept. Nothing without a context, a device or an image.
     void XDraw(GXDrawingContext* context, const GRealRect& rect);
+    // The same with the rectangle's edges where the exact scale puts them,
+    // not moved to whole pixels (a picture measured on the page).
+    void XDrawExactly(GXDrawingContext* context, const GRealRect& rect);
 
 private:
     void OSLoad(const std::wstring& path);
     void OSRelease();
     void OSDrawStretched(GXDrawingContext* context, const PlatformRect& deviceRect);
+    void OSDrawExactly(GXDrawingContext* context, const GRealRect& deviceRect);
 
     std::uint32_t mWidth = 0;
     std::uint32_t mHeight = 0;

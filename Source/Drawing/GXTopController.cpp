@@ -7,6 +7,7 @@
 #include "GTimeUtils.h"
 #include "GUIQuickTime.h"
 #include "GUtils.h"
+#include "GXStTextPen.h"
 #include "GXTextControl.h"
 
 namespace
@@ -37,6 +38,7 @@ void GXTopController::CreateControls()
         text->SetPreferredSize(size);
         AddControl(text);
     }
+    EnableTooltips();
 }
 
 void GXTopController::PositionControls()
@@ -45,6 +47,7 @@ void GXTopController::PositionControls()
     GRealRect b;
     GetBounds(b);
     double x = b.right - m;
+    EnableTooltips();
     for (GXControl* control : mControls)
     {
         if (control->GetControlID() == kStatusID)
@@ -58,6 +61,23 @@ void GXTopController::PositionControls()
         // A margin apart: neighbours that touched or overlapped would show
         // each other's tooltip over the shared edge.
         x = left - m;
+    }
+}
+
+void GXTopController::SetStatusMode(bool statusMode)
+{
+    mStatusMode = statusMode;
+    EnableTooltips();
+}
+
+void GXTopController::EnableTooltips()
+{
+    const bool still = mOwner && mOwner->IsStillPicture();
+    for (GXControl* control : mControls)
+    {
+        const std::int32_t id = control->GetControlID();
+        control->SetTooltipEnabled(mStatusMode ? id == kStatusID
+                                               : id == kExaminedPointID || (id != kStatusID && !still));
     }
 }
 
@@ -97,11 +117,22 @@ void GXTopController::XDraw(GXDrawingContext* context)
     }
     if (mOwner)
     {
-        fill(kTimeID, GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentTime(), false,
-                                                                    true, true, true));
-        fill(kExaminedPointID, mOwner->GetExamineText());
-        fill(kFrameID, GTextUtils::ConvertIntToString(mOwner->GetCurrentFrameIndex()) + L"/" +
-                           GTextUtils::ConvertIntToString(mOwner->GetFrameCount()));
+        // A picture has no clock and no frames to count.
+        const bool still = mOwner->IsStillPicture();
+        fill(kTimeID, still ? std::wstring()
+                            : GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentTime(), false,
+                                                                            true, true, true));
+        // The read-out fits its field: fewer figures, never a lost label.
+        if (GXControl* examined = GetControl(kExaminedPointID))
+        {
+            GXStTextPen pen(context, font);
+            fill(kExaminedPointID,
+                 mOwner->GetExamineText(examined->GetBounds().Width(), [&pen](const std::wstring& text)
+                                        { return pen.OSGetDrawAtPointExtent(text).x; }));
+        }
+        fill(kFrameID, still ? std::wstring()
+                             : GTextUtils::ConvertIntToString(mOwner->GetCurrentFrameIndex()) + L"/" +
+                                   GTextUtils::ConvertIntToString(mOwner->GetFrameCount()));
     }
     for (GXControl* control : mControls)
         control->XDraw(context);

@@ -29,8 +29,13 @@ public:
     std::int32_t GetTooltipBaseIndex() override;
 
     bool IsStatusMode() const { return mStatusMode; }
-    void SetStatusMode(bool statusMode) { mStatusMode = statusMode; }
+    void SetStatusMode(bool statusMode);
 
 private:
+    // Only the fields the strip shows have tooltips: the status field spans
+    // the strip but shows only in status mode, and the clock and the frame
+    // counter mean nothing on a picture.
+    void EnableTooltips();
+
     bool mStatusMode = false;
 };

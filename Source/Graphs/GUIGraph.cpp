@@ -117,6 +117,13 @@ int GUIGraph::Message(int message, void* data)
     case 94:
     case 103:
     case 552:
+        if (!data && message == 94)
+        {
+            // A column's data changed without saying which column: every
+            // trace is read again.
+            InvalidateColumnCache(0);
+            InvalidateAndRedraw();
+        }
         if (data)
         {
             DependentObjectChanged(message, data);

@@ -74,7 +74,7 @@ public:
     virtual void DependentObjectDeleted(int /*objectID*/) {}
     // The column named by the record's first field changed.
     virtual void ColumnChanged(int* columnID);
-    // Drawn traces of the column are stale.
+    // Drawn traces of the column are stale (0: of every column).
     virtual void InvalidateColumnCache(int /*columnID*/) {}
 
     // --- Analysis boxes and the legend ---

@@ -133,6 +133,12 @@ GRealRect GUIGraph2D::GetRightDataRange() const
 
 void GUIGraph2D::InvalidateColumnCache(int columnID)
 {
+    if (columnID == 0)
+    {
+        for (const auto& cache : mTraceCaches.GetCaches())
+            cache->state = GXTraceCache::kRebuild;
+        return;
+    }
     mTraceCaches.InvalidateColumn(columnID);
 }
 

@@ -202,7 +202,7 @@ public:
     // (Xmin, Ymin, Xmax, Ymax) of the left (right) Y axis.
     GRealRect GetDataRange() const override;
     GRealRect GetRightDataRange() const override;
-    // Every drawn trace that uses the column is rebuilt.
+    // Every drawn trace that uses the column is rebuilt (0: every trace).
     void InvalidateColumnCache(int columnID) override;
     // Marks the caches of the changed column, then passes the change on as
     // 95 with the column.

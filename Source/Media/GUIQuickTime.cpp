@@ -9,6 +9,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
+#include "GFittedValueText.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIAnimatedMeter.h"
@@ -595,6 +596,17 @@ int GUIQuickTime::Nudge(int keyCode)
     return 1;
 }
 
+namespace
+{
+// The read-out with the two numbers' texts put in.
+std::wstring ComposeExamineText(const std::wstring& xText, const std::wstring& yText)
+{
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_X"), xText);
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_Y"), yText);
+}
+} // namespace
+
 std::wstring GUIQuickTime::GetExamineText() const
 {
     const SVideoAnalysisData& va = videoAnalysis.data;
@@ -604,13 +616,33 @@ std::wstring GUIQuickTime::GetExamineText() const
     const auto* y = dynamic_cast<const GColumn*>(GetObjectPtrFromID(va.pointSeries.front().yColumnID));
     if (!x || !y)
         return std::wstring();
-    const std::wstring xText = GTextUtils::ConvertNumberToPrecisionString(
-        va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces());
-    const std::wstring yText = GTextUtils::ConvertNumberToPrecisionString(
-        va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces());
-    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT");
-    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_X"), xText);
-    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_MOVIE_EXAMINE_POINT_SUB_Y"), yText);
+    return ComposeExamineText(
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces()),
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces()));
+}
+
+std::wstring GUIQuickTime::GetExamineText(double width,
+                                          const std::function<double(const std::wstring&)>& widthOf) const
+{
+    const std::wstring full = GetExamineText();
+    if (full.empty() || widthOf(full) <= width)
+        return full;
+    const SVideoAnalysisData& va = videoAnalysis.data;
+    if (va.pointSeries.empty())
+        return full;
+    auto* x = dynamic_cast<GColumn*>(GetObjectPtrFromID(va.pointSeries.front().xColumnID));
+    auto* y = dynamic_cast<GColumn*>(GetObjectPtrFromID(va.pointSeries.front().yColumnID));
+    if (!x || !y)
+        return full;
+    // Too wide: the labels stay whole and each number gets half of what is
+    // left, rounded to fewer figures as a table's cell is.
+    const double each = (width - widthOf(ComposeExamineText(std::wstring(), std::wstring()))) / 2.0;
+    const std::wstring xText =
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.x, x->GetPrecision(), x->GetUseDecimalPlaces());
+    const std::wstring yText =
+        GTextUtils::ConvertNumberToPrecisionString(va.examinePoint.y, y->GetPrecision(), y->GetUseDecimalPlaces());
+    return ComposeExamineText(GFittedValueText::Fit(x, xText, va.examinePoint.x, each, widthOf),
+                              GFittedValueText::Fit(y, yText, va.examinePoint.y, each, widthOf));
 }
 
 bool GUIQuickTime::IsVADependent(const GColumn* column) const
@@ -802,10 +834,65 @@ GRealRect GUIQuickTime::GetContentAreaRect() const
     return GRealRect(0.0, 0.0, GetXBounds().Width(), GetXBounds().Height());
 }
 
+GRealRect GUIQuickTime::GetContentRectForBounds() const
+{
+    const GRealRect bounds = GetXBounds();
+    return GRealRect(0.0, controlMargins.top, bounds.Width() - controlMargins.right,
+                     bounds.Height() - controlMargins.bottom);
+}
+
+double GUIQuickTime::GetFrameAspect() const
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0)
+        return 0.0;
+    return correctAspectRatio ? 4.0 / 3.0 : static_cast<double>(pixelWidth) / pixelHeight;
+}
+
+GRealRect GUIQuickTime::GetFrameRectIn(const GRealRect& content) const
+{
+    // No frame to keep the proportions of: the content is all there is.
+    const double aspect = GetFrameAspect();
+    if (!(aspect > 0.0))
+        return content;
+    GRealRect frame = content;
+    const double margin = GetFrameMargin();
+    if (frame.Width() > 2.0 * margin && frame.Height() > 2.0 * margin)
+        frame = GRealRect(frame.left + margin, frame.top + margin, frame.right - margin, frame.bottom - margin);
+    if (!(frame.Width() > 0.0) || !(frame.Height() > 0.0))
+        return frame;
+    // The room's other direction is left over, in equal parts either side.
+    if (frame.Width() > frame.Height() * aspect)
+    {
+        const double width = frame.Height() * aspect;
+        frame.left += (frame.Width() - width) / 2.0;
+        frame.right = frame.left + width;
+    }
+    else
+    {
+        const double height = frame.Width() / aspect;
+        frame.top += (frame.Height() - height) / 2.0;
+        frame.bottom = frame.top + height;
+    }
+    return frame;
+}
+
+GRealRect GUIQuickTime::GetFrameRect() const
+{
+    return GetFrameRectIn(GetContentAreaRect());
+}
+
+void GUIQuickTime::FitAnalysisToFrame()
+{
+    // Without its proportions the frame's room is not the frame: fitted to
+    // it, the origin and the scale line would be stretched.
+    if (GetFrameAspect() > 0.0)
+        videoAnalysis.FitToContentRect(GetFrameRectIn(GetContentRectForBounds()));
+}
+
 GRealPoint GUIQuickTime::GetContentOrigin() const
 {
-    const GRealRect content = GetContentAreaRect();
-    return GRealPoint(content.left, content.top);
+    const GRealRect frame = GetFrameRect();
+    return GRealPoint(frame.left, frame.top);
 }
 
 GRealRect GUIQuickTime::GetContentBounds() const
@@ -923,15 +1010,16 @@ void GUIQuickTime::RemoveControlMarginsFromBounds()
 
 void GUIQuickTime::LayOutContentWithinWrittenBounds()
 {
+    // The origin and the scale line were written for the frame as these
+    // bounds show it: a later fitting (to another screen) scales them with it.
+    if (GetFrameAspect() > 0.0)
+        videoAnalysis.SetOldContentRect(GetFrameRectIn(GetContentRectForBounds()));
     // Growing the bounds by the frame again would grow the object at every
     // copy, undo or reopening.
     const double frame = GetFrameMargin();
-    GRealRect content = GetXBounds();
-    content.right -= frame;
-    content.bottom -= frame;
-    videoAnalysis.SetOldContentRect(content);
+    const GRealRect bounds = GetXBounds();
     GXElementArea background = GetElementArea(L"GXE_Background");
-    background.rect = GRealRect(0.0, 0.0, content.Width(), content.Height());
+    background.rect = GRealRect(0.0, 0.0, bounds.Width() - frame, bounds.Height() - frame);
     SetElementArea(L"GXE_Background", background);
     if (needsVAOriginInit)
     {
@@ -1039,7 +1127,7 @@ void GUIQuickTime::AddPhotoDistance(double x1, double y1, double x2, double y2)
         return;
     }
     AddSubordinateObject(box);
-    const GRealRect content = GetContentAreaRect();
+    const GRealRect content = GetFrameRect();
     const double width = content.Width();
     const double height = content.Height();
     // A content area without size gives ratios of no number: the box then
@@ -1107,7 +1195,7 @@ void GUIQuickTime::DrawVAOverlay(GXDrawingContext* context, double startTime, do
         return;
     ResizeElementAreas(context);
     GVideoAnalysis& va = videoAnalysis;
-    va.FitToContentRect(GetContentAreaRect());
+    va.FitToContentRect(GetFrameRect());
     va.UpdateFramePoints(startTime, endTime, -1);
     va.VerifyVAColumns();
     if (va.data.showAxis)
@@ -1142,7 +1230,7 @@ void GUIQuickTime::DrawVAOverlay(GXDrawingContext* context, double startTime, do
 
 void GUIQuickTime::DrawVAAxes(GXDrawingContext* context)
 {
-    const GRealRect content = GetContentAreaRect();
+    const GRealRect content = GetFrameRect();
     GXStClip clip(context, content);
     const SVideoAnalysisData& va = videoAnalysis.data;
     const GRealPoint o(content.left + va.origin.x, content.top + va.origin.y);
@@ -1352,10 +1440,13 @@ void GUIQuickTime::WriteToXDUDStream(std::wostream& stream)
 
     GApplicationBrain* brain = GetAppBrain();
     const GDocument* document = brain ? brain->GetDocument() : nullptr;
-    const std::wstring documentPath = document ? document->GetFileRef().GetPath() : std::wstring();
+    const std::wstring documentPath = document ? document->GetPathForRelativeLinks() : std::wstring();
     GFileIO::WriteTag(stream, T::kTagQTAbsolutePath, GTextUtils::TranslatePathToFile(absolutePath));
+    // A document not yet in a file has nothing to be relative to.
     GFileIO::WriteTag(stream, T::kTagQTRelativePath,
-                      GTextUtils::TranslatePathToFile(GFileRef::GetRelativePath(documentPath, absolutePath)));
+                      documentPath.empty() ? std::wstring()
+                                           : GTextUtils::TranslatePathToFile(
+                                                 GFileRef::GetRelativePath(documentPath, absolutePath)));
     GFileIO::WriteFlag(stream, T::kTagQTDeinterlaceMovie, deinterlace);
     GFileIO::WriteFlag(stream, T::kTagQTCorrectForAspectRatio, correctAspectRatio);
     GFileIO::WriteInt(stream, T::kTagQTMovieDataSet, movieDataSetID);
@@ -1373,7 +1464,12 @@ void GUIQuickTime::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteFlag(stream, T::kTagQTMovieVAEnabled, HasVAControls());
     GFileIO::WriteDouble(stream, T::kTagQTMovieCurrentMovieTime, std::max(0.0, GetCurrentTimeValue()));
     if (vaInitialised || vaControlsState == kControlBarShown)
+    {
+        // The origin and the scale line go with the bounds written, also
+        // when the object was resized after its last drawing.
+        FitAnalysisToFrame();
         VAWriteToXDUDStream(stream);
+    }
     GFileIO::WriteTag(stream, T::kTagAnimateMeterLinkIDs, GUtils::ConvertIntVectorToString(linkedIDs, true, false));
 }
 

@@ -11,6 +11,7 @@
 #include "SVAPointSeries.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,25 @@ public:
     // The GXE_PictureContent area, element-local (the whole element until the
     // kinds lay their areas out).
     GRealRect GetContentAreaRect() const;
+    // The content area that the bounds and the control sets give, as the
+    // kinds lay it out: the element less the top strip, the movie bar and
+    // the analysis column.
+    GRealRect GetContentRectForBounds() const;
+    // Where the frame (or the picture) is drawn, element-local: inside the
+    // content less the frame margin on every side, the largest rectangle of
+    // the frame's proportions, centred. The frame is drawn at one scale in
+    // both directions, and every position of the video analysis (marks,
+    // origin, scale line, rotation handle, photo distances, gel bands) is
+    // measured from this rectangle's top-left corner.
+    GRealRect GetFrameRect() const;
+    GRealRect GetFrameRectIn(const GRealRect& content) const;
+    // Width over height of the frame as shown (4:3 when corrected for the
+    // aspect ratio, else the media's pixels); 0 while not known.
+    double GetFrameAspect() const;
+    // The video analysis follows a frame that changed size, once its
+    // proportions are known.
+    void FitAnalysisToFrame();
+    // The top-left corner of the frame (GetFrameRect).
     GRealPoint GetContentOrigin() const;
     // The same rectangle on the page.
     GRealRect GetContentBounds() const;
@@ -152,6 +172,9 @@ public:
     void AddPhotoDistance(double x1, double y1, double x2, double y2);
     // The position under the pointer, as text, for the top strip.
     virtual std::wstring GetExamineText() const;
+    // The same for a place `width` wide (texts measured by widthOf): numbers
+    // too long for it are shown with fewer figures, the labels stay.
+    std::wstring GetExamineText(double width, const std::function<double(const std::wstring&)>& widthOf) const;
     // The next step the gel analysis allows, as text; empty when none.
     virtual std::wstring GetGelAnalysisStatusText() const { return videoAnalysis.GetGelAnalysisStatusText(); }
     // Whether the column is one of the analysis's or computed from them.

@@ -257,6 +257,12 @@ int GUIQuickTimeMovie::Message(int message, void* data)
         return Insert(nullptr, true);
     case 259:
         return Insert(static_cast<const std::wstring*>(data), false);
+    case 573:
+        // The player's redraw while it plays: the first movie that found no
+        // sound output tells the user so, once, from the main thread.
+        if (PlatformMovie::TakeMissingSoundOutput())
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_QT_NO_SOUND_OUTPUT"));
+        return GUIQuickTime::Message(message, data);
     case 480:
         if (playback && playback->replay && data)
         {
@@ -328,7 +334,7 @@ int GUIQuickTimeMovie::Insert(const std::wstring* path, bool choose)
     }
     if (GPage* page = GetCurrentPage(false))
         ResizeElementAreas(&page->GetDrawingContext());
-    videoAnalysis.SetOldContentRect(GetContentAreaRect());
+    videoAnalysis.SetOldContentRect(GetFrameRect());
     CreateMoviePlayer();
     return 0;
 }
@@ -348,9 +354,8 @@ bool GUIQuickTimeMovie::LoadQTObject(int* error, bool newlyInserted)
     const GDocument* document = brain ? brain->GetDocument() : nullptr;
     const GFileRef documentFile = document ? document->GetFileRef() : GFileRef();
     // Without a stored relative path the file's name is looked for beside
-    // the document and the program.
-    const std::wstring relative = relativePath.empty() ? GFileRef(absolutePath, 0).GetFileName() : relativePath;
-    const GFileRef file = GFileRef::FindLinkedFile(documentFile, relative, absolutePath);
+    // the document and the program once the absolute path is not there.
+    const GFileRef file = GFileRef::FindLinkedFile(documentFile, relativePath, absolutePath);
     const std::wstring path = file.GetPath();
 
     bool loaded = false;

@@ -194,7 +194,7 @@ int GUIQuickTimePicture::Insert(const void* data)
     GPage* page = GetCurrentPage(false);
     if (page)
         ResizeElementAreas(&page->GetDrawingContext());
-    videoAnalysis.SetOldContentRect(GetContentAreaRect());
+    videoAnalysis.SetOldContentRect(GetFrameRect());
     if (type != kVATypeNone)
     {
         CreateVAControls();
@@ -222,9 +222,8 @@ bool GUIQuickTimePicture::LoadPicture(int* error, bool newlyInserted)
     const GDocument* document = brain ? brain->GetDocument() : nullptr;
     const GFileRef documentFile = document ? document->GetFileRef() : GFileRef();
     // Without a stored relative path the file's name is looked for beside
-    // the document and the program.
-    const std::wstring relative = relativePath.empty() ? GFileRef(absolutePath, 0).GetFileName() : relativePath;
-    const GFileRef file = GFileRef::FindLinkedFile(documentFile, relative, absolutePath);
+    // the document and the program once the absolute path is not there.
+    const GFileRef file = GFileRef::FindLinkedFile(documentFile, relativePath, absolutePath);
     const std::wstring path = file.GetPath();
     if (path != absolutePath)
     {
@@ -317,7 +316,7 @@ void GUIQuickTimePicture::XDrawSelf(GXDrawingContext* context)
         return;
     }
     if (bitmap)
-        bitmap->XDraw(context, GetContentAreaRect());
+        bitmap->XDrawExactly(context, GetFrameRect());
     const std::pair<GXController*, const wchar_t*> sets[] = {{vaController, kVAArea}, {topController, kTopArea}};
     for (const auto& [set, area] : sets)
     {

@@ -78,7 +78,7 @@ template <typename Change> void ChangeFiniteTimes(GColumn* column, Change change
         if (column->GetValue(row, value, false) && std::isfinite(value) && !column->IsLeftEmpty(row))
             column->SetValue(row, change(value));
     }
-    column->Broadcast(94, nullptr);
+    column->Broadcast(94, column);
 }
 } // namespace
 
@@ -338,8 +338,8 @@ void GVideoAnalysis::RecomputePoints(const GRealPoint& newOrigin, double newPixe
             xColumn->SetValue(static_cast<std::uint32_t>(row), moved.x);
             yColumn->SetValue(static_cast<std::uint32_t>(row), moved.y);
         }
-        xColumn->Broadcast(94, nullptr);
-        yColumn->Broadcast(94, nullptr);
+        xColumn->Broadcast(94, xColumn);
+        yColumn->Broadcast(94, yColumn);
     }
 }
 
@@ -376,8 +376,9 @@ void GVideoAnalysis::InitVAOriginAndOldRectSize()
     data.pixelDistance = p1;
     if (!GUtils::Assert(owner != nullptr, __FILE__, "GVideoAnalysis::InitVAOriginAndOldRectSize", __LINE__))
         return;
-    const GRealRect margins = owner->controlMargins;
-    data.origin = GRealPoint(0.0, owner->GetXBounds().Height() - margins.top - margins.bottom);
+    // The frame's bottom-left corner, as the bounds and control sets place
+    // it now (the areas may not be laid out yet).
+    data.origin = GRealPoint(0.0, owner->GetFrameRectIn(owner->GetContentRectForBounds()).Height());
 }
 
 void GVideoAnalysis::FitToContentRect(const GRealRect& newRect)

@@ -745,6 +745,7 @@ void GVideoCaptureDlg::OnAddMovie()
     auto* movie = dynamic_cast<GUIQuickTimeMovie*>(GStdObject::GetObjectPtrFromID(objectID));
     if (!movie)
         return;
+    page->PlaceNewObject(movie);
     movie->SetMovieDataSetID(m_startsCollection ? m_capturedMovie.m_dataSetID : 0);
     double offset = 0.0;
     if (m_startsCollection)

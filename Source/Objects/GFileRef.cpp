@@ -167,14 +167,18 @@ std::wstring GFileRef::GetDefaultFileName(unsigned kind)
 GFileRef GFileRef::FindLinkedFile(const GFileRef& document, const std::wstring& relativePath,
                                   const std::wstring& absolutePath)
 {
-    GFileRef candidate(absolutePath, 0);
-    if (candidate.OSExists())
-        return candidate;
     const std::wstring documentPath = document.GetPath();
-    candidate.InitFromPath(ResolveRelativePath(documentPath, relativePath), 0);
+    GFileRef candidate;
+    if (!documentPath.empty() && !relativePath.empty())
+    {
+        candidate.InitFromPath(ResolveRelativePath(documentPath, relativePath), 0);
+        if (candidate.OSExists())
+            return candidate;
+    }
+    candidate.InitFromPath(absolutePath, 0);
     if (candidate.OSExists())
         return candidate;
-    const std::wstring fileName = candidate.GetFileName();
+    const std::wstring fileName = GTextUtils::GetFileNameFromPath(relativePath.empty() ? absolutePath : relativePath);
     if (!documentPath.empty())
     {
         candidate.InitFromPath(GTextUtils::GetFolderFromPath(documentPath) + fileName, 0);

@@ -84,9 +84,12 @@ public:
     // numbered on from the name's trailing digits (Run, Run1, Run2...).
     static GFileRef GetUniqueFileRef(const std::wstring& path);
     static std::wstring GetDefaultFileName(unsigned kind);
-    // The first that exists of: the absolute path, the relative path from the
-    // document, the relative path's file name in the document's folder and in
-    // the program's folder. Holds the last one tried when none exists.
+    // The first that exists of: the relative path from the document (when
+    // both are given), the absolute path, the file's name in the document's
+    // folder and in the program's folder. Holds the last one tried when none
+    // exists. The relative path comes first: it was written for where the
+    // document was saved, so a document that has been moved with its files
+    // (a copied folder) finds its own copies, not the originals.
     static GFileRef FindLinkedFile(const GFileRef& document, const std::wstring& relativePath,
                                    const std::wstring& absolutePath);
     // The movie paths a document names, one per start tag of the kind found

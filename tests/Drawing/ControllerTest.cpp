@@ -346,16 +346,18 @@ TEST_F(TopController, TextFieldsRunLeftwardsFromTheRightMarginAMarginApart)
         EXPECT_NEAR(expected[i].bounds.bottom, b.bottom, 1e-12);
     }
 
-    // Near each field's right edge its own tooltip; in the gaps the
-    // status field's, which spans the strip; off the strip none.
+    // Near each field's edges its own tooltip; in the gaps and over the
+    // empty part of the strip none (the status field spans the strip but
+    // shows only in status mode); off the strip none.
     const double y = Px(8);
     for (unsigned i = 0; i < 3; ++i)
     {
         const GRealRect& b = controls[i]->GetBounds();
         EXPECT_EQ(Tooltip(i), controller->GetTooltipText(GRealPoint(b.right - m / 2, y))) << i;
         EXPECT_EQ(Tooltip(i), controller->GetTooltipText(GRealPoint(b.left + m / 2, y))) << i;
-        EXPECT_EQ(Tooltip(3), controller->GetTooltipText(GRealPoint(b.left - m / 2, y))) << i;
+        EXPECT_EQ(L"", controller->GetTooltipText(GRealPoint(b.left - m / 2, y))) << i;
     }
+    EXPECT_EQ(L"", controller->GetTooltipText(GRealPoint(Px(10), y)));
     EXPECT_EQ(L"", controller->GetTooltipText(GRealPoint(2, Px(30))));
 
     controller->SetStatusMode(true);

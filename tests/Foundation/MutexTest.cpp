@@ -247,10 +247,13 @@ TEST(MutexTest, ALockFileThatIsNotAPrivateFileOfOursIsNeverUsed)
     for (const Case& c : cases)
     {
         NamedMutex name(L"NotOurs" + std::to_wstring(count++));
-        // A real lock file of the name, then changed.
-        GQZTThread::OSMutex made = GQZTThread::OSCreateMutex(name.Name());
-        GQZTThread::OSDestroyMutex(made);
+        // A real lock file of the name (kept: the last handle takes it
+        // away), then changed.
         const std::filesystem::path file = PlatformMutex::SharedPath(name.Name());
+        GQZTThread::OSMutex made = GQZTThread::OSCreateMutex(name.Name());
+        std::filesystem::copy_file(file, file.string() + ".kept");
+        GQZTThread::OSDestroyMutex(made);
+        std::filesystem::rename(file.string() + ".kept", file);
         c.make(file);
 
         // The callers get a handle whose locks fail, never a fatal error.
@@ -262,6 +265,93 @@ TEST(MutexTest, ALockFileThatIsNotAPrivateFileOfOursIsNeverUsed)
         EXPECT_TRUE(GQZTThread::OSDestroyMutex(mutex));
         std::filesystem::remove_all(file);
     }
+}
+
+TEST(MutexTest, TheLastProcessToCloseANameRemovesItsLockFile)
+{
+    TestFolder runtime;
+    ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", runtime.Path().string());
+    NamedMutex name(L"Movie");
+    const std::filesystem::path file = PlatformMutex::SharedPath(name.Name());
+    GQZTThread::OSMutex first = GQZTThread::OSCreateMutex(name.Name());
+    GQZTThread::OSMutex second = GQZTThread::OSCreateMutex(name.Name());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    GQZTThread::OSDestroyMutex(first);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "another handle of this process has it";
+    GQZTThread::OSDestroyMutex(second);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the last handle takes it away";
+
+    // Another process that has the name keeps it, and the name stays one
+    // mutex for both; when that process closes it last, the file goes.
+    const std::wstring shared = name.Name();
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(0, ::pipe(toChild));
+    ASSERT_EQ(0, ::pipe(toParent));
+    const pid_t child = StartChild(
+        [&]
+        {
+            void* own = PlatformMutex::Create(shared);
+            char step = 0;
+            if (!own || !PlatformMutex::TryLock(own, 1000) || ::write(toParent[1], "l", 1) != 1 ||
+                ::read(toChild[0], &step, 1) != 1)
+                return 1;
+            PlatformMutex::Release(own);
+            if (::write(toParent[1], "r", 1) != 1 || ::read(toChild[0], &step, 1) != 1)
+                return 1;
+            PlatformMutex::Destroy(own);
+            return 0;
+        });
+    char step = 0;
+    ASSERT_EQ(1, ::read(toParent[0], &step, 1));
+    GQZTThread::OSMutex mine = GQZTThread::OSCreateMutex(name.Name());
+    EXPECT_FALSE(GQZTThread::OSTryLockMutex(mine, 30)) << "one mutex: the child holds it";
+    GQZTThread::OSDestroyMutex(mine);
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the child still has the name";
+    ASSERT_EQ(1, ::write(toChild[1], "g", 1));
+    ASSERT_EQ(1, ::read(toParent[0], &step, 1));
+    mine = GQZTThread::OSCreateMutex(name.Name());
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mine, 1000)) << "the same mutex, released by the child";
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mine));
+    GQZTThread::OSDestroyMutex(mine);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(1, ::write(toChild[1], "g", 1));
+    EXPECT_EQ(0, WaitForChild(child));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the child closed it last";
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        ::close(fd);
+}
+
+TEST(MutexTest, LockFilesOfEndedProcessesAreRemovedAtStartAndNoOtherFiles)
+{
+    TestFolder runtime;
+    ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", runtime.Path().string());
+    NamedMutex left(L"LeftBehind");
+    NamedMutex held(L"Held");
+    const std::wstring leftName = left.Name();
+    // A process that ends without closing its mutex leaves its file.
+    ASSERT_EQ(0, InChild(
+                     [&]
+                     {
+                         void* own = PlatformMutex::Create(leftName);
+                         return own && PlatformMutex::TryLock(own, 1000) ? 0 : 1;
+                     }));
+    const std::filesystem::path stale = PlatformMutex::SharedPath(left.Name());
+    ASSERT_TRUE(std::filesystem::exists(stale));
+    GQZTThread::OSMutex mine = GQZTThread::OSCreateMutex(held.Name());
+    const std::filesystem::path used = PlatformMutex::SharedPath(held.Name());
+    TestFolder::WriteBytes(runtime.Path() / "someone-elses-file", "kept");
+
+    EXPECT_EQ(1, PlatformMutex::RemoveStaleSharedNames());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(used)) << "a name in use stays";
+    EXPECT_TRUE(std::filesystem::exists(runtime.Path() / "someone-elses-file"));
+    EXPECT_TRUE(GQZTThread::OSTryLockMutex(mine, 100));
+    EXPECT_TRUE(GQZTThread::OSReleaseMutex(mine));
+    GQZTThread::OSDestroyMutex(mine);
+    EXPECT_FALSE(std::filesystem::exists(used));
 }
 
 TEST(MutexDeathTest, LockingNoMutexIsFatal)

@@ -6,7 +6,9 @@
 #include "GQZTThread.h"
 #include "GUIMoviePlayer.h"
 #include "GXMouseEvent.h"
+#include "GTextUtils.h"
 #include "GXMovieController.h"
+#include "ModalDialogs.h"
 #include "PlatformMovie.h"
 #include "SMoviePlayback.h"
 
@@ -361,5 +363,34 @@ TEST_F(MovieSound, AMovieOfSoundOnlyPlaysItsSound)
     sound->player->Play(0, false);
     ExpectSoundFrom(LastRunWithSamples(), 4000);
     sound->ResetMedia();
+}
+} // namespace
+
+namespace
+{
+TEST_F(MovieSound, WithoutASoundOutputTheMoviePlaysSilentAndTheUserIsToldOnce)
+{
+    PlatformMovie::ResetMissingSoundOutput();
+    ScopedMessageBoxLog boxes;
+    mOutput.SetPresent(false);
+    for (int start = 0; start < 2; ++start)
+    {
+        const int opens = mOutput.Opens();
+        Player().Play(0, false);
+        ASSERT_TRUE(WaitFor([&] { return mOutput.Opens() > opens; }));
+        // The player's redraws reach the movie on the main thread.
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                mMovie->Message(573, nullptr);
+                return !boxes.Texts().empty();
+            }));
+        Player().Stop();
+        ASSERT_TRUE(WaitForFullPass());
+    }
+    mMovie->Message(573, nullptr);
+    ASSERT_EQ(1u, boxes.Texts().size()) << "told once, not at every start";
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_QT_NO_SOUND_OUTPUT"), boxes.Texts().front());
+    PlatformMovie::ResetMissingSoundOutput();
 }
 } // namespace

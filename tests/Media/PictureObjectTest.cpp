@@ -329,14 +329,22 @@ TEST_F(PictureObject, AReloadKeepsTheWrittenBoundsAndSetsTheOriginOnlyWhenAsked)
         const double frame = picture->GetFrameMargin();
         EXPECT_EQ(before, picture->GetXBounds()) << message;
         EXPECT_DOUBLE_EQ(before.Width() - frame, picture->GetBackgroundAreaRect().Width()) << message;
-        GRealRect content = before;
-        content.right -= frame;
-        content.bottom -= frame;
-        EXPECT_EQ(content, picture->videoAnalysis.data.oldContentRect) << message;
+        // The analysis was written for the picture as these bounds show it,
+        // in its proportions.
+        const GRealRect old = picture->videoAnalysis.data.oldContentRect;
+        EXPECT_NEAR(1.5, old.Width() / old.Height(), 1e-12) << message;
         EXPECT_FALSE(picture->needsVAOriginInit);
-        // The origin goes to the content's bottom-left corner only when the
+        // The origin goes to the picture's bottom-left corner only when the
         // document had no analysis.
         EXPECT_EQ(message != 148, picture->videoAnalysis.data.origin.x == 0.0) << message;
+        // Drawn, nothing of the analysis moves: the picture is where it was.
+        const GRealPoint origin = picture->videoAnalysis.data.origin;
+        RecordedDrawing drawing;
+        picture->XDrawSelf(&drawing.context);
+        picture->XDrawAfterCachedBitmap(&drawing.context);
+        EXPECT_EQ(origin, picture->videoAnalysis.data.origin) << message;
+        if (message != 148)
+            EXPECT_DOUBLE_EQ(picture->GetFrameRect().Height(), origin.y) << message;
         // The broadcasts reach loaded pictures too: they stay as they are.
         const GRealRect loaded = picture->GetXBounds();
         for (int again : {147, 148, 149, 150})

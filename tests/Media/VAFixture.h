@@ -126,6 +126,13 @@ protected:
         const GRealRect content = media->GetContentAreaRect();
         return GRealPoint(content.left + fx * content.Width(), content.top + fy * content.Height());
     }
+    // The element-local point at the fractions of the drawn frame's width
+    // and height.
+    static GRealPoint InFrame(const GUIQuickTime* media, double fx, double fy)
+    {
+        const GRealRect frame = media->GetFrameRect();
+        return GRealPoint(frame.left + fx * frame.Width(), frame.top + fy * frame.Height());
+    }
     static GRealPoint InArea(const GUIQuickTime* media, const wchar_t* area)
     {
         const GRealRect rect = media->GetElementAreaRect(area);

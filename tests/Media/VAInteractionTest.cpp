@@ -12,11 +12,18 @@
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperPhotoDistance.h"
+#include "CPainterDC.h"
 #include "GXControl.h"
 #include "GXMovieController.h"
+#include "GXStTextPen.h"
+#include "GXTextControl.h"
+#include "GXTopController.h"
 #include "MessageRecords.h"
 #include "SMathConstant.h"
 #include "SVAScaleOptions.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -408,15 +415,18 @@ TEST_F(VAInteraction, TwoClicksOrAPressAndDragMakeOnePhotoDistanceBoxOnTheObject
     auto boxes = [&] { return picture->GetSubordinateObjectIDs(91); };
 
     ASSERT_TRUE(picture->videoAnalysis.SetVAMode(kVAModePhotoDistance));
-    ClickAt(picture, InContent(picture, 0.25, 0.5));
+    ClickAt(picture, InFrame(picture, 0.25, 0.5));
     EXPECT_TRUE(boxes().empty());
-    ClickAt(picture, InContent(picture, 0.75, 0.25));
+    ClickAt(picture, InFrame(picture, 0.75, 0.25));
     ASSERT_EQ(1u, boxes().size());
     auto* box = dynamic_cast<GUIHelperPhotoDistance*>(GStdObject::GetObjectPtrFromID(boxes()[0]));
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(picture->GetID(), box->GetSubordinateToID());
+    // Fractions of the picture as drawn, and so the points clicked.
     ExpectNear(GRealPoint(0.25, 0.5), box->GetRatio(0));
     ExpectNear(GRealPoint(0.75, 0.25), box->GetRatio(1));
+    ExpectNear(InFrame(picture, 0.25, 0.5), box->GetPoint(0));
+    ExpectNear(InFrame(picture, 0.75, 0.25), box->GetPoint(1));
     EXPECT_EQ(kVAModeNone, picture->videoAnalysis.data.mode);
     EXPECT_TRUE(picture->videoAnalysis.data.photoDistancePoints.empty());
     EXPECT_EQ(Text(L"ZUZI_UNDO_ADD_PHOTO_DISTANCE"), mBrain.mUndoLabels.back());
@@ -425,6 +435,83 @@ TEST_F(VAInteraction, TwoClicksOrAPressAndDragMakeOnePhotoDistanceBoxOnTheObject
     DragFromTo(picture, InContent(picture, 0.1, 0.1), InContent(picture, 0.5, 0.9));
     ASSERT_EQ(2u, boxes().size());
     EXPECT_FALSE(content.Width() == 0.0);
+}
+
+TEST_F(VAInteraction, TheTopStripShowsTooltipsOnlyOverItsFieldsAndAPictureNoClock)
+{
+    GUIQuickTimeMovie* movie = AnalysedMovie();
+    ASSERT_NE(nullptr, movie);
+    ASSERT_NE(nullptr, movie->topController);
+    movie->topController->PositionControls();
+    const GRealRect strip = movie->GetElementAreaRect(L"PictureTopControl");
+    GXMouseEvent event;
+    event.areaName = L"PictureTopControl";
+    // The strip's empty left part: nothing of a gel analysis.
+    event.position = GRealPoint(strip.left + 0.1, (strip.top + strip.bottom) / 2);
+    EXPECT_EQ(L"", movie->GetToolTipText(event));
+    for (std::int32_t id : {GXTopController::kTimeID, GXTopController::kExaminedPointID, GXTopController::kFrameID})
+    {
+        const GRealRect field = movie->topController->GetControl(id)->GetBounds();
+        event.position = GRealPoint((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+        EXPECT_FALSE(movie->GetToolTipText(event).empty()) << id;
+    }
+
+    // A picture has no clock and no frames: its strip shows the read-out
+    // alone, and only the read-out has a tooltip.
+    GUIQuickTimePicture* picture = AnalysedPicture();
+    ASSERT_NE(nullptr, picture->topController);
+    QImage image(720, 540, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC device(&painter);
+    GXDrawingContext& context = mPage->GetDrawingContext();
+    context.mDeviceContext = &device;
+    picture->topController->PositionControls();
+    picture->topController->XDraw(&context);
+    context.mDeviceContext = nullptr;
+    for (std::int32_t id : {GXTopController::kTimeID, GXTopController::kFrameID})
+    {
+        auto* field = dynamic_cast<GXTextControl*>(picture->topController->GetControl(id));
+        ASSERT_NE(nullptr, field);
+        EXPECT_EQ(L"", field->GetText()) << id;
+        const GRealRect bounds = field->GetBounds();
+        event.position = GRealPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        EXPECT_EQ(L"", picture->GetToolTipText(event)) << id;
+    }
+}
+
+TEST_F(VAInteraction, AReadOutTooLongForItsFieldKeepsItsLabelsWithFewerFigures)
+{
+    GUIQuickTimePicture* picture = AnalysedPicture();
+    ASSERT_NE(nullptr, picture);
+    picture->videoAnalysis.AddPointSeries();
+    for (int id : {Series(picture).xColumnID, Series(picture).yColumnID})
+    {
+        Column(id)->SetPrecision(6);
+        Column(id)->SetUseDecimalPlaces(false);
+    }
+    picture->videoAnalysis.data.examinePoint = GRealPoint(-2.34567891, 12.3456789);
+    const std::wstring full = picture->GetExamineText();
+    EXPECT_EQ(L"X: -2.34568  Y: 12.3457", full);
+
+    QImage image(720, 540, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPainterDC device(&painter);
+    GXDrawingContext& context = mPage->GetDrawingContext();
+    context.mDeviceContext = &device;
+    picture->topController->PositionControls();
+    picture->topController->XDraw(&context);
+    auto* field = dynamic_cast<GXTextControl*>(picture->topController->GetControl(GXTopController::kExaminedPointID));
+    ASSERT_NE(nullptr, field);
+    const std::wstring shown = field->GetText();
+    GXStTextPen pen(&context, field->GetFont());
+    const double width = pen.OSGetDrawAtPointExtent(shown).x;
+    ASSERT_GT(pen.OSGetDrawAtPointExtent(full).x, field->GetBounds().Width()) << "the full text does not fit";
+    EXPECT_LE(width, field->GetBounds().Width());
+    EXPECT_EQ(std::wstring::npos, shown.find(L'\u2026')) << "numbers rounded, not cut";
+    // Rounded, the numbers still read the place.
+    EXPECT_EQ(0u, shown.find(L"X: -2.3")) << std::string(shown.begin(), shown.end());
+    EXPECT_NE(std::wstring::npos, shown.find(L"  Y: 12")) << std::string(shown.begin(), shown.end());
+    context.mDeviceContext = nullptr;
 }
 
 TEST_F(VAInteraction, TheExamineReadOutFollowsThePointerOverTheContent)

@@ -11,6 +11,7 @@ extern "C"
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -220,7 +221,7 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
     c->pix_fmt = mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
     c->gop_size = spec.gop;
     c->max_b_frames = spec.maxBFrames;
-    c->bit_rate = 400000;
+    c->bit_rate = spec.bitRate;
     w.declaredWidth = spec.declaredWidth;
     w.declaredHeight = spec.declaredHeight;
     w.frameHeaderWidth = spec.frameHeaderWidth;
@@ -246,10 +247,13 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
     {
         if (av_frame_make_writable(f) < 0)
             return false;
-        for (int y = 0; y < c->height; ++y)
-            std::memset(f->data[0] + y * f->linesize[0],
-                        spec.stripes && y % 2 == 1 ? 255 - GreyOfFrame(n) : GreyOfFrame(n),
-                        static_cast<size_t>(c->width));
+        if (spec.paint)
+            spec.paint(n, f->data[0], f->linesize[0]);
+        else
+            for (int y = 0; y < c->height; ++y)
+                std::memset(f->data[0] + y * f->linesize[0],
+                            spec.stripes && y % 2 == 1 ? 255 - GreyOfFrame(n) : GreyOfFrame(n),
+                            static_cast<size_t>(c->width));
         for (int plane = 1; plane < 3; ++plane)
             for (int y = 0; y < c->height / 2; ++y)
                 std::memset(f->data[plane] + y * f->linesize[plane], 128, static_cast<size_t>(c->width / 2));
@@ -347,4 +351,67 @@ std::vector<std::uint8_t> MovieFixtures::GreyJPEG(int width, int height, int lev
     av_frame_free(&frame);
     avcodec_free_context(&context);
     return bytes;
+}
+
+namespace
+{
+// An anti-aliased disc painted over the brightness plane (4 x 4 samples a
+// pixel).
+void PaintDisc(std::uint8_t* luma, int stride, double cx, double cy, double radius, int level)
+{
+    using namespace MovieFixtures::Projectile;
+    const int left = std::max(0, static_cast<int>(cx - radius) - 1);
+    const int right = std::min(kWidth - 1, static_cast<int>(cx + radius) + 1);
+    const int top = std::max(0, static_cast<int>(cy - radius) - 1);
+    const int bottom = std::min(kHeight - 1, static_cast<int>(cy + radius) + 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+        {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                {
+                    const double px = x + (sx + 0.5) / 4.0;
+                    const double py = y + (sy + 0.5) / 4.0;
+                    if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= radius * radius)
+                        ++inside;
+                }
+            std::uint8_t& pixel = luma[y * stride + x];
+            pixel = static_cast<std::uint8_t>(std::lround(pixel + (level - pixel) * inside / 16.0));
+        }
+}
+
+void PaintProjectile(int n, std::uint8_t* luma, int stride)
+{
+    using namespace MovieFixtures::Projectile;
+    constexpr int kDark = 16;
+    constexpr int kBright = 235;
+    for (int y = 0; y < kHeight; ++y)
+        std::memset(luma + y * stride, kDark, kWidth);
+    // The dim bar keeps apart from the dots.
+    for (int y = static_cast<int>(kDotY) - 1; y <= static_cast<int>(kDotY); ++y)
+        for (int x = static_cast<int>(kDotX0 + 9); x < static_cast<int>(kDotX1 - 9); ++x)
+            luma[y * stride + x] = 70;
+    PaintDisc(luma, stride, kDotX0, kDotY, kDotRadius, kBright);
+    PaintDisc(luma, stride, kDotX1, kDotY, kDotRadius, kBright);
+    const double t = TimeOfFrame(n);
+    PaintDisc(luma, stride, kBallX0 + kPixelsPerMetre * X(t), kBallY0 - kPixelsPerMetre * Y(t), kBallRadius,
+              kBright);
+}
+} // namespace
+
+MovieSpec MovieFixtures::Projectile::Spec()
+{
+    MovieSpec spec;
+    spec.container = "mp4";
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.rate = kRate;
+    spec.frames = kFrames;
+    spec.bitRate = 8000000;
+    // Every frame a picture of its own: no motion prediction smears the
+    // ball along its path.
+    spec.gop = 1;
+    spec.paint = PaintProjectile;
+    return spec;
 }

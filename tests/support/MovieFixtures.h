@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,51 @@ struct MovieSpec
     // the rest of the frame unchanged.
     int frameHeaderWidth = 0;
     int frameHeaderHeight = 0;
+    // Paints frame n's brightness (width x height bytes, rows `stride`
+    // apart) in place of the grey level; the colour stays neutral.
+    std::function<void(int n, std::uint8_t* luma, int stride)> paint;
+    // Bits a second of the encoded pictures.
+    int bitRate = 400000;
 };
 
 namespace MovieFixtures
 {
+// A projectile filmed from the side: 640 x 480 pixels, 30 frames a second,
+// 30 frames. A ball of radius 7 pixels flies on x = 1.0 t m, y = 3.0 t -
+// 1.0 t^2 m (y up) from kBallX0, kBallY0 at 150 pixels to the metre; below
+// it two dots of radius 4.5 pixels lie a metre apart on a dim bar.
+// Positions are movie pixels, pixel centres at n + 0.5. The painting is
+// anti-aliased, so that the middle of each spot is where these numbers say.
+namespace Projectile
+{
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kRate = 30;
+constexpr int kFrames = 30;
+constexpr double kPixelsPerMetre = 150.0;
+constexpr double kBallX0 = 90.3;
+constexpr double kBallY0 = 400.6;
+constexpr double kBallRadius = 7.0;
+constexpr double kDotY = 455.4;
+constexpr double kDotX0 = 420.2;
+constexpr double kDotX1 = kDotX0 + kPixelsPerMetre;
+constexpr double kDotRadius = 4.5;
+inline double X(double t)
+{
+    return 1.0 * t;
+}
+inline double Y(double t)
+{
+    return 3.0 * t - 1.0 * t * t;
+}
+inline double TimeOfFrame(int n)
+{
+    return static_cast<double>(n) / kRate;
+}
+// The spec of the movie (MP4, MPEG-4 at a rate that keeps the spots sharp).
+MovieSpec Spec();
+} // namespace Projectile
+
 // Writes the movie; false (with a test failure) when FFmpeg refused.
 bool WriteMovie(const std::string& path, const MovieSpec& spec);
 // Only a sound stream (PCM in WAV, 8000 samples a second, SoundSample(n))

@@ -134,11 +134,18 @@ void GUIQuickTimeMovie::DrawFrame(GXDrawingContext* context, bool update)
         return;
     if (!hasPicture)
         return;
-    GRealRect content = GetElementAreaRect(L"GXE_PictureContent");
+    // The frame keeps its proportions, and its edges are not moved to whole
+    // pixels: the analysis measures the frame where the exact scale puts it.
+    const GRealRect frame = GetFrameRect();
     const GRealPoint& offset = context->mOriginOffset;
-    content = GRealRect(content.left + offset.x, content.top + offset.y, content.right + offset.x,
-                        content.bottom + offset.y);
-    const PlatformRect target = context->LogicalToDevice(content);
+    auto deviceX = [context, &offset](double x)
+    { return (x + offset.x - context->mLogicalRect.left) * context->mXScale + context->mDeviceRect.left; };
+    auto deviceY = [context, &offset](double y)
+    { return (y + offset.y - context->mLogicalRect.top) * context->mYScale + context->mDeviceRect.top; };
+    const double left = deviceX(frame.left);
+    const double top = deviceY(frame.top);
+    const double right = deviceX(frame.right);
+    const double bottom = deviceY(frame.bottom);
 
     bool setTime = update;
     if (playback && GQZTThread::OSTryLockMutex(playback->mutex, 100))
@@ -155,13 +162,13 @@ void GUIQuickTimeMovie::DrawFrame(GXDrawingContext* context, bool update)
     // Colour on colour stretches by the nearest pixel, as the device does;
     // the high-quality hint smooths the frame to the target's size first.
     const bool smooth = movie && (movie->GetPlayHints() & PlatformMovie::kHintHighQuality);
-    const int width = target.right - target.left;
-    const int height = target.bottom - target.top;
+    const int width = static_cast<int>(std::lround(right - left));
+    const int height = static_cast<int>(std::lround(bottom - top));
     if (smooth && width > 0 && height > 0 && (width != surface->width() || height != surface->height()))
-        context->mDeviceContext->DrawImage(
-            target, surface->scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        context->mDeviceContext->DrawImageExactly(
+            left, top, right, bottom, surface->scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else
-        context->mDeviceContext->DrawImage(target, *surface);
+        context->mDeviceContext->DrawImageExactly(left, top, right, bottom, *surface);
 }
 
 void GUIQuickTimeMovie::RenderFrame(std::int32_t timeValue, bool setTime)

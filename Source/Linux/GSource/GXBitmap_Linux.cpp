@@ -39,3 +39,9 @@ void GXBitmap::OSDrawStretched(GXDrawingContext* context, const PlatformRect& de
 {
     context->mDeviceContext->DrawImage(deviceRect, *Image(mImage));
 }
+
+void GXBitmap::OSDrawExactly(GXDrawingContext* context, const GRealRect& deviceRect)
+{
+    context->mDeviceContext->DrawImageExactly(deviceRect.left, deviceRect.top, deviceRect.right, deviceRect.bottom,
+                                              *Image(mImage));
+}

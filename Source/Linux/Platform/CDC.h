@@ -11,6 +11,7 @@
 #include "PlatformRGB.h"
 #include "PlatformRect.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,16 @@ public:
     virtual void TextOut(int x, int y, const std::wstring& text) = 0;
     // The image scaled into the rectangle.
     virtual void DrawImage(const PlatformRect& rect, const QImage& image) = 0;
+    // The image scaled into a rectangle of fractional pixels: its edges are
+    // not moved to whole pixels, so that every part of the image lies where
+    // the exact scale puts it. A device that cannot place it so draws it
+    // into the pixels the rectangle covers.
+    virtual void DrawImageExactly(double left, double top, double right, double bottom, const QImage& image)
+    {
+        DrawImage(PlatformRect{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                               static_cast<int>(std::lround(right)), static_cast<int>(std::lround(bottom))},
+                  image);
+    }
     // The part of the image the size of the rectangle, from (sourceX,
     // sourceY), into it; the image may have a painter of its own on it.
     virtual void DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY) = 0;

@@ -557,6 +557,13 @@ void CPainterDC::DrawImage(const PlatformRect& rect, const QImage& image)
         mPainter->drawImage(Inside(rect), image);
 }
 
+void CPainterDC::DrawImageExactly(double left, double top, double right, double bottom, const QImage& image)
+{
+    if (!mPainter || !(right > left) || !(bottom > top))
+        return;
+    mPainter->drawImage(QRectF(left, top, right - left, bottom - top), image, QRectF(image.rect()));
+}
+
 void CPainterDC::DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY)
 {
     if (!mPainter)

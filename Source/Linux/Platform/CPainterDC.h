@@ -54,6 +54,7 @@ public:
     static FontMetrics MeasureFont(const Font& font);
     static void MeasureTextInFont(const Font& font, const std::wstring& text, double* width, double* height);
     void DrawImage(const PlatformRect& rect, const QImage& image) override;
+    void DrawImageExactly(double left, double top, double right, double bottom, const QImage& image) override;
     void DrawImagePart(const PlatformRect& rect, const QImage& image, int sourceX, int sourceY) override;
     // Reads an image device (the page's bitmap); nothing on other devices.
     void CopyPixels(const PlatformRect& rect, QImage& into) const override;

@@ -2,6 +2,7 @@
 
 #include "GCodecvtUTF8.h"
 #include "GTimeUtils.h"
+#include "GUtils.h"
 #include "PlatformSound.h"
 
 extern "C"
@@ -23,6 +24,7 @@ extern "C"
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cmath>
 #include <condition_variable>
 #include <fcntl.h>
@@ -34,6 +36,28 @@ extern "C"
 namespace
 {
 constexpr int kBufferSize = 65536;
+
+// A movie with sound had no output to play it on; and whether the user has
+// been told.
+std::atomic<bool> gSoundOutputMissing{false};
+std::atomic<bool> gSoundOutputMissingTold{false};
+
+// FFmpeg's messages, at the level FFmpeg keeps, into the program's trace.
+void LibraryMessage(void* object, int level, const char* format, va_list arguments)
+{
+    if (level > av_log_get_level())
+        return;
+    char line[1024];
+    int prefix = 1;
+    if (av_log_format_line2(object, level, format, arguments, line, sizeof line, &prefix) < 0)
+        return;
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (!text.empty())
+        GUtils::Trace(L"FFmpeg: " + GCodecvtUTF8::UTF8ToWide(text), __FILE__, "PlatformMovie::LibraryMessage",
+                      __LINE__);
+}
 
 // A movie file read at a position of its own: the pictures and the sound
 // read one file through two descriptors that share an offset.
@@ -287,7 +311,10 @@ public:
             else
                 mOutput = PlatformSound::OpenOutput(mRate, mChannels);
             if (!mOutput)
+            {
+                gSoundOutputMissing.store(true);
                 continue;
+            }
             // Opening the file or the device took time the picture did not
             // wait for.
             const Result result = PlayFrom(from + (GTimeUtils::GetMilliseconds() - tick) / 1000.0);
@@ -811,8 +838,26 @@ int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destina
     return 0;
 }
 
+void PlatformMovie::RouteLibraryMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(LibraryMessage); });
+}
+
+bool PlatformMovie::TakeMissingSoundOutput()
+{
+    return gSoundOutputMissing.load() && !gSoundOutputMissingTold.exchange(true);
+}
+
+void PlatformMovie::ResetMissingSoundOutput()
+{
+    gSoundOutputMissing.store(false);
+    gSoundOutputMissingTold.store(false);
+}
+
 int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>* movie)
 {
+    RouteLibraryMessages();
     if (!movie)
         return AVERROR(EINVAL);
     movie->reset();

@@ -60,6 +60,15 @@ public:
     static int Open(const std::wstring& path, std::unique_ptr<PlatformMovie>* movie);
     // FFmpeg's text for an error code.
     static std::wstring ErrorText(int code);
+    // FFmpeg's own messages go to the program's trace and log, never to the
+    // standard error stream. Once per process; Open does it too.
+    static void RouteLibraryMessages();
+    // True once, the first time it is asked after a movie with sound found
+    // no sound output to play it on (it then plays silent): the user is to
+    // be told, once.
+    static bool TakeMissingSoundOutput();
+    // As at start: no missing output seen, nobody told. For tests.
+    static void ResetMissingSoundOutput();
 
     // Writes a new AVI file at the destination (which must not exist) with
     // every picture and sound packet of this movie that starts before the

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,15 +37,46 @@ struct SharedRecord
     pthread_mutex_t mutex;
 };
 
+// Whether the open lock file is still the one its path names (a holder
+// that closed last may have removed it meanwhile).
+bool StillLinked(int fd, const std::string& path)
+{
+    struct stat opened;
+    struct stat named;
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the lock file when no process holds it: every process that uses a
+// named mutex keeps its lock file open with a shared lock on it, so an
+// exclusive lock is had only by the last. The file is unlinked while that
+// lock is held: a process opening the name meanwhile waits for its shared
+// lock, then finds the file gone and makes a new one (OpenExisting).
+void RemoveIfLast(int fd, const std::string& path)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillLinked(fd, path))
+        ::unlink(path.c_str());
+}
+
 // One mutex as this process sees it: a mapping of a shared record, or a
-// record of its own for an unnamed mutex.
+// record of its own for an unnamed mutex. A shared record's lock file stays
+// open (with its shared lock) while the mapping lives.
 struct Mapping
 {
     SharedRecord* record = nullptr;
     bool shared = false;
+    int fd = -1;
+    std::string path;
+    // The process that opened it: a child made by fork shares its open file
+    // (and so its file lock) and must never take it for the last holder.
+    pid_t process = ::getpid();
 
     ~Mapping()
     {
+        if (shared && fd >= 0 && process == ::getpid())
+            RemoveIfLast(fd, path);
+        if (fd >= 0)
+            ::close(fd);
         if (!record)
             return;
         if (shared)
@@ -128,8 +161,10 @@ SharedRecord* MapExisting(int fd, const std::string& path)
     return record;
 }
 
-// Null with missing set when there is no object of that name.
-SharedRecord* OpenExisting(const std::string& path, bool& missing)
+// Null with missing set when there is no object of that name (also when
+// the last holder removed it while this process was opening it). On
+// success *held is the open file, with its shared lock.
+SharedRecord* OpenExisting(const std::string& path, bool& missing, int* held)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     missing = fd < 0 && errno == ENOENT;
@@ -140,20 +175,33 @@ SharedRecord* OpenExisting(const std::string& path, bool& missing)
                          Wide(std::strerror(errno)) + L"): the mutex cannot be used");
         return nullptr;
     }
+    int locked;
+    while ((locked = ::flock(fd, LOCK_SH)) != 0 && errno == EINTR)
+    {
+    }
+    if (locked == 0 && !StillLinked(fd, path))
+    {
+        ::close(fd);
+        missing = true;
+        return nullptr;
+    }
     SharedRecord* record = MapExisting(fd, path);
-    ::close(fd);
+    if (record)
+        *held = fd;
+    else
+        ::close(fd);
     return record;
 }
 
 // Opens the named object, creating it when it does not exist. A new object is
 // built complete under a temporary name and then linked into place, so that
-// no process ever sees a half-initialised mutex.
-SharedRecord* OpenOrCreate(const std::string& path)
+// no process ever sees a half-initialised mutex. *held is its open file.
+SharedRecord* OpenOrCreate(const std::string& path, int* held)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         bool missing = false;
-        if (SharedRecord* record = OpenExisting(path, missing))
+        if (SharedRecord* record = OpenExisting(path, missing, held))
             return record;
         if (!missing)
             return nullptr; // there, but not one of ours
@@ -168,13 +216,15 @@ SharedRecord* OpenOrCreate(const std::string& path)
                          L"): the mutex cannot be used");
             return nullptr;
         }
+        // Held before it is linked: nobody can take it for a stale file.
+        ::flock(fd, LOCK_SH);
         void* base = MAP_FAILED;
         if (::ftruncate(fd, sizeof(SharedRecord)) == 0)
             base = ::mmap(nullptr, sizeof(SharedRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        ::close(fd);
         if (base == MAP_FAILED)
         {
             ::unlink(temp.c_str());
+            ::close(fd);
             return nullptr;
         }
         auto* record = static_cast<SharedRecord*>(base);
@@ -185,11 +235,16 @@ SharedRecord* OpenOrCreate(const std::string& path)
         const int linkError = errno;
         ::unlink(temp.c_str());
         if (linked)
+        {
+            *held = fd;
             return record;
+        }
         ::munmap(base, sizeof(SharedRecord));
-        if (!initialised || linkError != EEXIST)
+        ::close(fd);
+        // Another process created it first: open theirs. A temporary file
+        // a clean-up took away: make another.
+        if (!initialised || (linkError != EEXIST && linkError != ENOENT))
             return nullptr;
-        // Another process created it first: open theirs.
     }
     return nullptr;
 }
@@ -291,14 +346,17 @@ void* PlatformMutex::Create(const std::wstring& name)
     const std::string path = SharedPath(name);
     std::lock_guard<std::mutex> lock(RegistryLock());
     std::weak_ptr<Mapping>& entry = Registry()[path];
-    if (std::shared_ptr<Mapping> existing = entry.lock())
+    // A mapping a forked child inherited stays its parent's: the child opens
+    // the name for itself.
+    if (std::shared_ptr<Mapping> existing = entry.lock(); existing && existing->process == ::getpid())
         return new Handle{existing};
-    mapping->record = OpenOrCreate(path);
+    mapping->record = OpenOrCreate(path, &mapping->fd);
     // A handle that never locks: callers handle a lock that fails, while a
     // null handle would be a fatal error at their next lock.
     if (!mapping->record)
         return new Handle{nullptr};
     mapping->shared = true;
+    mapping->path = path;
     entry = mapping;
     return new Handle{mapping};
 }
@@ -368,6 +426,38 @@ bool PlatformMutex::Destroy(void* handle)
 {
     if (!handle)
         return false;
+    // The registry is held while the last handle of a name goes: a handle
+    // made meanwhile in this process opens the name afresh, after it.
+    std::lock_guard<std::mutex> lock(RegistryLock());
     delete static_cast<Handle*>(handle);
     return true;
+}
+
+int PlatformMutex::RemoveStaleSharedNames()
+{
+    const std::string folder = SharedFolder();
+    const std::string prefix = "dunmar-mutex-" + std::to_string(::geteuid()) + "-";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string path = folder + name;
+        // A file being made is held by its maker from the start; one whose
+        // maker ended before linking it is nobody's.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillLinked(fd, path) && ::unlink(path.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(listing);
+    return removed;
 }

@@ -7,9 +7,12 @@
 // mutex name (see SharedName), in the user's runtime folder
 // ($XDG_RUNTIME_DIR, private to the user) or, without one, in /dev/shm. A
 // file of that name that is not a private file of this user is never used:
-// the mutex then cannot be had (see Create). The files are left in place
-// when the last handle closes: removing one while another process still
-// holds it open would split that name into two mutexes.
+// the mutex then cannot be had (see Create). Every process keeps the lock
+// file of each name it uses open, with a shared file lock on it; the last
+// one to close the name (the only one that can then have an exclusive lock)
+// removes the file, so that a name never splits into two mutexes and no
+// file stays behind. The files of processes that ended without closing
+// their mutexes are removed at start (RemoveStaleSharedNames).
 #pragma once
 
 #include <string>
@@ -24,8 +27,12 @@ public:
     // Negative time-out: wait for ever.
     static bool TryLock(void* handle, int timeoutMs);
     static bool Release(void* handle);
-    // Closes the handle; the mutex goes when its last handle in the process closes.
+    // Closes the handle; the mutex goes when its last handle in the process
+    // closes, and its lock file when no other process has the name open.
     static bool Destroy(void* handle);
+    // Removes the lock files of this user that no process holds (left by
+    // processes that ended without closing their mutexes); how many.
+    static int RemoveStaleSharedNames();
 
     // The shared-memory object name (without the leading "/") of a mutex name:
     // the user id and the name's UTF-8 bytes, every byte other than letters,

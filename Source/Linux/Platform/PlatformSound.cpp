@@ -1,10 +1,13 @@
 #include "PlatformSound.h"
 
 #include "GTextUtils.h"
+#include "GUtils.h"
 
 #include <alsa/asoundlib.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -80,8 +83,27 @@ private:
     int mChannels = 1;
 };
 
+// ALSA's messages (a device that is missing or busy) into the program's
+// trace.
+void LibraryMessage(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    const int written = std::vsnprintf(text, sizeof text, format ? format : "", arguments);
+    va_end(arguments);
+    if (written < 0)
+        return;
+    std::string message = std::string("ALSA ") + (file ? file : "") + ":" + std::to_string(line) + " " +
+                          (function ? function : "") + ": " + text;
+    if (error != 0)
+        message += std::string(": ") + snd_strerror(error);
+    GUtils::Trace(GTextUtils::ConvertNarrowToWide(message), __FILE__, "PlatformSound::LibraryMessage", __LINE__);
+}
+
 std::vector<std::shared_ptr<PlatformSound>> EnumerateAlsa()
 {
+    PlatformSound::RouteLibraryMessages();
     std::vector<std::shared_ptr<PlatformSound>> inputs;
     void** hints = nullptr;
     if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
@@ -106,6 +128,12 @@ std::vector<std::shared_ptr<PlatformSound>> EnumerateAlsa()
     return inputs;
 }
 } // namespace
+
+void PlatformSound::RouteLibraryMessages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(LibraryMessage); });
+}
 
 std::vector<std::shared_ptr<PlatformSound>> PlatformSound::EnumerateInputs()
 {
@@ -195,6 +223,7 @@ private:
 
 std::unique_ptr<PlatformSound::Output> OpenAlsaOutput(int rate, int channels)
 {
+    PlatformSound::RouteLibraryMessages();
     snd_pcm_t* pcm = nullptr;
     // Non-blocking: a device another program holds does not keep the
     // caller waiting.

@@ -33,6 +33,11 @@ public:
     virtual Read ReadFrames(std::int16_t* buffer, int frames, int* got, int timeoutMs) = 0;
     virtual void Stop() = 0;
 
+    // ALSA's own messages go to the program's trace and log, never to the
+    // standard error stream. Once per process; every use of ALSA here does
+    // it first.
+    static void RouteLibraryMessages();
+
     using Lister = std::function<std::vector<std::shared_ptr<PlatformSound>>()>;
     static std::vector<std::shared_ptr<PlatformSound>> EnumerateInputs();
     // Replaces the device listing (null: ALSA's again); for tests.
