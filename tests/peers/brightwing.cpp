@@ -639,7 +639,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "w");
     if (!gLog)
         return 3;
-    SignalReady(argv[2]);
+    SignalReady();
     for (int i = 3; i < argc; ++i)
         ParseOption(argv[i]);
     for (size_t i = 0; i < gMemory.size(); ++i)

@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
-    SignalReady(argv[2]);
+    SignalReady();
     const std::string scenario = argv[3];
     const std::string argument = argc > 4 ? argv[4] : "";
     const std::string meterAnswer = "#v,-,8,12,1,2,0,0,0;\n";

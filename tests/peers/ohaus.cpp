@@ -151,7 +151,6 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
-    SignalReady(argv[2]);
     Balance balance;
     balance.model = argv[3];
     balance.version = balance.model == "adventurer" ? "ADVENTURER PRO-2.05" : "SCOUT PRO VER: 1.20";
@@ -187,6 +186,7 @@ int main(int argc, char** argv)
 
     std::fprintf(gLog, "ready\n");
     std::fflush(gLog);
+    SignalReady();
     const bool scout = balance.model == "scout";
     const bool adventurer = balance.model == "adventurer";
     for (;;)

@@ -1037,12 +1037,12 @@ int main(int argc, char** argv)
         const std::vector<unsigned char> bytes = Bytes(argc > 4 ? argv[4] : "");
         if (Send(bytes))
             Log("sent " + std::to_string(bytes.size()));
-        SignalReady(argv[2]);
+        SignalReady();
         Serve(false);
     }
     else if (scenario == "echo" || scenario == "silent")
     {
-        SignalReady(argv[2]);
+        SignalReady();
         Serve(scenario == "echo");
     }
     else if (scenario == "link" && argc > 4)
@@ -1077,7 +1077,7 @@ int main(int argc, char** argv)
             else
                 gUnit.SetOption(name, value);
         }
-        SignalReady(argv[2]);
+        SignalReady();
         PlayLink();
     }
     else if (scenario == "direct")
@@ -1112,13 +1112,13 @@ int main(int argc, char** argv)
             gDirect.muteQuery |= option == "mute-query";
             gDirect.errorGet |= option == "error-get";
         }
-        SignalReady(argv[2]);
+        SignalReady();
         PlayDirect();
     }
     else
     {
         Log("unknown scenario " + scenario);
-        SignalReady(argv[2]);
+        SignalReady();
         return 2;
     }
     std::fclose(gLog);
