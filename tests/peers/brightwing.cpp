@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -639,6 +640,10 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "w");
     if (!gLog)
         return 3;
+    // A host that closes its end while an answer is still being written
+    // ends the peer as any hang-up does (Send exits with 0): a broken pipe
+    // must not kill it, which its test would take for a crash.
+    std::signal(SIGPIPE, SIG_IGN);
     SignalReady();
     for (int i = 3; i < argc; ++i)
         ParseOption(argv[i]);
