@@ -368,6 +368,10 @@ bool GUITable::PasteClipData(const std::wstring& text, bool requireEditable)
                         column->AppendText(std::wstring());
                     notePasted(column->GetID());
                     columnID = column->GetID();
+                    // A table without columns: the later lines start in
+                    // the column the first line's first field made.
+                    if (startColumn == 0)
+                        startColumn = columnID;
                 }
             }
             if (column && (!requireEditable || (column->GetUserEditable() && !column->GetLocked())))

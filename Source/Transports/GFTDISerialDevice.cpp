@@ -4,6 +4,7 @@
 #include "GBuffer.h"
 #include "GQZTThread.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
 
@@ -15,9 +16,16 @@
 
 namespace
 {
-const int kQueryRounds = 7;
-const unsigned kQueryRoundMs = 100;
+// A query looks for its answer for 7 rounds of 100 ms, timed by the
+// millisecond clock, every few milliseconds: an answer is seen as soon as
+// it came, and a loaded machine that sleeps long does not cut the rounds.
+const uint32_t kQueryWindowMs = 7 * 100;
+const unsigned kQueryLookMs = 10;
 const uint32_t kQueryBufferReserve = 256;
+// A port that did not answer is asked again at the next polls (an
+// instrument still starting when plugged in answers late), this many times
+// in all: an adapter of something else is not kept busy at every poll.
+const int kMostIdentifications = 3;
 
 const char kMeterQuery[] = "#V,R,0;\n\r";
 const char kMeterAnswer[] = "#v,-,8,";
@@ -30,6 +38,8 @@ struct SFTDIRecord
     std::wstring portName;
     unsigned char inUse = 0;
     int32_t kind = GFTDISerialDevice::kNotIdentified;
+    // How often the port was asked what it is.
+    int identifications = 1;
 };
 
 // The registry, in the order the ports were found.
@@ -153,27 +163,7 @@ int GFTDISerialDevice::IdentifyPort(const std::wstring& portName, int* kind)
     }
 
     // Asking takes up to about two seconds: outside the registry's hold.
-    const GPortRef portRef(GPortRef::kUSB, portName, portName, kVendorID, kProductID);
-    auto device = std::make_unique<GFTDISerialDevice>(GetDUDBrain(false), &portRef);
-    const int result = device->Open(&portRef);
-    if (result == 0)
-    {
-        device->ConfigureForMeter();
-        if (device->Query(kMeterQuery, kMeterAnswer))
-            found = kPowerMeter;
-        else
-        {
-            device->ConfigureForBalance();
-            if (device->Query(kScoutProQuery,
-                              Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_SCOUT_PRO_VERSION"))) ||
-                device->Query(kAdventurerProQuery,
-                              Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_ADVENTURER_PRO_VERSION"))))
-                found = kBalance;
-        }
-    }
-    device->Close();
-    device.reset();
-
+    const int result = AskInstrument(portName, &found);
     RegistryLock lock;
     if (!FindRecord(portName))
     {
@@ -184,6 +174,31 @@ int GFTDISerialDevice::IdentifyPort(const std::wstring& portName, int* kind)
     }
     if (kind)
         *kind = found;
+    return result;
+}
+
+int GFTDISerialDevice::AskInstrument(const std::wstring& portName, int* kind)
+{
+    *kind = kNotIdentified;
+    const GPortRef portRef(GPortRef::kUSB, portName, portName, kVendorID, kProductID);
+    auto device = std::make_unique<GFTDISerialDevice>(GetDUDBrain(false), &portRef);
+    const int result = device->Open(&portRef);
+    if (result == 0)
+    {
+        device->ConfigureForMeter();
+        if (device->Query(kMeterQuery, kMeterAnswer))
+            *kind = kPowerMeter;
+        else
+        {
+            device->ConfigureForBalance();
+            if (device->Query(kScoutProQuery,
+                              Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_SCOUT_PRO_VERSION"))) ||
+                device->Query(kAdventurerProQuery,
+                              Narrow(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_ADVENTURER_PRO_VERSION"))))
+                *kind = kBalance;
+        }
+    }
+    device->Close();
     return result;
 }
 
@@ -210,11 +225,13 @@ std::vector<std::wstring> GFTDISerialDevice::GetPresentPorts()
 
 bool GFTDISerialDevice::Query(const char* command, const std::string& expected)
 {
+    // Read before the command goes: the answer cannot come earlier.
+    const uint32_t start = GTimeUtils::GetMilliseconds();
     if (Write(command) != 0)
         return false;
     GBuffer received(kQueryBufferReserve);
     std::vector<unsigned char> bytes;
-    for (int round = 0; round < kQueryRounds; ++round)
+    for (;;)
     {
         const int available = BytesAvailable();
         if (available > 0)
@@ -232,9 +249,11 @@ bool GFTDISerialDevice::Query(const char* command, const std::string& expected)
                     return true;
             }
         }
-        GUtils::Sleep(kQueryRoundMs);
+        // Unsigned difference: a wrap of the tick neither ends nor prolongs it.
+        if (GTimeUtils::GetMilliseconds() - start >= kQueryWindowMs)
+            return false;
+        GUtils::Sleep(kQueryLookMs);
     }
-    return false;
 }
 
 void GFTDISerialDevice::PollForNewDevices()
@@ -243,12 +262,19 @@ void GFTDISerialDevice::PollForNewDevices()
     {
         bool known = false;
         bool replugged = false;
+        bool askAgain = false;
         {
             RegistryLock lock;
-            if (const SFTDIRecord* record = FindRecord(port))
+            if (SFTDIRecord* record = FindRecord(port))
             {
                 known = true;
                 replugged = record->kind == kUnpluggedInUse;
+                askAgain = record->kind == kNotIdentified && !record->inUse &&
+                           record->identifications < kMostIdentifications;
+                // Counted before asking: a record that another poll asks
+                // meanwhile is not asked twice for one round.
+                if (askAgain)
+                    ++record->identifications;
             }
         }
         if (replugged)
@@ -260,6 +286,15 @@ void GFTDISerialDevice::PollForNewDevices()
         {
             int kind = kNotIdentified;
             IdentifyPort(port, &kind);
+        }
+        else if (askAgain)
+        {
+            int kind = kNotIdentified;
+            AskInstrument(port, &kind);
+            RegistryLock lock;
+            // Unless it went or was taken meanwhile.
+            if (SFTDIRecord* record = FindRecord(port); record && record->kind == kNotIdentified && !record->inUse)
+                record->kind = kind;
         }
     }
     PruneDevices();

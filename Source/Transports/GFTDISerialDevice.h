@@ -64,7 +64,8 @@ public:
     // Identifies the instrument behind the port: a port the registry knows
     // gives its recorded kind at once; any other is opened and asked, and
     // recorded with the kind found (0 when it did not answer or could not be
-    // opened). 0, or the open's failure.
+    // opened; the next polls ask it again, a few times). 0, or the open's
+    // failure.
     static int IdentifyPort(const std::wstring& portName, int* kind);
     // The names of the list the registry does not know.
     static std::vector<std::wstring> GetNonFTDIPorts(const std::vector<std::wstring>& names);
@@ -77,10 +78,15 @@ protected:
     static std::vector<std::wstring> OSGetFTDIPortNames();
 
 private:
-    // Writes the command, then looks up to 7 times, 100 ms apart, through
-    // what came for the expected bytes.
+    // Writes the command, then looks through what came for the expected
+    // bytes until 700 ms have passed by the millisecond clock.
     bool Query(const char* command, const std::string& expected);
-    // Identifies every present port the registry does not know, then prunes.
+    // Opens the port and asks which instrument is behind it: the kind, 0
+    // when none answered. 0, or the open's failure.
+    static int AskInstrument(const std::wstring& portName, int* kind);
+    // Identifies every present port the registry does not know, and asks
+    // again those that did not answer (up to three times in all), then
+    // prunes.
     static void PollForNewDevices();
     // Records of ports no longer present become unplugged; those not in use
     // go.

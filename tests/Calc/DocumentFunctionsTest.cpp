@@ -78,6 +78,26 @@ protected:
     }
 };
 
+// The window's edge: ten million rows (a column's most) come, one more is
+// refused before any is gathered. Declared first: without the limit, the
+// larger windows of the next test ask for more memory than a machine has.
+TEST_F(DocumentFunctions, AnalysisTakesAWindowOfTheMostRowsAndRefusesOneMore)
+{
+    const std::wstring s = Ref(Column(DataSet(L"A"), L"S", {7, 8}));
+    GMathEngine::SetLastErrorText(L"");
+    const GTreeValue most = EvaluateEquation(L"analysis(" + s + L", 1, 10000000)", {});
+    EXPECT_EQ(L"", GMathEngine::GetLastErrorText());
+    ASSERT_FALSE(most.IsScalar);
+    ASSERT_EQ(10000000u, most.Values.size());
+    EXPECT_EQ(7, most.Values[0]);
+    EXPECT_EQ(8, most.Values[1]);
+    EXPECT_TRUE(std::isnan(most.Values.back()));
+
+    ExpectCases({{L"analysis(" + s + L", 1, 10000001)", Num(0), L"rows 3 analysis"},
+                 {L"analysis(" + s + L", 10000002, 2)", Num(0), L"rows 3 analysis"}},
+                {});
+}
+
 TEST_F(DocumentFunctions, AnalysisGathersRowsNToKOfEverySameNamedColumn)
 {
     GDataSet* a = DataSet(L"A");

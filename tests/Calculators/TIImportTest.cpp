@@ -248,6 +248,29 @@ TEST_F(TIImport, ACalculatorUnpluggedAtTheSecondListLeavesTheFirstAndNamesTheLis
     EXPECT_EQ(99, progress.mPositions.back());
 }
 
+// A list whose data comes damaged (its checksum wrong only in the high
+// byte, which a check of the low byte alone would pass) is not imported:
+// the user is told, and the numbers that were read are not taken.
+TEST_F(TIImport, AListWithADamagedChecksumIsNotImported)
+{
+    LinkPeer calculator({"73", "bad-sum-high"});
+    const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
+    OnlyPort("/dev/" + node);
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
+                              [&](SGTIImportSettings* settings)
+                              {
+                                  STICatalogLists chosen;
+                                  chosen.lists = {"L1"};
+                                  return ScanAndChoose(settings, node, chosen);
+                              });
+    ScopedMessageBoxLog boxes;
+    GTIImport::Import(false);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"\"L1\"")) << boxes.Texts()[0];
+    GDataSet* dataSet = Brain().GetDataWorld()->GetDataSet(L"TI-83/84 Plus");
+    EXPECT_TRUE(!dataSet || !dataSet->GetColumnByName(L"L1")) << "no numbers of the damaged list";
+}
+
 TEST_F(TIImport, ADataTableArrivesWithItsTitlesAsUnitsAndAListWithoutItsFolder)
 {
     LinkPeer calculator({"98"});

@@ -16,12 +16,15 @@
 #include "CWinDataCollectTriggering.h"
 #include "CWinDialogTemplate.h"
 #include "CWinHelpViewer.h"
+#include "CWinMainFrame.h"
+#include "GCollectionRecord.h"
 #include "GHelp.h"
 #include "GColumn.h"
 #include "GDialogs.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GXControlBinding.h"
+#include "ZIVABrain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -373,6 +376,48 @@ TEST_F(CollectionSheet, HelpShowsTheTopicOfTheModeOrOfTriggering)
         ASSERT_FALSE(page.empty());
         EXPECT_NE(shown.find(page), std::wstring::npos) << shown;
     }
+}
+
+// The user's road to the settings: the Experiment menu's Data Collection
+// command, the sheet over the real controller, OK.
+class CollectionSettingsRoad : public BrainFixture
+{
+protected:
+    CollectionSettingsRoad()
+    {
+        Brain();
+        EXPECT_EQ(0, mFrame->OnCreate());
+    }
+    ~CollectionSettingsRoad() override { DeleteBrain(); }
+
+    ScopedUserInterface mUserInterface{true};
+};
+
+// An interval typed in the unit chosen on the page (minutes per sample
+// here) is kept in seconds, the unit every run reads it in.
+TEST_F(CollectionSettingsRoad, AnIntervalTypedInMinutesIsKeptInSeconds)
+{
+    ZIVABrain& controller = *Brain().GetDUDBrainPtr();
+    ASSERT_NE(nullptr, controller.GetCollectionRecord(true));
+    int shown = 0;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* sheet = dynamic_cast<CWinDataCollectMultiDlg*>(modal);
+            ASSERT_NE(sheet, nullptr);
+            ++shown;
+            QWidget* page = sheet->GetPage(0);
+            Choose(page, 1818, 2);
+            Type(page, 1826, QStringLiteral("0.5"));
+            sheet->GetButton(1)->click();
+        });
+    mFrame->OnCommand(4063);
+    EXPECT_EQ(1, shown);
+    const GCollectionRecord& record = *controller.GetCollectionRecord(false);
+    EXPECT_EQ(2, record.GetTimeUnit());
+    EXPECT_DOUBLE_EQ(30.0, record.GetDeltaT());
+    EXPECT_DOUBLE_EQ(600.0, record.GetDuration());
+    EXPECT_EQ(21u, record.GetNumSamples());
 }
 
 // The pages on their own, over a dialog without a sheet.

@@ -1311,6 +1311,20 @@ TEST_F(DataTable, PastedFieldsFillCellsSkipOrWriteProtectedOnesAndGrowTheTable)
     EXPECT_EQ(L"\"\"|7", Cells(Column(3)));
 }
 
+// Lines pasted into a table that shows no column: as many columns as the
+// widest line has fields, one data set, each line a row of them.
+TEST_F(DataTable, LinesPastedIntoATableWithoutColumnsAreRowsOfTheSameColumns)
+{
+    mTable->RemoveAllColumns();
+    ASSERT_TRUE(mTable->GetColumnIDs().empty());
+    EXPECT_TRUE(mTable->PasteClipData(L"1\t2\r3\t4\n5\r\n6\t\tx", true));
+    ASSERT_EQ(3u, mTable->GetColumnIDs().size());
+    EXPECT_EQ(L"1|3|5|6", Cells(Column(0)));
+    EXPECT_EQ(L"2|4|?|\"\"", Cells(Column(1)));
+    EXPECT_EQ(L"\"\"|\"\"|\"\"|\"x\"", Cells(Column(2)));
+    EXPECT_EQ(Column(0)->GetParent(), Column(2)->GetParent());
+}
+
 TEST_F(DataTable, AClipboardTextTooLargeToPasteIsRefusedWholeWithAMessage)
 {
     AddRun(L"Run 1", {L"A"}, 2);

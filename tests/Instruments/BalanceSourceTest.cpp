@@ -432,11 +432,12 @@ TEST_F(BalancePorts, TheDeviceMenuConnectsTheChosenPort)
 }
 
 // A balance on a serial port is disconnected for the computer's sleep and
-// opened again on the same port when it wakes, reading as before; one
-// that is gone when the computer wakes is dropped.
+// opened again on the same port when it wakes, its line set up for the
+// balance again (it answers nothing at another speed), reading as before;
+// one that is gone when the computer wakes is dropped.
 TEST_F(BalancePorts, ABalanceOnASerialPortIsOpenedAgainAfterWaking)
 {
-    BalancePeer plain({"scout", "weight=2.5"});
+    BalancePeer plain({"scout", "weight=2.5", "strict"});
     mListing.AddSerialPort(plain.Node());
     C().AddOnlineSourceOrCheckForRemoteData(0, ZIVAOhausScoutProSource::kSourceType);
     std::vector<int> ids;

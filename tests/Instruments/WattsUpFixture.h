@@ -58,10 +58,7 @@ public:
     {
         Unplug();
         if (!mLogPath.empty())
-        {
             std::remove(mLogPath.c_str());
-            std::remove((mLogPath + ".ready").c_str());
-        }
     }
     MeterPeer(const MeterPeer&) = delete;
     MeterPeer& operator=(const MeterPeer&) = delete;

@@ -28,6 +28,7 @@
 #include "TestBrains.h"
 #include "TestFolder.h"
 #include "TraceCapture.h"
+#include "UnansweredCommandClock.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
@@ -47,9 +48,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <poll.h>
 #include <string>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -364,34 +363,8 @@ public:
     FTDIPeer& operator=(const FTDIPeer&) = delete;
 
     const std::string& Node() const { return mNode; }
+    const std::string& LogPath() const { return mLogPath; }
     std::wstring Name() const { return std::wstring(mNode.begin() + 5, mNode.end()); }
-
-    // Whether the peer answers the command with a whole line. A peer still
-    // starting on a busy machine would miss the identification's short
-    // queries: the test waits for it here, with a bound far beyond them.
-    bool Answers(const std::string& command) const
-    {
-        const int line = ::open(mNode.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (line < 0)
-            return false;
-        termios settings{};
-        if (::tcgetattr(line, &settings) == 0)
-        {
-            ::cfmakeraw(&settings);
-            ::tcsetattr(line, TCSANOW, &settings);
-        }
-        bool whole = ::write(line, command.data(), command.size()) == static_cast<ssize_t>(command.size());
-        if (whole)
-        {
-            whole = false;
-            pollfd readable{line, POLLIN, 0};
-            char byte = 0;
-            while (!whole && ::poll(&readable, 1, 20000) == 1 && ::read(line, &byte, 1) == 1)
-                whole = byte == '\n';
-        }
-        ::close(line);
-        return whole;
-    }
 
 private:
     std::string mNode;
@@ -414,11 +387,14 @@ TEST_F(DevicePolling, BalancesAndPowerMetersOnFTDIAdaptersComeUnderTheirOwnRows)
     FTDIPeer meter({"meter", "50"});
     FTDIPeer scout({"scout", Version(L"ZUZI_OHAUS_SCOUT_PRO_VERSION") + " 1.20"});
     FTDIPeer adventurer({"scout", Version(L"ZUZI_OHAUS_SCOUT_PRO_VERSION") + " 2.05"});
-    ASSERT_TRUE(meter.Answers("#V,R,0;\n\r"));
-    ASSERT_TRUE(scout.Answers("V\r\n"));
-    ASSERT_TRUE(adventurer.Answers("V\r\n"));
+    // The balances leave the meter's query unanswered: the clock moves past
+    // its looks then.
+    UnansweredCommandClock player(mClock);
     for (const FTDIPeer* peer : {&scout, &meter, &adventurer})
+    {
+        player.Watch(peer->LogPath());
         mListing.AddSerialPort(peer->Node(), GFTDISerialDevice::kVendorID, GFTDISerialDevice::kProductID);
+    }
     mFrame->PollForDevices(true);
     EXPECT_EQ((std::vector<SDeviceMessage>{{316, meter.Name(), 0x0403, 0x6001},
                                            {316, scout.Name(), 0x0403, 0x6001},

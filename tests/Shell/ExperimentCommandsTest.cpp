@@ -12,14 +12,22 @@
 #include "DialogDoubles.h"
 #include "FakeCaptureDevices.h"
 #include "GCollectionRecord.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GDialogs.h"
+#include "GDocument.h"
+#include "GPage.h"
 #include "GDynamicMenus.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GVideoCaptureDlg.h"
+#include "GUITable.h"
 #include "GVideoCaptureWindow.h"
+#include "GXDrawingContext.h"
+#include "RecordingDC.h"
 #include "SSelectNamesDlgData.h"
 #include "SSourceChannel.h"
 #include "SUnitRecord.h"
@@ -35,6 +43,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,12 +64,16 @@ public:
     {
         if (message == 271 || message == 284 || message == 546 || message == 547)
             mSent.push_back({message, data ? *static_cast<int*>(data) : 0});
+        if (message == 271 && mOnCollect)
+            mOnCollect();
         if (std::find(mKept.begin(), mKept.end(), message) != mKept.end())
             return 0;
         return GApplicationBrain::Message(message, data);
     }
     std::vector<int> mKept = {271, 284, 547};
     std::vector<std::pair<int, int>> mSent;
+    // Run as the collection's start reaches the brain.
+    std::function<void()> mOnCollect;
 };
 
 // The controller double of the Experiment lists: firmware updates as the
@@ -257,6 +270,51 @@ TEST_F(ExperimentCommands, CollectFromTheToolbarAndTheMenuStartsOrStopsOnceAndTh
     mBrain.mSent.clear();
     mFrame->OnMenuCommand(GDynamicMenus::OSGetCommandIDFromMenuCode(L"Coll"), -1);
     EXPECT_EQ(1u, Sent(271).size());
+}
+
+// A value typed into a table's cell and not yet entered when Collect is
+// pressed: the edit ends first, so the collection starts with the value in
+// its column and no editor open over the table it fills.
+TEST_F(ExperimentCommands, CollectEndsACellsEditBeforeTheCollectionStarts)
+{
+    GPage* page = mBrain.GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataSet* run = mBrain.GetDataWorld()->CreateDataSet(L"Run 1");
+    GColumn* column = run->CreateColumn(L"Mass");
+    for (double value : {1.0, 2.0, 3.0})
+        column->AppendValue(value);
+    auto* table = dynamic_cast<GUITable*>(mBrain.GetDocument()->CreateGUIObjectOfType(73, page));
+    ASSERT_NE(nullptr, table);
+    table->SetXBounds(GRealRect(1, 1, 5, 5));
+    ASSERT_TRUE(page->InsertObject(table, 0, false));
+    table->OS_XInitializeOSUIObject(page);
+    table->InsertColumn(column->GetID(), 0, true);
+    RecordingDC device(50, 50, 500, 375);
+    GXDrawingContext context(true);
+    context.SetTransformation(GRealRect(0, 0, 10, 7.5), GRealRect(0, 0, 500, 375));
+    context.mDeviceContext = &device;
+    table->ResizeElementAreas(&context);
+    mFrame->RebuildToolbars();
+    QToolButton* button = mFrame->GetCollectionToolbar()->GetButtonWidget(CWinCollectionToolbar::kCollectButton);
+    ASSERT_NE(nullptr, button);
+    table->SelectCell(column->GetID(), 1);
+    ASSERT_TRUE(table->ActivateLocalEditInArea(std::wstring()));
+    table->GetCellEdit().OSSetSelection(0, -1);
+    table->GetCellEdit().OSInsertText(L"12.5");
+
+    bool editing = true;
+    double value = 0.0;
+    mBrain.mOnCollect = [&]
+    {
+        editing = table->IsLocalEditActive();
+        value = column->GetValueAt(1);
+    };
+    ASSERT_TRUE(table->IsLocalEditActive());
+    button->defaultAction()->trigger();
+    EXPECT_EQ(1u, Sent(271).size());
+    EXPECT_FALSE(editing);
+    EXPECT_EQ(12.5, value);
+    context.mDeviceContext = nullptr;
 }
 
 TEST_F(ExperimentCommands, TheLiveReadoutsItemIsCheckedByTheSwitchAndExtendShowsTheLength)

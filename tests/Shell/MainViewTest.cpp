@@ -55,12 +55,14 @@
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -515,6 +517,64 @@ protected:
     std::vector<CWinFileDialogs::Request> mRequests;
     std::wstring mChosen;
 };
+
+// The printer layer with a printer to choose, whose print dialog the test
+// answers as the user would.
+class DialogPrinter : public PlatformPrinter
+{
+public:
+    DialogPrinter() : mPrevious(Install(this)) {}
+    ~DialogPrinter() override { Install(mPrevious == this ? nullptr : mPrevious); }
+
+    // What the user does in the dialog before OK; nothing leaves it as it
+    // opened.
+    std::function<void(QPrinter*)> mUser;
+    int mDialogs = 0;
+
+protected:
+    bool HasPrinterToChoose() override { return true; }
+    bool RunPrintDialog(QPrinter* printer, int, int) override
+    {
+        ++mDialogs;
+        if (mUser)
+            mUser(printer);
+        return true;
+    }
+
+private:
+    PlatformPrinter* mPrevious;
+};
+
+// The pages a user chose for one print are that print's: the next print,
+// without the dialog or with the dialog as it opens, prints every page.
+TEST_F(NoPrinter, ThePagesChosenForOnePrintAreNotCarriedIntoTheNext)
+{
+    ScopedUserInterface userInterface(true);
+    GDocument& document = *mBrain.GetDocument();
+    while (document.GetPageCount() < 5)
+        AddPage();
+    const int pages = document.GetPageCount();
+    DialogPrinter printer;
+    const std::wstring file = TemporaryFolder() + L"chosen.pdf";
+    printer.mUser = [&](QPrinter* chosen)
+    {
+        chosen->setOutputFileName(QString::fromStdWString(file));
+        chosen->setPrintRange(QPrinter::PageRange);
+        chosen->setFromTo(2, 3);
+    };
+    mView->Print(true);
+    EXPECT_EQ(1, printer.mDialogs);
+    EXPECT_EQ(2, PdfSheets(file));
+
+    mView->Print(false);
+    EXPECT_EQ(1, printer.mDialogs);
+    EXPECT_EQ(pages, PdfSheets(file)) << "without the dialog";
+
+    printer.mUser = nullptr;
+    mView->Print(true);
+    EXPECT_EQ(2, printer.mDialogs);
+    EXPECT_EQ(pages, PdfSheets(file)) << "with the dialog as it opens";
+}
 
 TEST_F(NoPrinter, PrintingSavesEveryPageAsThePdfFileTheUserNames)
 {

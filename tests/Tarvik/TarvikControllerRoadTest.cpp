@@ -10,7 +10,10 @@
 #include "ModalDialogs.h"
 #include "TarvikPeer.h"
 
+#include "CWinCalibrateLiveDlg.h"
+#include "CWinCalibrateMultiDlg.h"
 #include "CWinDialogTemplate.h"
+#include "GCalibrateLivePanel.h"
 #include "GApplicationBrain.h"
 #include "GCollectWarningDlg.h"
 #include "GCollectionRecord.h"
@@ -26,6 +29,9 @@
 #include "GUtils.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
+#include "SCalibrationRecord.h"
+#include "SLiveReadoutValue.h"
+#include "SSourceChannel.h"
 #include "SUnitsChangeRequest.h"
 #include "ZIVASensorMap.h"
 #include "ZIVATarvikSource.h"
@@ -33,6 +39,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +332,52 @@ TEST_F(TarvikControllerRoad, AnUnpluggedOrSilentInterfaceStopsTheRunAndIsTold)
     }
 }
 
+// The interface unplugged in the middle of a run that samples once a
+// minute is noticed by its line's hang-up, at once: the run's silence limit
+// (five minutes here) is not what ends it.
+TEST_F(TarvikControllerRoad, AnUnpluggedInterfaceIsNoticedByItsHangUpNotItsSilence)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", "rtrecords=2000", "rtvalues=2", "rtpace=100"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    const int id = source->GetID();
+    TimedRun(6000.0, 60.0);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    ASSERT_TRUE(Spin([this] { return TimeColumn() && TimeColumn()->GetNumCells() >= 5; }));
+    peer.End();
+    ASSERT_TRUE(Spin([&] { return SourceGone(id) && !C().IsCollecting(); }, 60));
+    Spin([&] { return !boxes.Texts().empty(); }, 10);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"stopped answering")) << boxes.Texts()[0];
+    EXPECT_GE(Values(TimeColumn()).size(), 5u) << "the rows that came stay";
+}
+
+// A run that lasts longer than the silence limit (5 s here) is not taken for
+// a lost interface while its records keep coming: each record renews the
+// time of the last data. It takes the run's own 6 s: the limit is measured
+// on the same real clock as the records' pace.
+TEST_F(TarvikControllerRoad, ARunLongerThanTheSilenceLimitGoesOnWhileRecordsCome)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.07", "rtrecords=61", "rtvalues=2", "rtpace=100"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    const int id = source->GetID();
+    TimedRun(6.0, 0.1);
+    const auto start = std::chrono::steady_clock::now();
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    ASSERT_TRUE(Spin([this] { return !C().IsCollecting(); }));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000))
+        << "the records came within the limit: the run proves nothing";
+    EXPECT_EQ(61u, Values(TimeColumn()).size());
+    EXPECT_EQ(61u, Values(ColumnOf(id, 1)).size());
+    EXPECT_FALSE(SourceGone(id));
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
 // An interface below the required firmware: collection works, the live
 // readouts stay off, and the user is told why once per connection.
 TEST_F(TarvikControllerRoad, OldFirmwareKeepsLiveReadoutsOffAndSaysWhyOnce)
@@ -346,6 +400,110 @@ TEST_F(TarvikControllerRoad, OldFirmwareKeepsLiveReadoutsOffAndSaysWhyOnce)
     ASSERT_TRUE(Spin([this] { return !C().IsCollecting(); }));
     EXPECT_EQ(11u, Values(TimeColumn()).size());
     EXPECT_EQ(1u, boxes.Texts().size());
+}
+
+// The notice is the connection's: the same interface removed and connected
+// again is a new connection, told again once; a second interface below the
+// version is told of on its own.
+TEST_F(TarvikControllerRoad, OldFirmwareIsToldOncePerConnection)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", kTwoSensors, "firmware=6.05"});
+    TarvikPeer other({"good", kTwoSensors, "firmware=6.04"});
+    const auto readoutsAsked = [this]
+    {
+        C().Message(275, nullptr);
+        C().Message(275, nullptr);
+        GMessenger::DeliverAllPendingMessages();
+    };
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    readoutsAsked();
+    ASSERT_EQ(1u, boxes.Texts().size());
+
+    C().RemoveInterface(source->GetID());
+    GMessenger::DeliverAllPendingMessages();
+    source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    readoutsAsked();
+    ASSERT_EQ(2u, boxes.Texts().size()) << "connected again, it is told again";
+    EXPECT_EQ(boxes.Texts()[0], boxes.Texts()[1]);
+
+    ZIVATarvikSource* second = Connect(other);
+    ASSERT_NE(nullptr, second);
+    readoutsAsked();
+    ASSERT_EQ(3u, boxes.Texts().size()) << "only the new connection is told";
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[2].find(L"6.04")) << boxes.Texts()[2];
+}
+
+// A one-point calibration from the Calibrate command: the sensor's live
+// reading is kept against the value the user types, and the calibration
+// keeps the slope the sensor had (an earlier calibration's, not the
+// catalogue's), moving only its offset.
+TEST_F(TarvikControllerRoad, AOnePointCalibrationKeepsTheSensorsSlope)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", "ids=12:0:0:0:0:0", "firmware=6.07", "live=2.5", "every=10"});
+    ZIVATarvikSource* source = Connect(peer);
+    ASSERT_NE(nullptr, source);
+    ZIVASensor* sensor = C().GetSensorForChannelIndex(source->GetID(), 1);
+    ASSERT_NE(nullptr, sensor);
+    SCalibrationRecord earlier;
+    ASSERT_TRUE(sensor->GetCurrentCalibrationRecord(&earlier));
+    ASSERT_EQ(2u, earlier.coefficients.size());
+    earlier.coefficients = {0.5, 3.0};
+    ASSERT_NE(earlier.coefficients, sensor->GetSensorMapRecord().calibrations.front().coefficients)
+        << "the catalogue's slope would hide the fault";
+    sensor->SetCurrentCalibration(earlier);
+
+    bool shown = false;
+    double raw = std::nan("");
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
+            ASSERT_NE(nullptr, sheet);
+            shown = true;
+            sheet->SetActivePage(1);
+            QWidget* page = sheet->GetPage(1);
+            const auto click = [page](int id)
+            {
+                auto* button = qobject_cast<QAbstractButton*>(CWinDialogTemplate::FindControl(page, id));
+                ASSERT_NE(nullptr, button) << id;
+                button->click();
+            };
+            click(GCalibrateLivePanel::kOnePointID);
+            click(GCalibrateLivePanel::kCalibrateNowID);
+            // The reading shows once the interface's live records come.
+            auto* edit = qobject_cast<QLineEdit*>(
+                CWinDialogTemplate::FindControl(page, GCalibrateLivePanel::kEditIDs[0]));
+            ASSERT_NE(nullptr, edit);
+            GCalibrateLivePanel& panel = sheet->GetLivePage()->GetPanel();
+            ASSERT_TRUE(Spin(
+                [&]
+                {
+                    panel.OnTimer();
+                    for (const SLiveReadoutValue& value : source->GetLiveReadoutRecords())
+                        if (value.channel == 1 && std::isfinite(value.secondaryValue))
+                            raw = value.secondaryValue;
+                    return std::isfinite(raw);
+                },
+                20));
+            edit->setText(QStringLiteral("10"));
+            Q_EMIT edit->textEdited(edit->text());
+            click(GCalibrateLivePanel::kKeepIDs[0]);
+            sheet->GetButton(1)->click();
+        });
+    SSourceChannel channel;
+    channel.sourceID = source->GetID();
+    channel.channel = 1;
+    C().Message(331, &channel);
+    ASSERT_TRUE(shown);
+    const std::vector<double> made = sensor->GetCalibrationCoefficients();
+    ASSERT_EQ(2u, made.size());
+    EXPECT_DOUBLE_EQ(3.0, made[1]) << "the slope stays";
+    EXPECT_DOUBLE_EQ(10.0 - 3.0 * raw, made[0]) << "the line goes through the kept reading";
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
 // The Tarvik's minimum period raises a period below it, and a fast run is

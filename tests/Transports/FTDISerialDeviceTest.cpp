@@ -1,11 +1,15 @@
 // The FTDI transport and its registry against simulated instruments on
 // pseudo-terminals, which the device listing presents as FTDI adapters: the
-// real serial transport opens, sets up, writes and reads them.
+// real serial transport opens, sets up, writes and reads them. The registry's
+// looks for an answer are timed by a fake clock that moves on only once an
+// instrument has left a command unanswered.
 #include "ChildProcess.h"
 #include "GFTDISerialDevice.h"
 #include "GTextUtils.h"
 #include "ScopedDeviceListing.h"
+#include "ScopedFakeClock.h"
 #include "TraceCapture.h"
+#include "UnansweredCommandClock.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,7 @@ public:
     FTDIPeer& operator=(const FTDIPeer&) = delete;
 
     const std::string& Node() const { return mNode; }
+    const std::string& LogPath() const { return mLogPath; }
     // The port name, as the serial port list gives it.
     std::wstring Name() const { return std::wstring(mNode.begin() + 5, mNode.end()); }
     // The commands received, one "received ..." line each.
@@ -60,15 +65,17 @@ public:
         std::ifstream in(mLogPath);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+            if (line.rfind("received ", 0) == 0)
+                lines.push_back(line);
         return lines;
     }
 
     // The peer logs what it reads as it reads it, which a loaded machine
-    // can put off; ten seconds is reached only by a fault.
+    // can put off; the limit is reached only by a fault.
     void WaitForReceived(size_t count) const
     {
-        for (int i = 0; i < 2000 && Received().size() < count; ++i)
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Received().size() < count && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
@@ -94,6 +101,7 @@ class FTDIRegistry : public testing::Test
 protected:
     void Plug(const FTDIPeer& peer)
     {
+        mPlayer.Watch(peer.LogPath());
         mListing.AddSerialPort(peer.Node(), GFTDISerialDevice::kVendorID, GFTDISerialDevice::kProductID);
     }
     void Unplug(const FTDIPeer& peer) { mListing.RemoveSerialPort(peer.Node()); }
@@ -110,6 +118,8 @@ protected:
     }
 
     ScopedDeviceListing mListing;
+    ScopedFakeClock mClock;
+    UnansweredCommandClock mPlayer{mClock};
 };
 
 TEST_F(FTDIRegistry, InstrumentsAreIdentifiedByTheirVersionAnswers)
@@ -122,15 +132,13 @@ TEST_F(FTDIRegistry, InstrumentsAreIdentifiedByTheirVersionAnswers)
     };
     const std::vector<std::string> all = {kMeterReceived, kScoutReceived, kAdventurerReceived};
     const Case cases[] = {
-        // Answers before the second look: the balance queries are never sent.
-        {{"meter", "50"}, 2, {kMeterReceived}},
-        // A later look still sees it (the looks span about 700 ms: the
-        // answer is kept well inside them for a peer scheduled late).
+        // Answers at once: the balance queries are never sent.
+        {{"meter", "0"}, 2, {kMeterReceived}},
+        // A while later, within the looks' 700 ms of the clock.
         {{"meter", "200"}, 2, {kMeterReceived}},
-        // Long after the seventh it no longer counts (however slowly a
-        // loaded machine runs the looks). The peer reads the balance
-        // queries only once it has answered.
-        {{"meter", "3000"}, 0, all},
+        // Only after the looks ended (with the next command): it no longer
+        // counts, nor is it taken for a balance's answer.
+        {{"late"}, 0, all},
         {{"zero"}, 2, {kMeterReceived}},
         {{"scout", Version(L"ZUZI_OHAUS_SCOUT_PRO_VERSION") + " 1.20"}, 1, {kMeterReceived, kScoutReceived}},
         {{"adventurer", Version(L"ZUZI_OHAUS_ADVENTURER_PRO_VERSION") + "-2.05"}, 1, all},
@@ -153,18 +161,23 @@ TEST_F(FTDIRegistry, InstrumentsAreIdentifiedByTheirVersionAnswers)
         EXPECT_EQ(0, other.Open(&port));
         other.Close();
 
-        // Known now: answered from the registry, nothing sent.
+        // Known now: answered from the registry, nothing sent; a poll asks
+        // again only a port that did not answer.
         kind = -1;
         EXPECT_EQ(0, GFTDISerialDevice::IdentifyPort(peer.Name(), &kind));
         EXPECT_EQ(c.kind, kind);
-        Listed(0, 2);
         EXPECT_EQ(c.received.size(), peer.Received().size());
+        if (c.kind != 0)
+        {
+            Listed(0, 2);
+            EXPECT_EQ(c.received.size(), peer.Received().size());
+        }
         Unplug(peer);
         Listed(0, 2);
     }
 }
 
-TEST_F(FTDIRegistry, APortHeldByAnotherProgramIsRecordedUnidentified)
+TEST_F(FTDIRegistry, APortHeldByAnotherProgramIsRecordedUnidentifiedUntilTheNextPoll)
 {
     FTDIPeer peer({"meter", "0"});
     Plug(peer);
@@ -175,12 +188,52 @@ TEST_F(FTDIRegistry, APortHeldByAnotherProgramIsRecordedUnidentified)
     EXPECT_EQ(-1, GFTDISerialDevice::IdentifyPort(peer.Name(), &kind));
     EXPECT_EQ(0, kind);
     ::close(held);
-    // Not asked again until it is unplugged.
+    // Asking the registry does not ask the port again.
     kind = -1;
     EXPECT_EQ(0, GFTDISerialDevice::IdentifyPort(peer.Name(), &kind));
     EXPECT_EQ(0, kind);
-    EXPECT_EQ(std::vector<std::wstring>{}, Listed(2, 2));
     EXPECT_TRUE(peer.Received().empty());
+    // Let go, the next poll finds the meter.
+    EXPECT_EQ(std::vector<std::wstring>{peer.Name()}, Listed(2, 2));
+    EXPECT_EQ(std::vector<std::string>{kMeterReceived}, peer.Received());
+}
+
+// An instrument still starting when it is plugged in answers only later:
+// the next poll asks again and lists it. A port that never answers is asked
+// three times in all, then left alone until it is plugged in again.
+TEST_F(FTDIRegistry, APortThatDidNotAnswerIsAskedAgainAtTheNextPolls)
+{
+    FTDIPeer sleepy({"sleepy", "1"});
+    FTDIPeer silent({"silent"});
+    Plug(sleepy);
+    Plug(silent);
+    const std::vector<std::string> all = {kMeterReceived, kScoutReceived, kAdventurerReceived};
+    EXPECT_EQ(std::vector<std::wstring>{}, Listed(2, 2));
+    EXPECT_EQ(all, sleepy.Received());
+    EXPECT_EQ(all, silent.Received());
+
+    // The next poll asks both again: the meter answers now.
+    EXPECT_EQ(std::vector<std::wstring>{sleepy.Name()}, Listed(2, 2));
+    std::vector<std::string> twice = all;
+    twice.push_back(kMeterReceived);
+    EXPECT_EQ(twice, sleepy.Received());
+
+    // The silent port's third time, then no more.
+    std::vector<std::string> thrice;
+    for (int round = 0; round < 3; ++round)
+        thrice.insert(thrice.end(), all.begin(), all.end());
+    EXPECT_EQ(std::vector<std::wstring>{silent.Name()}, Listed(0, 2));
+    EXPECT_EQ(std::vector<std::wstring>{silent.Name()}, Listed(0, 2));
+    EXPECT_EQ(thrice, silent.Received());
+    EXPECT_EQ(twice, sleepy.Received()) << "an identified port is not asked again";
+
+    // Plugged in again, it is a new port to the registry.
+    Unplug(silent);
+    Listed(0, 2);
+    Plug(silent);
+    Listed(0, 2);
+    thrice.insert(thrice.end(), all.begin(), all.end());
+    EXPECT_EQ(thrice, silent.Received());
 }
 
 // Records what the configurations ask of the line.

@@ -73,8 +73,10 @@ struct Received
     std::condition_variable arrived;
     std::vector<unsigned char> bytes;
     std::vector<std::thread::id> threads;
-    // Set while the callback is to hold the listener up until released.
+    // Set while the callback is to hold the listener up until released,
+    // once at least holdUpAt bytes came.
     bool holdUp = false;
+    size_t holdUpAt = 0;
     bool heldUp = false;
 
     bool WaitFor(size_t count)
@@ -102,7 +104,7 @@ int Collect(const unsigned char* bytes, int count, void* context)
     received->bytes.insert(received->bytes.end(), bytes, bytes + count);
     received->threads.push_back(std::this_thread::get_id());
     received->arrived.notify_all();
-    if (received->holdUp)
+    if (received->holdUp && received->bytes.size() >= received->holdUpAt)
     {
         received->heldUp = true;
         received->arrived.wait(lock, [&] { return !received->holdUp; });
@@ -112,7 +114,7 @@ int Collect(const unsigned char* bytes, int count, void* context)
 
 bool WaitForPending(int message)
 {
-    const auto limit = std::chrono::steady_clock::now() + 5s;
+    const auto limit = std::chrono::steady_clock::now() + 20s;
     while (!GMessenger::IsMessagePending(message))
     {
         if (std::chrono::steady_clock::now() > limit)
@@ -242,9 +244,13 @@ TEST_F(BluetoothLink, CloseDoesNotWaitForeverForAListenerHeldUpElsewhere)
     TraceCapture traces;
     BrightwingPeer peer;
     ASSERT_EQ(0, OpenOn(peer.TakeHostEnd()));
+    // The listener is held up once the whole answer came (the stray tail and
+    // the echo, which the sensor writes apart): a sensor still writing to a
+    // link the host has closed is another test's matter.
     received.holdUp = true;
+    received.holdUpAt = 36;
     ASSERT_EQ(0, Write(SyncCommand()));
-    if (!received.WaitFor(1))
+    if (!received.WaitFor(36))
     {
         // Bytes that come later must not hold the listener up for good.
         received.Release();
@@ -253,13 +259,14 @@ TEST_F(BluetoothLink, CloseDoesNotWaitForeverForAListenerHeldUpElsewhere)
     Binding()->GetManager()->SetCloseWaitLimit(30);
 
     // Should Close wait for the listener regardless, the watchdog lets it go
-    // and the test fails instead of hanging.
+    // and the test fails instead of hanging. Its limit only ends a hang: a
+    // Close that keeps its own 30 ms returns long before it on any machine.
     std::atomic<bool> closed{false};
     std::atomic<bool> watchdogReleased{false};
     std::thread watchdog(
         [&]
         {
-            const auto limit = std::chrono::steady_clock::now() + 5s;
+            const auto limit = std::chrono::steady_clock::now() + 20s;
             while (!closed && std::chrono::steady_clock::now() < limit)
                 std::this_thread::sleep_for(5ms);
             if (!closed)

@@ -102,6 +102,6 @@ int main(int argc, char** argv)
         !bus.registerService(QStringLiteral("org.bluez")))
         return 3;
     Log(QStringLiteral("ready"));
-    SignalReady(argv[2]);
+    SignalReady();
     return application.exec();
 }

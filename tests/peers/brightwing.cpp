@@ -50,6 +50,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -639,7 +640,11 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "w");
     if (!gLog)
         return 3;
-    SignalReady(argv[2]);
+    // A host that closes its end while an answer is still being written
+    // ends the peer as any hang-up does (Send exits with 0): a broken pipe
+    // must not kill it, which its test would take for a crash.
+    std::signal(SIGPIPE, SIG_IGN);
+    SignalReady();
     for (int i = 3; i < argc; ++i)
         ParseOption(argv[i]);
     for (size_t i = 0; i < gMemory.size(); ++i)

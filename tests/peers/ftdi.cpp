@@ -3,6 +3,9 @@
 // it recognises ("#V,R,0;\n\r", "V\r\n", "PV\r\n") is logged to the log file
 // with the line settings it sees:
 //   "received <command, \n and \r written as such> <baud> <data bits>"
+// followed, for a command it leaves unanswered (for now), by
+//   "ignored"
+// which a test playing the clock takes as its cue to end the host's looks.
 // A hang-up of the slave (the transport closing) does not end it.
 //
 //   peer_ftdi <master fd> <log file> <scenario> [argument ...]
@@ -10,6 +13,10 @@
 //                         its version record
 //     zero                a power meter whose answer has a zero byte before
 //                         the version record
+//     late                a power meter that answers "#V,R,0;\n\r" only when
+//                         the next command comes
+//     sleepy <n>          a power meter still starting: leaves its first n
+//                         version requests unanswered, then answers at once
 //     scout <text>        a Scout Pro balance: answers "V\r\n" with the text
 //     adventurer <text>   an Adventurer Pro balance: answers only "PV\r\n",
 //                         with the text
@@ -122,23 +129,51 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
-    SignalReady(argv[2]);
+    SignalReady();
     const std::string scenario = argv[3];
     const std::string argument = argc > 4 ? argv[4] : "";
     const std::string meterAnswer = "#v,-,8,12,1,2,0,0,0;\n";
+    int asleep = scenario == "sleepy" ? std::atoi(argument.c_str()) : 0;
+    bool owed = false;
     for (;;)
     {
         const std::string command = ReadCommand();
-        if (scenario == "meter" && command == "#V,R,0;\n\r")
+        if (owed)
+        {
+            Send(meterAnswer);
+            owed = false;
+        }
+        const bool version = command == "#V,R,0;\n\r";
+        bool answered = true;
+        if (scenario == "meter" && version)
         {
             Pause(std::atoi(argument.c_str()));
             Send(meterAnswer);
         }
-        else if (scenario == "zero" && command == "#V,R,0;\n\r")
+        else if (scenario == "zero" && version)
             Send(std::string("x\0\0", 3) + meterAnswer);
+        else if (scenario == "late" && version)
+        {
+            owed = true;
+            answered = false;
+        }
+        else if (scenario == "sleepy" && version && asleep == 0)
+            Send(meterAnswer);
+        else if (scenario == "sleepy" && version)
+        {
+            --asleep;
+            answered = false;
+        }
         else if (scenario == "scout" && command == "V\r\n")
             Send(argument + "\r\n");
         else if (scenario == "adventurer" && command == "PV\r\n")
             Send(argument + "\r\n");
+        else
+            answered = false;
+        if (!answered)
+        {
+            std::fprintf(gLog, "ignored\n");
+            std::fflush(gLog);
+        }
     }
 }

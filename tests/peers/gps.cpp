@@ -324,7 +324,7 @@ int main(int argc, char** argv)
     const std::string scenario = argv[3];
     const std::vector<std::string> rest(argv + 4, argv + argc);
     Log("up");
-    SignalReady(argv[2]);
+    SignalReady();
     if (scenario == "garmin")
         return Garmin(rest);
     if (scenario == "raw")

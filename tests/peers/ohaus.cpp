@@ -19,6 +19,9 @@
 //     error              "P" is answered with "ES"
 //     quiet              "P" goes unanswered
 //     late=<ms>          each reading comes that long after its "P"
+//     strict             a command that comes while the host's line is not
+//                        at the balance's 2400 baud goes unanswered, as it
+//                        would reach a real balance garbled
 // A reading is the weight right-aligned in 10 characters, a blank and the
 // unit; a stamp stands at characters 21 to 28. "<n>M" shows the Scout Pro's
 // unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one.
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -96,6 +100,14 @@ std::string ReadCommand()
     }
 }
 
+// Whether the host set its line to the balance's speed (a pseudo-terminal
+// keeps its 8 data bits whatever is asked, so only the speed tells).
+bool OnBalanceLine()
+{
+    termios line{};
+    return ::tcgetattr(gFd, &line) == 0 && ::cfgetospeed(&line) == B2400;
+}
+
 std::vector<std::string> Split(const std::string& text)
 {
     std::vector<std::string> parts;
@@ -122,6 +134,7 @@ struct Balance
     bool ok = false;
     bool error = false;
     bool quiet = false;
+    bool strict = false;
     int late = 0;
 
     std::string Reading() const
@@ -151,7 +164,6 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
-    SignalReady(argv[2]);
     Balance balance;
     balance.model = argv[3];
     balance.version = balance.model == "adventurer" ? "ADVENTURER PRO-2.05" : "SCOUT PRO VER: 1.20";
@@ -181,19 +193,22 @@ int main(int argc, char** argv)
             balance.quiet = true;
         else if (name == "late")
             balance.late = std::atoi(value.c_str());
+        else if (name == "strict")
+            balance.strict = true;
     }
     if (balance.units.empty() || balance.unit >= balance.units.size())
         return 2;
 
     std::fprintf(gLog, "ready\n");
     std::fflush(gLog);
+    SignalReady();
     const bool scout = balance.model == "scout";
     const bool adventurer = balance.model == "adventurer";
     for (;;)
     {
         const std::string command = ReadCommand();
         std::string reply;
-        if (!scout && !adventurer)
+        if ((!scout && !adventurer) || (balance.strict && !OnBalanceLine()))
         {
         }
         else if (command == "P")

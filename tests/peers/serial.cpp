@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
-    SignalReady(argv[2]);
+    SignalReady();
     const std::string scenario = argv[3];
     auto argument = [&](int i) { return argc > 3 + i ? std::atoi(argv[3 + i]) : 0; };
     if (scenario == "echo")

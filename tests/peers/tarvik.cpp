@@ -1037,7 +1037,7 @@ int main(int argc, char** argv)
             gEmptyList = value;
     }
     std::thread(StreamLiveRecords).detach();
-    SignalReady(argv[2]);
+    SignalReady();
     if (gUSB)
         RunUSB();
     else

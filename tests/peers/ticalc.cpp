@@ -29,6 +29,9 @@
 //                   refuse      answers every check with CHK (5a)
 //                   chk         answers every request with CHK
 //                   bad-sum     sends its data with a wrong checksum
+//                   bad-sum-high  sends a variable's contents with the high
+//                               byte of their checksum wrong (the low byte
+//                               right)
 //                   short       sends a list's data packet cut short
 //                   mute=<n>    answers nothing from the n-th packet on
 //                   push        (TI-82, TI-85) sends lists on its own once
@@ -220,6 +223,7 @@ struct LinkOptions
     bool refuse = false;
     bool chk = false;
     bool badSum = false;
+    bool badSumHigh = false;
     bool cutShort = false;
     bool push = false;
     int mute = -1;
@@ -463,6 +467,8 @@ void Answer(unsigned char command, unsigned length, const std::vector<unsigned c
             gOnClearToSend.erase(gOnClearToSend.begin());
             if (gOptions.cutShort && packet.size() > 8)
                 packet.resize(packet.size() - 6);
+            if (gOptions.badSumHigh && packet.size() > 6)
+                packet.back() ^= 0x01;
             SendLink(packet);
         }
         if (!gAfterData.empty())
@@ -1037,12 +1043,12 @@ int main(int argc, char** argv)
         const std::vector<unsigned char> bytes = Bytes(argc > 4 ? argv[4] : "");
         if (Send(bytes))
             Log("sent " + std::to_string(bytes.size()));
-        SignalReady(argv[2]);
+        SignalReady();
         Serve(false);
     }
     else if (scenario == "echo" || scenario == "silent")
     {
-        SignalReady(argv[2]);
+        SignalReady();
         Serve(scenario == "echo");
     }
     else if (scenario == "link" && argc > 4)
@@ -1060,6 +1066,7 @@ int main(int argc, char** argv)
             gOptions.refuse |= option == "refuse";
             gOptions.chk |= option == "chk";
             gOptions.badSum |= option == "bad-sum";
+            gOptions.badSumHigh |= option == "bad-sum-high";
             gOptions.cutShort |= option == "short";
             gOptions.push |= option == "push";
             if (option.rfind("mute=", 0) == 0)
@@ -1077,7 +1084,7 @@ int main(int argc, char** argv)
             else
                 gUnit.SetOption(name, value);
         }
-        SignalReady(argv[2]);
+        SignalReady();
         PlayLink();
     }
     else if (scenario == "direct")
@@ -1112,13 +1119,13 @@ int main(int argc, char** argv)
             gDirect.muteQuery |= option == "mute-query";
             gDirect.errorGet |= option == "error-get";
         }
-        SignalReady(argv[2]);
+        SignalReady();
         PlayDirect();
     }
     else
     {
         Log("unknown scenario " + scenario);
-        SignalReady(argv[2]);
+        SignalReady();
         return 2;
     }
     std::fclose(gLog);

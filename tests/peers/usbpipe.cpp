@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     gLog = std::fopen(argv[2], "a");
     if (!gLog)
         return 2;
-    SignalReady(argv[2]);
+    SignalReady();
     const std::string scenario = argv[3];
     const long count = argc > 4 ? std::atol(argv[4]) : 0;
 

@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     std::signal(SIGUSR1, OnSilence);
     std::thread(ReportLoop).detach();
     Log("ready");
-    SignalReady(argv[2]);
+    SignalReady();
 
     int pending = -1;
     for (;;)

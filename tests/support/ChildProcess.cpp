@@ -1,8 +1,14 @@
 #include "ChildProcess.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,11 +119,22 @@ std::string MakeTemporaryFile(const std::string& pattern)
 pid_t StartPeerProgram(const std::string& program, int descriptor, const std::string& logPath,
                        const std::vector<std::string>& arguments)
 {
+    // The peer writes one byte on this pipe once it is up (PeerReady.h).
+    // Until then a command would wait in the line while the code under
+    // test's own reply time-out ran, which a loaded machine can exceed.
+    int ready[2] = {-1, -1};
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+    {
+        ADD_FAILURE() << "no pipe for the ready signal of " << program;
+        return -1;
+    }
     const pid_t child = StartChild(
         [&]
         {
-            // A copy without close-on-exec is the one the peer keeps.
+            // Copies without close-on-exec are the ones the peer keeps.
             const int kept = ::dup(descriptor);
+            const int signal = ::dup(ready[1]);
+            ::setenv("DUNMAR_PEER_READY", std::to_string(signal).c_str(), 1);
             std::vector<std::string> args = {program, std::to_string(kept), logPath};
             args.insert(args.end(), arguments.begin(), arguments.end());
             std::vector<char*> argv;
@@ -127,22 +144,32 @@ pid_t StartPeerProgram(const std::string& program, int descriptor, const std::st
             ::execv(program.c_str(), argv.data());
             return 127;
         });
-    // The peer leaves a file beside its log once it is up. Until then a
-    // command would wait in the line while the code under test's own reply
-    // time-out ran, which a loaded machine can exceed.
-    const std::string ready = logPath + ".ready";
-    for (int i = 0; child > 0 && i < 6000; ++i)
+    ::close(ready[1]);
+    // Bounded, so that a peer that never comes up fails its test with a
+    // reason instead of hanging it. A peer that ends first (bad arguments)
+    // closes the pipe unsignalled and is left for the caller to reap.
+    const auto limit = std::chrono::steady_clock::now() + kPeerReadyLimit;
+    bool signalled = false;
+    bool ended = false;
+    while (child > 0 && !signalled && !ended)
     {
-        if (::access(ready.c_str(), F_OK) == 0)
-        {
-            std::remove(ready.c_str());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
             break;
-        }
-        // A peer that ended early (bad arguments) is left for the caller to reap.
-        siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+        pollfd watch{ready[0], POLLIN, 0};
+        const int polled = ::poll(&watch, 1, static_cast<int>(left));
+        if (polled < 0 && errno != EINTR)
             break;
-        ::usleep(5000);
+        if (polled <= 0)
+            continue;
+        char byte = 0;
+        const ssize_t n = ::read(ready[0], &byte, 1);
+        signalled = n == 1;
+        ended = n == 0;
     }
+    ::close(ready[0]);
+    if (child > 0 && !signalled && !ended)
+        ADD_FAILURE() << program << " did not say it was up within " << kPeerReadyLimit.count() << " s";
     return child;
 }

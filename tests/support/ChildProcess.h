@@ -2,6 +2,7 @@
 // or to act as an ordinary user where the tests run as the administrator.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -33,7 +34,13 @@ int RunAsOrdinaryUser(const std::function<int()>& body);
 std::string PeerProgramPath(const std::string& name);
 // An empty temporary file (from a mkstemp pattern) for a peer's log.
 std::string MakeTemporaryFile(const std::string& pattern);
+// The longest a peer may take to say it is up: far beyond any start on a
+// loaded machine, short of hanging a test.
+constexpr std::chrono::seconds kPeerReadyLimit{20};
 // Starts the program with a copy of the descriptor that survives exec, then
-// its number, the log path and the arguments on its command line.
+// its number, the log path and the arguments on its command line, and waits
+// until the peer says it is up (PeerReady.h), at most kPeerReadyLimit: past
+// it the test fails with the peer's name. A peer that ends before it says so
+// is returned at once, for the caller to reap.
 pid_t StartPeerProgram(const std::string& program, int descriptor, const std::string& logPath,
                        const std::vector<std::string>& arguments);

@@ -28,7 +28,10 @@ PrivateBus::PrivateBus()
                     static_cast<char*>(nullptr));
             return 127;
         });
-    for (int i = 0; i < 400 && !std::filesystem::exists(mFolder + "/bus"); ++i)
+    // The daemon makes its socket once it listens; a loaded machine may start
+    // it late, so the wait is as long as a peer's.
+    const auto limit = std::chrono::steady_clock::now() + kPeerReadyLimit;
+    while (!std::filesystem::exists(mFolder + "/bus") && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     mLogPath = mFolder + "/stack.log";
 }
@@ -64,15 +67,10 @@ bool PrivateBus::StartStack(const std::vector<std::string>& scenario)
     std::vector<std::string> arguments = {Address()};
     arguments.insert(arguments.end(), scenario.begin(), scenario.end());
     const int unused = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    // The stack says it is up once it owns its name on the bus.
     mStack = StartPeerProgram(PeerProgramPath("peer_bluez"), unused, mLogPath, arguments);
     ::close(unused);
-    for (int i = 0; i < 1000; ++i)
-    {
-        if (Log().find("ready") != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return Log().find("ready") != std::string::npos;
 }
 
 void PrivateBus::StopStack()

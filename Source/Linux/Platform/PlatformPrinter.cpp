@@ -82,21 +82,32 @@ bool PlatformPrinter::Choose(bool showDialog, int firstPage, int lastPage)
     printer->setPrintRange(QPrinter::AllPages);
     mOffered = lastPage >= firstPage && firstPage > 0 ? std::make_pair(firstPage, lastPage) : std::make_pair(0, 0);
     // No printer: every page goes to the PDF file the user names.
-    if (printer->outputFormat() == QPrinter::PdfFormat)
+    if (!HasPrinterToChoose())
         return ChoosePdfFile(printer);
     if (showDialog && HasUserInterface())
     {
-        QPrintDialog dialog(printer);
         if (mOffered.first > 0)
-        {
-            dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-            dialog.setMinMax(mOffered.first, mOffered.second);
             printer->setFromTo(mOffered.first, mOffered.second);
-        }
-        if (dialog.exec() != QDialog::Accepted)
+        if (!RunPrintDialog(printer, mOffered.first, mOffered.second))
             return false;
     }
     return printer->isValid();
+}
+
+bool PlatformPrinter::HasPrinterToChoose()
+{
+    return Printer()->outputFormat() != QPrinter::PdfFormat;
+}
+
+bool PlatformPrinter::RunPrintDialog(QPrinter* printer, int firstPage, int lastPage)
+{
+    QPrintDialog dialog(printer);
+    if (firstPage > 0)
+    {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialog.setMinMax(firstPage, lastPage);
+    }
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool PlatformPrinter::ChoosePrinter()

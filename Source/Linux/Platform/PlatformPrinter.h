@@ -71,6 +71,14 @@ public:
     static PlatformPrinter& Get();
     static PlatformPrinter* Install(PlatformPrinter* printer);
 
+protected:
+    // Whether a printer is there to choose in the print dialog; without one
+    // the printout goes to a PDF file the user names.
+    virtual bool HasPrinterToChoose();
+    // The print dialog on the printer, offering firstPage to lastPage (no
+    // choice of pages when firstPage is 0); false on Cancel.
+    virtual bool RunPrintDialog(QPrinter* printer, int firstPage, int lastPage);
+
 private:
     QPrinter* Printer();
     bool Choose(bool showDialog, int firstPage, int lastPage);
