@@ -23,6 +23,9 @@ const int kAppBrainID = 2;
 const int kSpectrometerType = 38;
 const int kFullSpectrumMode = 4;
 const unsigned kCreationWaitMs = 50;
+const int kControllerID = 4;
+// The default text of an empty page names the interfaces that are online.
+const int kDefaultTextMessage = 516;
 const int kFTDIVendor = 0x0403;
 const int kFTDIProduct = 0x6001;
 const int kOceanOpticsVendor = 0x2457;
@@ -163,6 +166,11 @@ int ZIVABrain::AddOnlineSource(const std::wstring& portName, unsigned familyInde
         if (ZIVASource* only = GetSourceByID(all.front(), false); only && only->GetType() == kSpectrometerType)
             if (GCollectionRecord* record = GetCollectionRecord(false))
                 record->SetCollectMode(kFullSpectrumMode);
+    // After the set-up the connection posted: with sensors found it says
+    // nothing, without any it names the interface to plug them into.
+    if (id != 0)
+        GMessenger::PostMessageToObject(kControllerID, kDefaultTextMessage, "ZIVABrain::AddOnlineSource", __FILE__,
+                                        __LINE__);
     return id;
 }
 

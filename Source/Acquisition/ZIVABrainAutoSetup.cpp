@@ -316,9 +316,10 @@ void ZIVABrain::ApplySensorMatches(std::vector<SSensorMatch>& matches, bool remo
             RememberRemovedInterface(id);
         DestroyDUDSource(id, false);
     }
+    // A new experiment stays new until it is saved or replaced: sensors
+    // plugged in (or out) later lay its pages out as the first ones did,
+    // as the new-files preference says.
     SensorSetupHasChanged(false);
-    if (document)
-        document->SetCountsAsNewFile(false);
 }
 
 void ZIVABrain::DeclineSensorMatches()

@@ -106,6 +106,22 @@ void TellOldFirmwareOnce(const ZIVABrain& controller)
         GUtils::MessageBoxW(text);
     }
 }
+
+// An online interface that no worker reads (its firmware is too old for
+// live readouts) is told gone when its line has hung up, as a worker would
+// have found: the controller removes it and says so.
+void WatchIdleInterfaces(const ZIVABrain& controller)
+{
+    if (controller.IsCollecting() || controller.IsAnySourceUpdatingFirmware())
+        return;
+    std::vector<int> ids;
+    controller.GetOnlineDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = controller.GetSourceByID(id, false);
+            source && !source->IsCollecting() && !source->IsDoingLiveReadouts() &&
+            source->DUDBytesAvailableFromInterface() < 0)
+            source->HandleTroubleCommunicating();
+}
 } // namespace
 
 void ForgetOldFirmwareNotices(const ZIVABrain* controller)
@@ -903,6 +919,9 @@ void ZIVABrain::StartLiveReadouts()
     if (!AllSourcesHaveRequiredFirmware())
     {
         TellOldFirmwareOnce(*this);
+        // No worker reads the interfaces, so nothing would notice one being
+        // unplugged: the live-readout tick watches their lines instead.
+        StartUITimer(true);
         return;
     }
     std::vector<int> ids;
@@ -941,7 +960,12 @@ void ZIVABrain::StopAllLiveReadouts()
 void ZIVABrain::DoLiveReadoutUIUpdate()
 {
     GApplicationBrain* brain = GetAppBrain();
-    if (!AreLiveReadoutsRunning() || (brain && !brain->OSCanUpdateUI()))
+    if (!AreLiveReadoutsRunning())
+    {
+        WatchIdleInterfaces(*this);
+        return;
+    }
+    if (brain && !brain->OSCanUpdateUI())
         return;
     bool identityChanged = false;
     std::vector<int> ids;

@@ -351,10 +351,10 @@ void ZIVABrain::PlaceSensorOnChannel(ZIVASource& source, int channelIndex, const
             GMessenger::SendMessageToObject(kDocumentID, 605, nullptr);
         if (GCollectionRecord* collection = GetCollectionRecord(false))
         {
+            // Oversampling is the user's choice on the collection page: a
+            // sensor plugged in does not change how the next run is taken.
             if (!record.sampleAtTimeZeroSupported)
                 collection->SetSampleAtZero(false);
-            if (record.oversample)
-                collection->SetOversampling(true);
         }
     }
 

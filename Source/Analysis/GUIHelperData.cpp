@@ -161,8 +161,15 @@ int GUIHelperData::Message(int message, void* data)
         Broadcast(message, data);
         return 0;
     case 328:
+        // The values are converted after this message: the recalculation
+        // follows when the queue is next delivered, and then the drawings
+        // that show the box's results (a fit's line, an integral's shading
+        // on its graph) are made again from them.
         if (data && static_cast<const SUnitChange*>(data)->columnID == mTraceColumnID)
+        {
             GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(2, 573, poster, __FILE__, __LINE__);
+        }
         return 0;
     case 358:
     {

@@ -592,10 +592,15 @@ void GApplicationBrain::DoQuit()
     // Every object finishes an in-place edit while everything still exists.
     Message(581, nullptr);
 
-    if (ZIVABrain* controller = GetDUDBrainPtr())
+    ZIVABrain* controller = GetDUDBrainPtr();
+    if (controller)
     {
         controller->StopDUDActivity(0);
         controller->SetAppPrefs();
+        // The interfaces the next start connects again are the ones connected
+        // now: once disconnected below, none would be left to name.
+        if (mPreferences)
+            mPreferences->mLastGoodAutoOpenPortNames = controller->GetConnectedInterfacesText();
         std::vector<int> ids;
         controller->GetDUDSourceIDs(ids, 0);
         for (int id : ids)
@@ -615,7 +620,7 @@ void GApplicationBrain::DoQuit()
         mPreferences->mMainWindowState = maximised ? 2 : 1;
     }
     if (GUtils::Assert(mPreferences != nullptr, __FILE__, "GApplicationBrain::DoQuit", __LINE__))
-        mPreferences->WritePreferences();
+        mPreferences->WritePreferences(controller == nullptr);
 
     OSPostQuitToMainWindow();
 }

@@ -139,6 +139,12 @@ int ZIVACollectHandlerRT::DoProcessCollectBuffer()
             if (!first)
                 std::fill(mRow.begin() + 1, mRow.end(), missing);
         }
+        // With a sample at time zero the run's first record is that sample,
+        // whatever time it carries (averaged, it stands alone and is stamped
+        // with one reading's time): one period from where the run's time
+        // starts, a period before its start, puts it at zero.
+        if (first && mRunSampleAtZero)
+            mRow[0] = mSamplePeriod;
         for (std::size_t j = 1; j < width; ++j)
             mRow[j] = sensors[j - 1]->CalibrateValue(mRow[j]);
         if (first)

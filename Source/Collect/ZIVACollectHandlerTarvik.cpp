@@ -17,6 +17,7 @@
 #include "ZIVATarvikTextInputStream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -44,6 +45,8 @@ const int kAnalog10VType = 3;
 const int kLiveLockMs = 100;
 const unsigned kLiveSensorPauseMs = 50;
 const unsigned kLivePassPauseMs = 100;
+// A stop of the live readouts is seen within this much of a pause.
+const unsigned kLivePauseSliceMs = 5;
 
 GDeviceIO* TransportOf(const ZIVASource* source)
 {
@@ -160,6 +163,9 @@ int ZIVACollectHandlerTarvik::DoLiveReadout()
         source->DUDHaltInterface();
         for (ZIVASensor* sensor : live)
         {
+            // Asked to stop, the pass ends within the reading it is at.
+            if (IsStopLiveReadoutsRequested())
+                return 0;
             double value = std::numeric_limits<double>::quiet_NaN();
             const int channel = sensor->GetChannelIndex();
             if (sensor->GetIDName() == L"MD")
@@ -171,7 +177,7 @@ int ZIVACollectHandlerTarvik::DoLiveReadout()
                     value = calibration->UnCalibrateData(sensor->GetSensorTypeCode(), value, false, 0.0);
             }
             else
-                source->QueryForLiveData(channel, &value);
+                source->QueryForLiveData(channel, &value, &mStopLiveReadouts);
             // A rotary motion sensor's count is meaningless beside an analog
             // sensor's readings, which stop the interface counting.
             if (sensor->GetIDName() == L"RMS")
@@ -195,12 +201,34 @@ int ZIVACollectHandlerTarvik::DoLiveReadout()
         }
         SleepMs(kLiveSensorPauseMs);
     }
+    if (IsStopLiveReadoutsRequested())
+        return 0;
     CheckAutoIDValues();
     for (ZIVASensor* sensor : live)
         mSource->SetupSensor(sensor);
     GQZTThread::OSYield();
     SleepMs(kLivePassPauseMs);
     return 0;
+}
+
+void ZIVACollectHandlerTarvik::SleepMs(unsigned milliseconds)
+{
+    if (!IsLiveReading())
+    {
+        ZIVACollectHandler::SleepMs(milliseconds);
+        return;
+    }
+    // Real time: a pause is a pause, whatever clock the program's ticks
+    // follow.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!IsStopLiveReadoutsRequested())
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return;
+        ZIVACollectHandler::SleepMs(static_cast<unsigned>(std::min<long long>(kLivePauseSliceMs, left)));
+    }
 }
 
 // --- Added virtual operations ---

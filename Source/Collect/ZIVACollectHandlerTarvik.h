@@ -102,6 +102,9 @@ protected:
     void SendToInterface(const std::string& command);
     // Hands a setting to the source's transport, when it has one.
     void SendTransportMessage(int message, void* data);
+    // A pause of the live-readout worker ends as soon as the live readouts
+    // are asked to stop; every other pause lasts its time.
+    void SleepMs(unsigned milliseconds) override;
 
     bool mBinaryInput = false;
     bool mNRTBinaryInput = false;

@@ -147,6 +147,7 @@ void GDataCollectionTimePanel::SetControls()
         }
     }
     GDialogs::OSSetButtonChecked(mPlatformDialog, kContinuousID, mRecord->GetContinuous());
+    GDialogs::OSSetButtonChecked(mPlatformDialog, kOversampleID, mRecord->GetOversampling());
 
     double period = GTimeUtils::ConvertSecondsToUnits(mRecord->GetDeltaT(), unit);
     if (period == 0.0)
@@ -175,9 +176,12 @@ void GDataCollectionTimePanel::GetControls()
     bool sampleAtZero = false;
     GDialogs::OSIsButtonChecked(mPlatformDialog, kSampleAtZeroID, &sampleAtZero);
     mRecord->SetSampleAtZero(sampleAtZero);
-    // The page offers neither.
+    // The page offers no repeat. Oversampling is what its box shows: a run
+    // is collected as the page says it will be.
     mRecord->SetRepeat(false);
-    mRecord->SetOversampling(false);
+    bool oversample = false;
+    GDialogs::OSIsButtonChecked(mPlatformDialog, kOversampleID, &oversample);
+    mRecord->SetOversampling(oversample);
     if (mRecord->GetContinuous())
         mRecord->SetNumSamples(static_cast<std::uint32_t>(ContinuousThreshold()));
     else

@@ -22,6 +22,7 @@ public:
         kUnitsComboID = 1818,
         kSampleAtZeroID = 1825,
         kContinuousID = 1815,
+        kOversampleID = 1819,
         kRateEditID = 1823,
         kRateLabelID = 1824,
         kPeriodEditID = 1826,

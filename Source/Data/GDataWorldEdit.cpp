@@ -405,6 +405,10 @@ GDataSet* GDataWorld::NewDataSet()
             dataSet = last;
     if (dataSet)
     {
+        // A copy keeps its model's name ("Latest 2"): it is named as every
+        // new data set is, past the names taken (its own left out).
+        dataSet->SetName(std::wstring());
+        dataSet->SetName(MakeUniqueDataSetName(std::wstring()));
         dataSet->SetLatest(false);
         dataSet->SetAutoCreated(false);
         dataSet->SetVisible(true);

@@ -454,10 +454,10 @@ void GPreferences::MigrateFolders()
         OSGetDefaultStartupFileRef(&mStartupFileRef);
 }
 
-void GPreferences::WritePreferences()
+void GPreferences::WritePreferences(bool takeConnectedInterfaces)
 {
     OSBeginWritingPreferences();
-    if (ZIVABrain* dudBrain = GetDUDBrain(false))
+    if (ZIVABrain* dudBrain = GetDUDBrain(false); dudBrain && takeConnectedInterfaces)
         mLastGoodAutoOpenPortNames = dudBrain->GetConnectedInterfacesText();
 
     WritePreference(L"LargeText", &mLargeText, kBoolType);

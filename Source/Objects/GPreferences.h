@@ -57,8 +57,10 @@ public:
     // Reads every preference, then moves folder preferences out of the
     // program's own folder once.
     void ReadPreferences();
-    // Writes every preference and VERSION to the user's store.
-    void WritePreferences();
+    // Writes every preference and VERSION to the user's store. The connected
+    // interfaces are taken from the controller first, unless the caller has
+    // recorded them already (at quit, before the interfaces are let go).
+    void WritePreferences(bool takeConnectedInterfaces = true);
     // The member changes only when the store holds a non-empty value for the
     // key; flag (may be null) then tells whether the value is the user's own.
     void ReadPreference(const std::wstring& key, void* member, unsigned type, bool* flag);

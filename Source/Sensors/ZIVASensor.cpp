@@ -30,11 +30,38 @@ namespace
 const wchar_t* const kUnsavedIDName = L"___Session___";
 const wchar_t* const kDocumentIDName = L"___ExpFile___";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The steps of a sensor's raw range, which its decimal places resolve.
+constexpr double kRawSteps = 4096.0;
 
 // The sensor's source, when the object of the ID is one.
 ZIVASource* SourceOf(int sourceID)
 {
     return dynamic_cast<ZIVASource*>(GStdObject::GetObjectPtrFromID(sourceID));
+}
+
+// The decimal places that show a step of that size, as a calibration's
+// places show its raw steps; -1 (automatic) for a step that is no number.
+int PlacesForStep(double step)
+{
+    if (!std::isfinite(step) || !(step > 0.0))
+        return -1;
+    return step < 1.0 ? static_cast<int>(std::ceil(-std::log10(step))) : 0;
+}
+
+// Places that show the column's largest value with two digits when the
+// places chosen would show every value as 0; else the places chosen.
+int PlacesShowingColumn(const GColumn& column, int places)
+{
+    if (places < 0)
+        return places;
+    double largest = 0.0;
+    for (std::uint32_t row = 0; row < column.GetNumCells(); ++row)
+        if (column.IsValidNumber(row))
+            if (const double value = std::fabs(column.GetValueAt(row)); std::isfinite(value))
+                largest = std::max(largest, value);
+    if (!(largest > 0.0) || std::round(largest * std::pow(10.0, places)) != 0.0)
+        return places;
+    return static_cast<int>(std::ceil(-std::log10(largest))) + 1;
 }
 } // namespace
 
@@ -900,6 +927,66 @@ bool ZIVASensor::GetConversion(const std::wstring& fromUnits, const std::wstring
     return false;
 }
 
+void ZIVASensor::GetDisplayRangeIn(const std::wstring& units, double* minimum, double* maximum) const
+{
+    const int idValue = GetCalibrationIDValue();
+    if (FindDisplayRange(mSensorMapRecord, idValue, units, minimum, maximum))
+        return;
+    // The catalogue gives the range in the calibration's units only: there
+    // it is converted, so that a graph's axis keeps showing the same span
+    // (0 to 250 kPa is 0 to 2.47 atm, not 0 to 100).
+    SCalibrationRecord calibration;
+    if (!GetCurrentCalibrationRecord(&calibration))
+        return;
+    const std::wstring& base = calibration.prettyUnits;
+    double low = calibration.yMin;
+    double high = calibration.yMax;
+    if (units != base)
+    {
+        const auto entry = std::find_if(mSensorMapRecord.unitConversions.begin(), mSensorMapRecord.unitConversions.end(),
+                                        [&](const SUnitRecord& conversion)
+                                        { return conversion.fromUnits == base && conversion.toUnits == units; });
+        if (entry == mSensorMapRecord.unitConversions.end() || !entry->expression)
+            return;
+        double a = kNaN;
+        double b = kNaN;
+        GTreeNode::EvaluateTreeAtX(entry->expression.get(), low, mConversionParameters, &a);
+        GTreeNode::EvaluateTreeAtX(entry->expression.get(), high, mConversionParameters, &b);
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return;
+        low = std::min(a, b);
+        high = std::max(a, b);
+    }
+    if (minimum)
+        *minimum = low;
+    if (maximum)
+        *maximum = high;
+}
+
+int ZIVASensor::GetResolutionPlaces(int conversionIndex) const
+{
+    SCalibrationRecord calibration;
+    if (!GetCurrentCalibrationRecord(&calibration))
+        return -1;
+    double low = 0.0;
+    double high = 0.0;
+    ZIVADataCalibration::ComputeYExtremes(mSensorMapRecord.typeCode, calibration, low, high);
+    const std::vector<SUnitRecord>& list = mSensorMapRecord.unitConversions;
+    if (conversionIndex >= 0 && static_cast<std::size_t>(conversionIndex) < list.size())
+    {
+        const GTreeNode* equation = list[static_cast<std::size_t>(conversionIndex)].expression.get();
+        if (!equation)
+            return -1;
+        double a = kNaN;
+        double b = kNaN;
+        GTreeNode::EvaluateTreeAtX(equation, low, mConversionParameters, &a);
+        GTreeNode::EvaluateTreeAtX(equation, high, mConversionParameters, &b);
+        low = a;
+        high = b;
+    }
+    return PlacesForStep(std::fabs(high - low) / kRawSteps);
+}
+
 void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
 {
     ZIVASource* source = SourceOf(mSourceID);
@@ -974,6 +1061,13 @@ void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
             GTreeNode::EvaluateTreeAtX(conversion.expression.get(), 0.0, mConversionParameters, &atZero);
             SetZeroOffset(atOffset - atZero);
         }
+        // The places the catalogue gives for the new units; without them,
+        // those that show the sensor's resolution in the new units, as the
+        // catalogue's places show it in the calibration's (0 places would
+        // show a pressure of 0.12 atm as 0).
+        int newPlaces = 0;
+        if (!FindDecimalPlaces(mSensorMapRecord, idValue, conversion.toUnits, &newPlaces))
+            newPlaces = GetResolutionPlaces(newIndex);
         for (int id : affected)
         {
             auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id));
@@ -983,14 +1077,14 @@ void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
             change.columnID = id;
             change.conversion = conversion;
             change.coefficients = mConversionParameters;
-            FindDisplayRange(mSensorMapRecord, idValue, conversion.fromUnits, &change.oldDisplayMin,
-                             &change.oldDisplayMax);
-            FindDisplayRange(mSensorMapRecord, idValue, conversion.toUnits, &change.newDisplayMin,
-                             &change.newDisplayMax);
-            int places = change.precision;
-            FindDecimalPlaces(mSensorMapRecord, idValue, conversion.toUnits, &places);
-            change.precision = places;
+            GetDisplayRangeIn(conversion.fromUnits, &change.oldDisplayMin, &change.oldDisplayMax);
+            GetDisplayRangeIn(conversion.toUnits, &change.newDisplayMin, &change.newDisplayMax);
+            change.precision = newPlaces;
             column->ConvertUnits(change);
+            // Places for the resolution can still round a column of small
+            // values to nothing; its values are what the user must see.
+            if (const int shown = PlacesShowingColumn(*column, newPlaces); shown != newPlaces)
+                column->SetDecimalPlaces(shown);
             column->SetUnits(primary->GetUnits());
             if (!oldColumnName.empty() && !newColumnName.empty())
             {

@@ -230,6 +230,14 @@ public:
     // The decimal places of the last calibration of the ID value and pretty units.
     static bool FindDecimalPlaces(const SSensorRecord& record, int idValue, const std::wstring& units,
                                   int* places);
+    // The decimal places that resolve the sensor's raw steps in the units of
+    // the conversion entry (its calibration's units for -1); -1 when they
+    // cannot be told.
+    int GetResolutionPlaces(int conversionIndex) const;
+    // The display range of the sensor in those units: the catalogue's, else
+    // its calibration's range converted into them; 0 to 100 when neither
+    // can be told.
+    void GetDisplayRangeIn(const std::wstring& units, double* minimum, double* maximum) const;
     // The calibrated value of 1 is not below that of 0.
     bool IsCalibrationIncreasing() const;
 

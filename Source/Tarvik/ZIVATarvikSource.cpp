@@ -30,6 +30,9 @@ const int kSlowSerialDelayMs = 500;
 const int kStatusReadTimeoutMs = 3000;
 const int kStatusLockMs = 10000;
 const int kStatusCheckValue = 8888;
+// A channel reading's reply is waited for at most 50 x 5 ms.
+const int kReplyPolls = 50;
+const unsigned kReplyPollMs = 5;
 // The port types of the connectable-port list.
 const unsigned kSerialPortType = 0;
 const unsigned kUSBPortType = 2;
@@ -490,7 +493,7 @@ std::wstring ZIVATarvikSource::GetChannelShortName(int channel)
     return Tarvik::GetChannelShortName(channel);
 }
 
-void ZIVATarvikSource::ReadChannelInputValue(int channel, double* value, int count)
+void ZIVATarvikSource::ReadChannelInputValue(int channel, double* value, int count, const std::atomic<bool>* stop)
 {
     if (!GUtils::Assert(value != nullptr && count >= 1, __FILE__, "ZIVATarvikSource::ReadChannelInputValue",
                         __LINE__))
@@ -505,14 +508,26 @@ void ZIVATarvikSource::ReadChannelInputValue(int channel, double* value, int cou
     // A reading that brought no number is left out of the mean: counted as
     // 0 it would pull the value down, and a silent interface would pass 0
     // off as a live value.
+    // The reply is looked for every few milliseconds up to a quarter second:
+    // a reply that came is taken at once, and a stop of the live readouts (a
+    // dialog opening) is not kept waiting for ten readings.
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_acquire); };
     double sum = 0;
     int answered = 0;
     for (int i = 0; i < count; ++i)
     {
+        if (stopped())
+        {
+            *value = NaN();
+            return;
+        }
         mDeviceIO->ClearIO();
-        Send(command, GetCommandDelay());
-        for (int wait = 0; wait < 5 && DUDBytesAvailableFromInterface() < kReadingReplyBytes; ++wait)
-            GUtils::Sleep(50);
+        // No pause after the command: the reply tells when the interface is
+        // done, and a pause would only lengthen every reading.
+        Send(command, 0);
+        for (int wait = 0; wait < kReplyPolls && DUDBytesAvailableFromInterface() < kReadingReplyBytes && !stopped();
+             ++wait)
+            GUtils::Sleep(kReplyPollMs);
         if (DUDBytesAvailableFromInterface() < kReadingReplyBytes)
             continue;
         char reply[kReadingReplyBytes + 1] = {};

@@ -17,6 +17,7 @@
 #include "GQZTThread.h"
 #include "ZIVASource.h"
 
+#include <atomic>
 #include <limits>
 #include <string>
 #include <vector>
@@ -156,8 +157,9 @@ public:
     std::wstring GetChannelShortName(int channel) override;
     // The mean of count readings of the channel (those answered); NaN when
     // none answered, 0 with the transport closed. Motion detectors are
-    // corrected for the air temperature.
-    void ReadChannelInputValue(int channel, double* value, int count);
+    // corrected for the air temperature. Once stop (when given) is set, no
+    // reading is begun or waited for any more: the value is then NaN.
+    void ReadChannelInputValue(int channel, double* value, int count, const std::atomic<bool>* stop = nullptr);
 
     // --- Firmware ---
     bool IsFirmwareUpdateAvailable() override;
@@ -232,6 +234,8 @@ public:
 
     // --- Live readings and outputs ---
     bool QueryForLiveData(int channel, double* value) override;
+    // The same, given up as soon as stop is set (the live readouts stop).
+    bool QueryForLiveData(int channel, double* value, const std::atomic<bool>* stop);
     void SetMotionDetectorUndersample(int channel, int factor) override;
     void SendAnalogOutput() override;
     virtual void StopAnalogOutput();

@@ -305,11 +305,16 @@ void ZIVATarvikSource::DUDHaltInterface()
 
 bool ZIVATarvikSource::QueryForLiveData(int channel, double* value)
 {
+    return QueryForLiveData(channel, value, nullptr);
+}
+
+bool ZIVATarvikSource::QueryForLiveData(int channel, double* value, const std::atomic<bool>* stop)
+{
     if (!GUtils::Assert(value != nullptr, __FILE__, "ZIVATarvikSource::QueryForLiveData", __LINE__))
         return false;
     const int count = ReadingCount(GetLiveReadoutsOn() ? L"ZUZI_AVERAGE_9_COMMANDS_CALIBRATION"
                                                        : L"ZUZI_AVERAGE_9_COMMANDS_LIVEREADOUT");
-    ReadChannelInputValue(channel, value, count);
+    ReadChannelInputValue(channel, value, count, stop);
     return std::isfinite(*value);
 }
 

@@ -377,11 +377,20 @@ std::wstring ZIVATarvikSource::GetSensorCurrentText()
     const std::vector<ZIVASensor*> sensors = GetRemoteSensors();
     if (sensors.empty())
         return std::wstring();
+    // A sensor the catalogue gives no current for is left out of the mean;
+    // with none known, the current is unknown rather than not a number.
     double sum = 0;
+    int known = 0;
     for (const ZIVASensor* sensor : sensors)
-        sum += sensor->GetSensorMapRecord().averageCurrent;
+        if (const double current = sensor->GetSensorMapRecord().averageCurrent; std::isfinite(current))
+        {
+            sum += current;
+            ++known;
+        }
+    if (known == 0)
+        return Text(L"ZUZI_SENSORCURRENTUNKNOWN");
     return Fill(Text(L"ZUZI_SENSORCURRENTREQUIREMENTS"), L"ZUZI_SENSORCURRENTREQUIREMENTS_SUB",
-                GTextUtils::ConvertNumberToString(sum / static_cast<double>(sensors.size()), 1, 1, true));
+                GTextUtils::ConvertNumberToString(sum / known, 1, 1, true));
 }
 
 std::wstring ZIVATarvikSource::GetWarmupTimeText()

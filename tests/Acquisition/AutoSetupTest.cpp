@@ -582,7 +582,7 @@ TEST_F(AutoSetup, TheSensorsFollowTheRecordOrderAndAnUndetectedOneStays)
     EXPECT_EQ((std::vector<int>{3, 2, 1}), channels);
     EXPECT_EQ(L"A2", SensorName(source, 2));
     EXPECT_EQ(1, C().GetAutoSetupCount());
-    EXPECT_FALSE(Document().CountsAsNewFile());
+    EXPECT_TRUE(Document().CountsAsNewFile()) << "a new experiment stays new for the sensors plugged in later";
 }
 
 // An offline interface whose sensors all moved to the connected one goes;

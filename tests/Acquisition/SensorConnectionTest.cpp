@@ -437,21 +437,24 @@ TEST_F(SensorConnection, TheCollectionSettingsFollowTheSensor)
         bool sampleAtZeroBefore;
         bool sampleAtZero;
         bool averaging;
+        // Oversampling before: the sensor leaves it as the user set it.
         bool oversampling;
     };
     // RM does not sample at time zero, yet on a Tarvik it is set after all.
-    const Case cases[] = {{"RM on a Tarvik", L"RM", 32, false, true, false, true},
+    // RM and analog sensors are those the catalogue marks for oversampling.
+    const Case cases[] = {{"RM on a Tarvik", L"RM", 32, false, true, false, false},
                           {"RM on a Solvanta", L"RM", 43, true, false, false, true},
-                          {"RM on a Solvanta Mini", L"RM", 44, true, false, false, true},
-                          {"a photogate", L"QPG", 32, true, true, false, false},
-                          {"an analog sensor", L"TMP", 32, true, true, true, true}};
+                          {"RM on a Solvanta Mini", L"RM", 44, true, false, false, false},
+                          {"a photogate", L"QPG", 32, true, true, false, true},
+                          {"an analog sensor", L"TMP", 32, true, true, true, false},
+                          {"an analog sensor, oversampling on", L"TMP", 32, true, true, true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         Record().SetSampleAtZero(c.sampleAtZeroBefore);
         Record().SetEWEAverageData(true);
         Record().SetSEAverageData(true);
-        Record().SetOversampling(false);
+        Record().SetOversampling(c.oversampling);
         ScriptedSource* source = AddSource(c.type);
         ASSERT_TRUE(Connect(source, 1, c.idName, 0));
         EXPECT_EQ(c.sampleAtZero, Record().GetSampleAtZero());

@@ -159,4 +159,59 @@ TEST_F(TarvikRealTimeHandler, StreamedRecordsBecomeCalibratedPointsOnBothTranspo
         handler.StopCollection();
     }
 }
+
+// An averaged run at 20 points a second: the interface reads every 0.01 s
+// and stamps each reading with that. With a sample at time zero the first
+// reading alone is the point at 0; every later point averages five
+// readings and lies 0.05 s on. Without it the first five readings (time 0)
+// are dropped and the points lie at 0.05, 0.10, ...
+TEST_F(TarvikRealTimeHandler, AnAveragedRunStartsAtZeroInEvenSteps)
+{
+    const double kPeriod = 0.05;
+    const int kReadings = 5;
+    const int kPoints = 6;
+    for (const bool atZero : {true, false})
+    {
+        SCOPED_TRACE(atZero ? "sample at zero" : "no sample at zero");
+        Controller().mSensors.clear();
+        // The readings the run takes: the lone first one, if any, then
+        // kPoints groups of five.
+        const int records = (atZero ? 1 : kReadings) + kPoints * kReadings;
+        TarvikPeer peer({"good", "rtrecords=" + std::to_string(records), "rtvalues=1", "rtpace=1"});
+        TestTarvikSource* source = Connect(peer);
+        AddInput(source, 1, kAnalog5V);
+        TimeBased(kPeriod, true);
+        Record().SetSampleAtZero(atZero);
+        Record().UpdateNumSamples();
+        RealTimeHandler handler(source);
+        ASSERT_EQ(0, handler.PrepareForStart());
+        ASSERT_EQ(static_cast<std::uint32_t>(kReadings), handler.GetAveragingCount());
+        handler.SynchronizedStart();
+        handler.SynchronizedStartCleanup();
+        handler.StartCollection();
+        const size_t rows = atZero ? kPoints + 1 : kPoints;
+        ASSERT_TRUE(WaitForRows(handler, rows));
+        handler.EndWorker();
+
+        // Reading k has the code 100 + k: a point's value is the mean code
+        // of its readings, in volts.
+        std::vector<double> times;
+        std::vector<double> volts;
+        if (atZero)
+        {
+            times.push_back(0.0);
+            volts.push_back(100.0 * 5.0 / 4095.0);
+        }
+        const int first = atZero ? 1 : kReadings;
+        for (int j = 0; j < kPoints; ++j)
+        {
+            times.push_back(kPeriod * (j + 1));
+            const double meanCode = 100.0 + first + kReadings * j + (kReadings - 1) / 2.0;
+            volts.push_back(meanCode * 5.0 / 4095.0);
+        }
+        EXPECT_TRUE(SameValues(times, Values(handler, 0)));
+        EXPECT_TRUE(SameValues(volts, Values(handler, 1)));
+        handler.StopCollection();
+    }
+}
 } // namespace

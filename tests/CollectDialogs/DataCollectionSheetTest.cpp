@@ -472,6 +472,25 @@ TEST_F(CollectionPage, TimeBasedUnitChangeRereadsTheLengthInTheNewUnit)
     EXPECT_EQ(Copy().GetTimeUnit(), 2);
 }
 
+// Oversampling is shown and stored as the user leaves its box: Done keeps
+// a run collected as it was set, and ticking the box is what changes it.
+TEST_F(CollectionPage, TimeBasedOversamplingIsWhatItsBoxShows)
+{
+    for (const bool oversampling : {true, false})
+    {
+        SCOPED_TRACE(oversampling);
+        mRecord.SetOversampling(oversampling);
+        CWinDataCollectCollectionPage0 page(&mDialog);
+        Open(page);
+        EXPECT_EQ(oversampling, Checked(&page, 1819));
+        page.GetPanel().GetControls();
+        EXPECT_EQ(oversampling, Copy().GetOversampling()) << "Done changes nothing the user left";
+        Click(&page, 1819);
+        page.GetPanel().GetControls();
+        EXPECT_EQ(!oversampling, Copy().GetOversampling()) << "the user's tick is kept";
+    }
+}
+
 TEST_F(CollectionPage, TimeBasedContinuousShowsTheThresholdAndStoresIt)
 {
     CWinDataCollectCollectionPage0 page(&mDialog);

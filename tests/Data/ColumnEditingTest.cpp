@@ -543,9 +543,15 @@ TEST_F(NewDataSet, TheCopyOfTheFirstRegularDataSetIsMadeAndEmptiedAndTheOthersSt
     for (int id : made->GetColumnIDs(true))
         EXPECT_EQ(0u, made->GetColumn(id)->GetNumCells());
     EXPECT_FALSE(made->GetLatest());
-    EXPECT_NE(first->GetName(), made->GetName());
+    // Named as every new data set is, not after the run it copies ("Run 1
+    // 2"), the next one past it.
+    EXPECT_EQ(Str(L"ZUZI_DATA_SET"), made->GetName());
     // The markup reader records the command's one undo step.
     EXPECT_EQ(std::vector<std::wstring>{Str(L"ZUZI_NEWDATASET")}, mBrain.mUndoTitles);
+    GDataSet* next = mWorld->NewDataSet();
+    ASSERT_NE(nullptr, next);
+    EXPECT_EQ(Str(L"ZUZI_DATA_SET") + Str(L"ZUZI_SPACE") + L"2", next->GetName());
+    EXPECT_EQ(Str(L"ZUZI_DATA_SET"), made->GetName());
 }
 
 // A data set whose markup holds nothing, as a copy that makes nothing.

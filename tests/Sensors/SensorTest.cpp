@@ -1582,6 +1582,55 @@ TEST_F(SensorUnits, SwitchingConvertsEveryColumnOfTheNameAndUnits)
     EXPECT_EQ(2, mBrain.mRedraws) << "one redraw per switch, converted or not";
 }
 
+// Units the catalogue gives no decimal places for show the sensor's
+// resolution in them: a 0-5 V pressure sensor of 51.7 kPa/V resolves
+// 258.5 kPa / 4096 = 0.0631 kPa, 0.000623 atm, so atm shows 4 places
+// (12.63 kPa is 0.1246 atm, never 0). Places that would still show every
+// value of a column as 0 give way to two digits of its largest value.
+TEST_F(SensorUnits, NewUnitsShowTheSensorsResolutionAndNeverAColumnOfZeros)
+{
+    struct Case
+    {
+        const char* what;
+        double value;
+        // The places the catalogue gives atm; -2: none given.
+        int cataloguePlaces;
+        int places;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {{"no places for atm", 12.63, -2, 4, L"0.1246"},
+                          {"no places, tiny values", 0.002, -2, 6, L"0.000020"},
+                          {"the catalogue's places", 12.63, 2, 2, L"0.12"},
+                          {"the catalogue's places, tiny values", 0.2, 2, 4, L"0.0020"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SSensorRecord record;
+        record.idName = L"PRS";
+        record.typeCode = 2;
+        record.calibrations = {Linear(L"PRS_KPA", 0.0, 51.7, L"kPa")};
+        if (c.cataloguePlaces != -2)
+        {
+            SCalibrationRecord atm = Linear(L"PRS_ATM", 0.0, 51.7 / 101.325, L"atm");
+            atm.numPlaces = c.cataloguePlaces;
+            record.calibrations.push_back(atm);
+        }
+        record.unitConversions = {Entry(L"kPa", L"atm", Tree(L"x/101.325")),
+                                  Entry(L"atm", L"kPa", Tree(L"x*101.325"))};
+        GColumn* primary = NewColumn(mA, L"Pressure", L"kPa", {c.value});
+        ZIVASensor& sensor = Sensor(primary, record);
+        sensor.SetUnitConversionIndex(-1);
+        sensor.SwitchDisplayedUnits(L"atm");
+        EXPECT_NEAR(c.value / 101.325, At(primary, 0), 1e-12);
+        EXPECT_EQ(c.places, primary->GetPrecision());
+        EXPECT_FALSE(primary->GetAutomaticDecimal());
+        EXPECT_EQ(c.shown, primary->FormatValueString(At(primary, 0)));
+        mController.mSensors.clear();
+        mA->RemoveChildByID(primary->GetID());
+        delete primary;
+    }
+}
+
 // The zero offset is a difference of readings: an affine conversion turns
 // -2 °C into -3.6 °F, not 28.4 °F.
 TEST_F(SensorUnits, TheZeroOffsetIsConvertedAsADifference)

@@ -72,6 +72,13 @@ public:
             mChild = -1;
         }
     }
+    // The sensors of the peer's plugged= option are plugged in (or pulled
+    // out): its channels report those auto-IDs from now on.
+    void Plug() const
+    {
+        if (mChild > 0)
+            ::kill(mChild, SIGUSR1);
+    }
     // The commands received, in order, without their arrival times.
     std::vector<std::string> Commands() const
     {

@@ -15,6 +15,7 @@
 #include "ZIVARemoteDataInfo.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,21 @@ TEST_F(TarvikRemote, TheSetUpCheckAsksAboutTheBatteryAndWarnsOfWarmUpAndTrigger)
         EXPECT_EQ(0u, log.Questions());
         EXPECT_EQ(Fill(Text(L"ZUZI_WARMUPTIME"), L"ZUZI_WARMUPTIME_SUB", L"30"), source->GetWarmupTimeText());
     }
+}
+
+// A sensor whose current the catalogue does not give is left out of the
+// mean current; with no current known the dialog says so rather than NaN.
+TEST_F(TarvikRemote, TheMeanCurrentLeavesOutSensorsOfUnknownCurrent)
+{
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    TestTarvikSource* source = MakeSource();
+    AddRemoteSensor(source, 1, L"TMP", 0, unknown);
+    EXPECT_EQ(Text(L"ZUZI_SENSORCURRENTUNKNOWN"), source->GetSensorCurrentText());
+    AddRemoteSensor(source, 2, L"TMP", 0, 20);
+    AddRemoteSensor(source, 3, L"TMP", 0, 15);
+    EXPECT_EQ(Fill(Text(L"ZUZI_SENSORCURRENTREQUIREMENTS"), L"ZUZI_SENSORCURRENTREQUIREMENTS_SUB",
+                   GTextUtils::ConvertNumberToString(17.5, 1, 1, true)),
+              source->GetSensorCurrentText());
 }
 
 // The firmware is compared as the interface writes it (six digits); the

@@ -17,8 +17,12 @@
 //   Options: battery=<n> (status field 2, 0 by default),
 //            firmware=<v> (status field 0, 6.05 by default),
 //            reading=<v> (the answer of every channel reading, 1.5),
+//            readingdelay=<ms> (every channel reading is answered that
+//                long after it came; at once by default),
 //            ids=<a>:<b>:... (the auto-ID numbers of channels 1, 2, ...;
 //                six zeros by default; as many as given are sent),
+//            plugged=<a>:<b>:... (the auto-ID numbers once SIGUSR1 has
+//                arrived: sensors plugged in, or pulled out, meanwhile),
 //            memcount=<n> (how many numbers a smart-sensor read sends, 128),
 //            closeafter=<b> (the peer ends once it has received the
 //                smart-sensor write block b, closing its end),
@@ -139,6 +143,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <mutex>
 #include <chrono>
 #include <cstdio>
@@ -159,7 +164,11 @@ std::string gScenario;
 double gBattery = 0;
 double gFirmware = 6.05;
 double gReading = 1.5;
+int gReadingDelayMs = 0;
 std::vector<double> gIDs(6, 0.0);
+// The auto-IDs after SIGUSR1, and whether it came.
+std::vector<double> gPluggedIDs;
+volatile std::sig_atomic_t gPlugged = 0;
 int gMemoryCount = 128;
 int gCloseAfterBlock = -1;
 int gBusyByteMs = 0;
@@ -338,19 +347,26 @@ int IndexOfChannelID(double id)
     return 0;
 }
 
+// The auto-IDs the channels report now.
+const std::vector<double>& CurrentIDs()
+{
+    return gPlugged ? gPluggedIDs : gIDs;
+}
+
 // Answers the identification and smart-sensor commands; false for others.
 bool AnswerSensorCommand(const std::string& command)
 {
     const std::vector<double> numbers = CommandNumbers(command);
     if (numbers.empty())
         return false;
+    const std::vector<double>& ids = CurrentIDs();
     const int code = static_cast<int>(numbers[0]);
     if (code == 80 && numbers.size() == 2)
     {
         if (gBusyByteMs <= 0)
-            Send(Reply(gIDs, 89));
+            Send(Reply(ids, 89));
         else
-            std::thread([reply = Reply(gIDs, 89)] {
+            std::thread([reply = Reply(ids, 89)] {
                 for (char byte : reply)
                 {
                     Pause(gBusyByteMs);
@@ -362,7 +378,7 @@ bool AnswerSensorCommand(const std::string& command)
     if (code == 8 && numbers.size() == 3)
     {
         const int index = IndexOfChannelID(numbers[1]);
-        Send(Reply({index >= 1 && static_cast<size_t>(index) <= gIDs.size() ? gIDs[index - 1] : 0.0}, 47));
+        Send(Reply({index >= 1 && static_cast<size_t>(index) <= ids.size() ? ids[index - 1] : 0.0}, 47));
         return true;
     }
     if (code == 110 && numbers.size() == 3)
@@ -722,6 +738,8 @@ void Answer(const std::string& command)
             return;
         std::string reply = "{ " + Number(gReading) + " }";
         reply.resize(19, ' ');
+        if (gReadingDelayMs > 0)
+            Pause(gReadingDelayMs);
         Send(reply);
     }
 }
@@ -948,15 +966,16 @@ int main(int argc, char** argv)
             }
             continue;
         }
-        if (option.compare(0, equals, "ids") == 0)
+        if (option.compare(0, equals, "ids") == 0 || option.compare(0, equals, "plugged") == 0)
         {
-            gIDs.clear();
+            std::vector<double>& ids = option[0] == 'i' ? gIDs : gPluggedIDs;
+            ids.clear();
             std::string list = option.substr(equals + 1);
             size_t start = 0;
             for (;;)
             {
                 const size_t colon = list.find(':', start);
-                gIDs.push_back(std::atof(list.substr(start, colon - start).c_str()));
+                ids.push_back(std::atof(list.substr(start, colon - start).c_str()));
                 if (colon == std::string::npos)
                     break;
                 start = colon + 1;
@@ -976,6 +995,8 @@ int main(int argc, char** argv)
             gFirmware = value;
         else if (name == "reading")
             gReading = value;
+        else if (name == "readingdelay")
+            gReadingDelayMs = static_cast<int>(value);
         else if (name == "memcount")
             gMemoryCount = static_cast<int>(value);
         else if (name == "closeafter")
@@ -1036,6 +1057,8 @@ int main(int argc, char** argv)
         else if (name == "empty")
             gEmptyList = value;
     }
+    if (!gPluggedIDs.empty())
+        std::signal(SIGUSR1, [](int) { gPlugged = 1; });
     std::thread(StreamLiveRecords).detach();
     SignalReady();
     if (gUSB)
