@@ -29,6 +29,7 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDocument.h"
+#include "GMathEngine.h"
 #include "GPage.h"
 #include "GParser.h"
 #include "GTextUtils.h"
@@ -56,6 +57,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+// The generated equation scanner.
+int yylex();
 
 namespace
 {
@@ -229,6 +233,67 @@ void BM_LongEquation(benchmark::State& state)
         20.0);
 }
 BENCHMARK(BM_LongEquation)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// A balanced sum of the names, parenthesised so that the tree stays shallow.
+void AppendBalancedSum(std::wstring& text, const std::wstring* names, std::size_t count)
+{
+    if (count == 1)
+    {
+        text += *names;
+        return;
+    }
+    text += L'(';
+    AppendBalancedSum(text, names, count / 2);
+    text += L'+';
+    AppendBalancedSum(text, names + count / 2, count - count / 2);
+    text += L')';
+}
+
+// The tokens of the equation's internal form, scanned and nothing more:
+// each name looked up among the functions, no tree built.
+std::size_t ScanTokens(const std::wstring& equation)
+{
+    GParser::ResetState(GTextUtils::ConvertWideToNarrow(GMathEngine::ConvertEquationToInternalForm(equation)));
+    GParserStartScanner();
+    std::size_t tokens = 0;
+    while (yylex() != 0)
+        ++tokens;
+    GParserReleaseScanner();
+    return tokens;
+}
+
+// Parsing an equation of 10 MB that is 2,000,000 names (the variable and a
+// coefficient, each name looked up among the functions first), beside the
+// scanner alone over the same text. Goal: the parse within 2 s
+// (goal_ms), whatever the scanner takes.
+void BM_EquationOfNames(benchmark::State& state)
+{
+    GetApplication();
+    const std::wstring names[] = {L"x", L"gain"};
+    std::vector<std::wstring> sequence;
+    for (int i = 0; i < 2000000; ++i)
+        sequence.push_back(names[i % 2]);
+    std::wstring equation;
+    equation.reserve(11000000);
+    AppendBalancedSum(equation, sequence.data(), sequence.size());
+    std::string refusal;
+    RunBesideLimit(
+        state,
+        [&]
+        {
+            GTreeNode* tree = GParser::ParseEquation(equation);
+            if (!tree && refusal.empty())
+                refusal = "the equation was refused: " + GTextUtils::ConvertWideToNarrow(GParser::GetErrorText());
+            GTreeNode::DeleteTree(tree);
+            GTreeNode::ClearCreatedNodes();
+        },
+        [&] { benchmark::DoNotOptimize(ScanTokens(equation)); }, 20.0);
+    if (!refusal.empty())
+        state.SkipWithError(refusal.c_str());
+    state.counters["megabytes"] = static_cast<double>(equation.size()) / 1e6;
+    state.counters["goal_ms"] = 2000;
+}
+BENCHMARK(BM_EquationOfNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 std::string CatalogueOf(int sensors, int calibrations)
 {

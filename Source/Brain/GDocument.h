@@ -417,11 +417,13 @@ private:
     void EditMathConstants();
     // OpenFile after a read that left no experiment: a new one takes its
     // place. True when the document is then to be named untitled. damaged:
-    // the reader found the file damaged or cut short.
-    bool RecoverFromBadRead(GFileRef& file, bool startupFile, bool damaged);
+    // the reader found the file damaged or cut short. outOfMemory: the read
+    // ran out of memory, which is said instead; what it read is freed.
+    bool RecoverFromBadRead(GFileRef& file, bool startupFile, bool damaged, bool outOfMemory = false);
     // Called from a handler around a read (open, undo, import): a failure of
-    // the file layer is shown and the read ends there; lack of memory frees
-    // the reserve, is shown and ends the program. Other exceptions go on.
+    // the file layer is shown and the read ends there; so is lack of memory,
+    // with the reserve freed for the message and taken again after it: the
+    // program goes on. Other exceptions go on.
     static void ReportReadFailure(GApplicationBrain* brain);
     // --- Reading the section ---
     // Appends the pending constant unless a constant has its name.

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -229,11 +230,13 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
     case T::kTagDataSet:
     {
         GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
-        auto* dataSet = world ? dynamic_cast<GDataSet*>(GDataWorld::CreateDataObject(65, world)) : nullptr;
+        // Freed, with what it read, when the read throws (runs out of memory).
+        std::unique_ptr<GDataSet> dataSet(
+            world ? dynamic_cast<GDataSet*>(GDataWorld::CreateDataObject(65, world)) : nullptr);
         if (!dataSet)
             return false;
         dataSet->ReadFromFile(reader);
-        world->AddDataSet(dataSet);
+        world->AddDataSet(dataSet.release());
         return true;
     }
     case T::kTagDataSourceServer:
@@ -246,10 +249,10 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
     }
     case T::kTagPage:
     {
-        GPage* page = CreatePage();
+        std::unique_ptr<GPage> page(CreatePage());
         page->ReadFromFile(reader);
-        if (!InsertObject(page, 0, false))
-            delete page;
+        if (InsertObject(page.get(), 0, false))
+            page.release();
         return true;
     }
     case T::kTagVersion:

@@ -27,6 +27,7 @@
 #include <cwctype>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <streambuf>
 #include <string>
@@ -195,7 +196,9 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                 {
                     buffer.Prepend(line.substr(at + dataSetTag.size()));
                     text.clear();
-                    auto* dataSet = dynamic_cast<GDataSet*>(GDataWorld::CreateDataObject(65, world));
+                    // Freed, with what it read, when the read throws.
+                    std::unique_ptr<GDataSet> dataSet(
+                        dynamic_cast<GDataSet*>(GDataWorld::CreateDataObject(65, world)));
                     if (!dataSet)
                         continue;
                     {
@@ -210,14 +213,12 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                     // Derived data sets belong to the graphs of the file
                     // they came from.
                     if (dataSet->GetHistogram() || dataSet->GetFFT())
-                    {
-                        delete dataSet;
                         continue;
-                    }
-                    world->AddDataSet(dataSet);
-                    result.dataSetIDs.push_back(dataSet->GetID());
-                    for (int i = 0; i < dataSet->GetChildCount(); ++i)
-                        if (auto* column = dynamic_cast<GColumn*>(dataSet->GetChildPtrFromIndex(i)))
+                    GDataSet* added = dataSet.release();
+                    world->AddDataSet(added);
+                    result.dataSetIDs.push_back(added->GetID());
+                    for (int i = 0; i < added->GetChildCount(); ++i)
+                        if (auto* column = dynamic_cast<GColumn*>(added->GetChildPtrFromIndex(i)))
                         {
                             columnIDs.push_back(column->GetID());
                             if (keepColors)
@@ -225,7 +226,7 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                             if (column->IsTimeColumn())
                                 column->SetColor(GXColor::GetStandardColor(kTimeColumnColor));
                             else
-                                dataSet->ChooseColumnColor(column);
+                                added->ChooseColumnColor(column);
                         }
                     continue;
                 }

@@ -21,7 +21,6 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -160,6 +159,8 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     // Malformed text alone in a plain file: a text file in another encoding,
     // which may still be imported, rather than a damaged document.
     bool otherEncoding = false;
+    // The read ran out of memory: the open is refused, the program goes on.
+    bool outOfMemory = false;
     {
         StStopDUDActivity pauseReadouts;
         if (ZIVABrain* controller = GetDUDBrain(false))
@@ -204,13 +205,21 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
                 if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
                     otherEncoding = stream->HasOnlyMalformedText();
         }
+        catch (const std::bad_alloc&)
+        {
+            // Told once what was read has been freed.
+            brain->ReleaseEmergencyReserve();
+            outOfMemory = true;
+        }
         catch (...)
         {
             ReportReadFailure(brain);
             damaged = true;
         }
         file.CloseFStream();
-        if (dropUnsaved)
+        // Unsaved work dropped for a file that could not be opened keeps its
+        // recovery files.
+        if (dropUnsaved && !outOfMemory)
             brain->DeleteAutoSaveFile();
     }
 
@@ -219,7 +228,9 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     // A file cut short never reaches its closing coherence tag: its pages
     // and the data read before the cut are kept all the same, as those of
     // a file damaged further on are.
-    if ((mCoherent || (readerDamaged && !otherEncoding)) && GetPageCount() > 0)
+    if (outOfMemory)
+        untitled = RecoverFromBadRead(file, startupFile, true, true);
+    else if ((mCoherent || (readerDamaged && !otherEncoding)) && GetPageCount() > 0)
     {
         // --- After a good read ---
         GStdObject::EndIDRemapping();
@@ -327,7 +338,8 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         SetModified(true);
     }
     OSUpdateUserFileNameDisplay();
-    return true;
+    // A recovery file that could not be opened stays for another try.
+    return !outOfMemory;
 }
 
 void GDocument::ReportDamagedRead(const std::wstring& message) const
@@ -349,16 +361,17 @@ void GDocument::ReportReadFailure(GApplicationBrain* brain)
     {
         GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
     }
-    catch (const std::bad_alloc& failure)
+    catch (const std::bad_alloc&)
     {
         if (brain)
             brain->ReleaseEmergencyReserve();
-        GUtils::MessageBoxW(GTextUtils::ConvertNarrowToWide(failure.what()));
-        std::exit(GUtils::kFatalErrorExitCode);
+        GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_NOT_ENOUGH_MEMORY"));
+        if (brain)
+            brain->AllocateEmergencyReserve();
     }
 }
 
-bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damaged)
+bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damaged, bool outOfMemory)
 {
     // The objects read so far stop being renumbered, and what a damaged file
     // left behind goes before the new experiment is made.
@@ -371,6 +384,19 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
     CreateInitialPage();
     SetModified(false);
     const int newExperiment = startupFile ? 142 : 126;
+
+    if (outOfMemory)
+    {
+        // The memory of what was read is free again: the message can be
+        // shown, and the reserve taken again for the next time.
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->AllocateEmergencyReserve();
+        GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FILE_NOT_ENOUGH_MEMORY"),
+                                                   GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
+                                                   file.GetPath()));
+        GMessenger::SendMessage(newExperiment, nullptr);
+        return true;
+    }
 
     // A damaged file (a cut or corrupt gzip document) is never offered as
     // text: its import would make a data set of garbage.

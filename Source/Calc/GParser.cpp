@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 // Generated from GParserGrammar.y.
@@ -202,17 +203,32 @@ double GParser::ConvertTokenToNumber(const std::string& text)
 
 int GParser::LookUpFunction(const std::string& name, int* nodeType)
 {
-    for (const GMathEngine::SFunction& function : GMathEngine::GetFunctions())
+    // The functions by their English names, made once for the string tables
+    // loaded: every name of an equation is looked up, and a long equation
+    // holds millions.
+    struct SNames
     {
-        if (GTextUtils::GetNarrowStringByKey(function.englishKey) == name)
-        {
-            State().openFunctions.push_back(name);
-            if (nodeType)
-                *nodeType = function.type;
-            return function.arity;
-        }
+        bool built = false;
+        unsigned generation = 0;
+        std::unordered_map<std::string, const GMathEngine::SFunction*> functions;
+    };
+    static SNames names;
+    if (!names.built || names.generation != GTextUtils::GetStringTableGeneration())
+    {
+        names.functions.clear();
+        // Two functions of one name: the first in the table is meant.
+        for (const GMathEngine::SFunction& function : GMathEngine::GetFunctions())
+            names.functions.emplace(GTextUtils::GetNarrowStringByKey(function.englishKey), &function);
+        names.generation = GTextUtils::GetStringTableGeneration();
+        names.built = true;
     }
-    return 0;
+    const auto found = names.functions.find(name);
+    if (found == names.functions.end())
+        return 0;
+    State().openFunctions.push_back(name);
+    if (nodeType)
+        *nodeType = found->second->type;
+    return found->second->arity;
 }
 
 int GParser::ClassifyIdentifier(const std::string& name)

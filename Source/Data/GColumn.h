@@ -31,6 +31,10 @@ public:
 
     const char* GetClassName() const override { return "GColumn"; }
 
+    // The most rows a document may give a column: ten million, the limit of
+    // the row counts an equation may ask for.
+    static constexpr std::uint32_t kMostRows = 10000000;
+
     // --- Cells and values ---
     // Rows are unsigned and counted from 0; in a row range -1 is the last row.
     std::uint32_t GetNumCells() const { return static_cast<std::uint32_t>(mCells.Size()); }

@@ -63,7 +63,7 @@ bool ReadCellCount(std::FILE* file, std::uint32_t& count, bool& bounded, const s
     count = GCell::UInt32From(countBytes);
     const long long left = BytesLeft(file);
     bounded = left >= 0;
-    if (bounded && static_cast<long long>(count) > left / kSmallestCellRecord)
+    if (count > GColumn::kMostRows || (bounded && static_cast<long long>(count) > left / kSmallestCellRecord))
     {
         GUtils::Trace(L"Companion file: " + std::to_wstring(count) + L" cells of " + name + L" in " +
                           std::to_wstring(left) + L" bytes\n",

@@ -707,7 +707,9 @@ bool GColumn::ReadCells(GFileIO& reader)
     class CellLines final : public GFileIO::LineReader
     {
     public:
-        explicit CellLines(GColumn& column) : mColumn(column)
+        CellLines(GColumn& column, GFileIO& reader)
+            : mColumn(column), mReader(reader),
+              mRoom(column.mCells.Size() < kMostRows ? kMostRows - column.mCells.Size() : 0)
         {
             mLines.numberColumn = column.mDataType != 4;
             mLines.notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
@@ -725,10 +727,7 @@ bool GColumn::ReadCells(GFileIO& reader)
             if (digits != end && *digits >= '0' && *digits <= '9')
                 if (const std::from_chars_result read = std::from_chars(line.data(), end, value);
                     read.ec == std::errc() && read.ptr == end)
-                {
-                    AppendNumber(Limited(value));
-                    return true;
-                }
+                    return AppendNumber(Limited(value));
             return Append(ReadCellLine(line, mLines, mCell));
         }
         // The lines that are a plain number and nothing else, up to the
@@ -757,9 +756,8 @@ bool GColumn::ReadCells(GFileIO& reader)
             };
             double value = 0;
             bool next = plainNumber(value);
-            while (next)
+            while (next && AppendNumber(value))
             {
-                AppendNumber(value);
                 // The numbers after it go straight into the cells for as long
                 // as the precision surely shows them; one that may need more
                 // is appended as the first was.
@@ -779,13 +777,15 @@ bool GColumn::ReadCells(GFileIO& reader)
                                                      next = true;
                                                      return false;
                                                  }
-                                                 return true;
+                                                 return Take(1);
                                              });
             }
             return static_cast<std::size_t>(p - begin);
         }
 
         bool mWhole = true;
+        // The block held more rows than a column may have.
+        bool mTooLong = false;
 
     private:
         // Only a magnitude out of the column's range changes.
@@ -796,10 +796,29 @@ bool GColumn::ReadCells(GFileIO& reader)
                                                                          : value;
         }
 
-        // The cell of a line that is a plain number (its magnitude limited),
-        // as ReadCellLine and Append would make it.
-        void AppendNumber(double value)
+        // Room for the rows, or the read ends here: a block of more rows
+        // than a column may have is damage (a small compressed file may
+        // inflate to billions of lines), and the rest is not read.
+        bool Take(std::size_t rows)
         {
+            if (rows <= mRoom)
+            {
+                mRoom -= rows;
+                return true;
+            }
+            mWhole = false;
+            mTooLong = true;
+            mReader.StopRead();
+            return false;
+        }
+
+        // The cell of a line that is a plain number (its magnitude limited),
+        // as ReadCellLine and Append would make it; false when there is no
+        // room for it.
+        bool AppendNumber(double value)
+        {
+            if (!Take(std::size_t{mPendingBlanks} + 1))
+                return false;
             if (mColumn.mAutomaticDecimal && mColumn.mUseDecimalPlaces && mColumn.mPrecision <= 8 &&
                 !GDecimalPlaces::SurelyWithin(value, mColumn.mPrecision))
                 mColumn.UpdateAutomaticPrecision(value);
@@ -809,6 +828,7 @@ bool GColumn::ReadCells(GFileIO& reader)
                 mPendingBlanks = 0;
             }
             mColumn.mCells.AppendNumber(value, GCell::kValid);
+            return true;
         }
 
         bool Append(ECellLine line)
@@ -825,9 +845,14 @@ bool GColumn::ReadCells(GFileIO& reader)
                 mColumn.UpdateAutomaticPrecision(mCell.value);
             if (mCell.state == GCell::kBlank)
             {
+                // Blanks are rows once a cell follows them: they count now.
+                if (mPendingBlanks >= mRoom)
+                    return Take(std::size_t{mPendingBlanks} + 1);
                 ++mPendingBlanks;
                 return true;
             }
+            if (!Take(std::size_t{mPendingBlanks} + 1))
+                return false;
             if (mPendingBlanks != 0)
             {
                 // Blanks before a cell come back as missing numbers.
@@ -845,15 +870,26 @@ bool GColumn::ReadCells(GFileIO& reader)
         }
 
         GColumn& mColumn;
+        GFileIO& mReader;
         SCellLines mLines;
         SReadCell mCell;
         std::uint32_t mPendingBlanks = 0;
-    } lines(*this);
+        // The rows the column may still take.
+        std::size_t mRoom;
+    } lines(*this, reader);
 
     const std::size_t rowsBefore = mCells.Size();
     reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
     if (mCells.Size() != rowsBefore)
         InvalidateCachedStatistics();
+    if (lines.mTooLong)
+    {
+        // The damaged-file message says why.
+        GApplicationBrain* brain = GetAppBrain();
+        if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+            document->SetReadErrorText(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(L"ZUZI_FILE_TOO_MANY_ROWS"), L"%LIMIT%", std::to_wstring(kMostRows)));
+    }
     GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
     return lines.mWhole;
 }

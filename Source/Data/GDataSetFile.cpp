@@ -7,6 +7,8 @@
 #include "GFunctionModel.h"
 #include "GTextUtils.h"
 
+#include <memory>
+
 void GDataSet::WriteToXDUDStream(std::wostream& stream)
 {
     if (!IsWriteOn())
@@ -41,7 +43,8 @@ bool GDataSet::ProcessTag(GFileIO& reader, int tag)
     {
     case T::kTagDataColumn:
     {
-        auto* column = new GColumn(this);
+        // Freed, with what it read, when the read throws (runs out of memory).
+        std::unique_ptr<GColumn> column(new GColumn(this));
         {
             StSuspendedBroadcasts quietColumn(*column);
             // Automatic precision is on only when the document says so.
@@ -49,7 +52,7 @@ bool GDataSet::ProcessTag(GFileIO& reader, int tag)
             column->DeleteRows(0, static_cast<std::uint32_t>(-1));
             column->ReadFromFile(reader);
             // A stored colour and point style stay: no colour is chosen.
-            AddDataObject(column, false);
+            AddDataObject(column.release(), false);
         }
         return true;
     }

@@ -31,6 +31,15 @@ class GColumn;
 class GTextImportSource : public GDataSource
 {
 public:
+    // The most columns one import makes, in all its data sets (a data set
+    // without columns counts as one): more than a data set can show
+    // sensibly. A file that describes more is refused with a message.
+    static constexpr std::size_t kMostColumns = 10000;
+    // The longest line an import reads, in characters: as long as the
+    // longest text a document keeps in one place (a cell's text among them).
+    // A file with a longer line is refused with a message.
+    static constexpr std::size_t kMostLineCharacters = std::size_t{1} << 24;
+
     explicit GTextImportSource(GStdObject* parent);
     ~GTextImportSource() override;
 
@@ -42,7 +51,8 @@ public:
     // for a document of the older native format.
     bool UserConfigure(void* data) override;
     // Chooses the layout and describes the data sets; false when the text
-    // describes none.
+    // describes none, or more columns or a longer line than an import takes
+    // (with a message).
     bool ParseInput(void* data) override;
     // Creates the described data sets and columns and fills them. The
     // request's text is used up: the memory of what has been read is given
@@ -71,6 +81,10 @@ private:
     bool ParseConfigurationTable(STextImportRequest& request, std::string_view text);
     bool ParseCSVLayout(std::string_view text);
     bool ParsePlainLayout(STextImportRequest& request, std::string_view text);
+    // Counts the columns of a data set being described (at least one); false,
+    // and the import refused, once the import would make more than
+    // kMostColumns.
+    bool RoomForColumns(std::size_t columns);
 
     // Appends the rows of the description to the columns, in column order.
     void FillColumns(const STextImportDataSet& description, std::string_view text,
@@ -89,6 +103,9 @@ private:
     std::wstring mFilePath;
     int mLayout = 0;
     std::vector<STextImportDataSet> mDescriptions;
+    // The columns described so far, and whether they are too many.
+    std::size_t mColumnsDescribed = 0;
+    bool mTooManyColumns = false;
     // The text being read into columns, while its memory can be given back.
     STextImportRequest::Text* mReleasable = nullptr;
     std::size_t mReleased = 0;

@@ -9,6 +9,7 @@
 #include "GApplicationBrain.h"
 #include "GCodecvtUTF8.h"
 #include "GColumn.h"
+#include "GFileIO.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -23,6 +24,9 @@
 #include <new>
 #include <optional>
 #include <sstream>
+
+static_assert(GTextImportSource::kMostLineCharacters == GFileIO::kMaxContentLength,
+              "a line of an import is as long as the longest content of a document");
 
 namespace
 {
@@ -119,12 +123,14 @@ std::wistringstream WideLines(std::string_view text, std::size_t position, int l
     return std::wistringstream(Widen(text.substr(position, lines.Position() - position)));
 }
 
-// The tokens of a line at the delimiters, a run of delimiters counting as one.
-std::vector<std::wstring_view> Tokens(std::wstring_view line, std::wstring_view delimiters)
+// The tokens of a line at the delimiters, a run of delimiters counting as
+// one; the first `most` of them.
+std::vector<std::wstring_view> Tokens(std::wstring_view line, std::wstring_view delimiters,
+                                      std::size_t most = SIZE_MAX)
 {
     std::vector<std::wstring_view> tokens;
     std::size_t at = 0;
-    while (at < line.size())
+    while (at < line.size() && tokens.size() < most)
     {
         std::size_t end = line.find_first_of(delimiters, at);
         if (end == std::wstring_view::npos)
@@ -139,14 +145,15 @@ std::vector<std::wstring_view> Tokens(std::wstring_view line, std::wstring_view 
     return tokens;
 }
 
-// The fields of a line split at every TAB: an empty field keeps its place.
-std::vector<std::wstring_view> TabFields(std::wstring_view line)
+// The fields of a line split at every TAB: an empty field keeps its place;
+// the first `most` of them.
+std::vector<std::wstring_view> TabFields(std::wstring_view line, std::size_t most = SIZE_MAX)
 {
     std::vector<std::wstring_view> fields;
     if (line.empty())
         return fields;
     std::size_t at = 0;
-    for (;;)
+    while (fields.size() < most)
     {
         const std::size_t end = line.find(L'\t', at);
         fields.push_back(
@@ -155,6 +162,42 @@ std::vector<std::wstring_view> TabFields(std::wstring_view line)
             return fields;
         at = end + 1;
     }
+    return fields;
+}
+
+// Whether a line of the text (UTF-8) holds more than `most` characters.
+// Lines are found by their breaks; only a line of more bytes than that has
+// its characters counted (the bytes that start one).
+bool HasLineLongerThan(std::string_view text, std::size_t most)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto longer = [most](const char* from, const char* to)
+    {
+        if (static_cast<std::size_t>(to - from) <= most)
+            return false;
+        const auto starts = std::count_if(from, to, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        return static_cast<std::size_t>(starts) > most;
+    };
+    while (p < end)
+    {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* lineEnd = found ? static_cast<const char*>(found) : end;
+        if (static_cast<std::size_t>(lineEnd - p) > most)
+        {
+            // A carriage return alone ends a line too.
+            for (const char* from = p; from < lineEnd;)
+            {
+                const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(lineEnd - from));
+                const char* to = cr ? static_cast<const char*>(cr) : lineEnd;
+                if (longer(from, to))
+                    return true;
+                from = to + 1;
+            }
+        }
+        p = lineEnd + 1;
+    }
+    return false;
 }
 
 bool Contains(std::string_view line, std::string_view text)
@@ -679,7 +722,22 @@ bool GTextImportSource::ParseInput(void* data)
         return false;
     StWaitCursor wait;
     mDescriptions.clear();
+    mColumnsDescribed = 0;
+    mTooManyColumns = false;
     const std::string_view text = request->text;
+    // The name of the file in the messages of a refused import.
+    auto refuse = [this](const wchar_t* key, std::size_t limit)
+    {
+        mDescriptions.clear();
+        std::wstring message = GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key),
+                                                      GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
+                                                      GTextUtils::GetFileNameFromPath(mFilePath));
+        GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+        return false;
+    };
+    // Before any line is taken apart.
+    if (HasLineLongerThan(text, kMostLineCharacters))
+        return refuse(L"ZUZI_IMPORT_LINE_TOO_LONG", kMostLineCharacters);
     if (request->fileKind == 5)
         mLayout = 6;
     else if (GTextUtils::GetFileExtension(mFilePath).find(L"TEXT") != std::wstring::npos)
@@ -691,22 +749,39 @@ bool GTextImportSource::ParseInput(void* data)
         mLayout = GTextUtils::DetectTextFileFormat(head);
     }
 
+    bool described = false;
     switch (mLayout)
     {
     case 0:
         return false;
     case 1:
-        return ParseOwnLayout(text);
+        described = ParseOwnLayout(text);
+        break;
     case 2:
-        return ParseCountedLayout(*request, text);
+        described = ParseCountedLayout(*request, text);
+        break;
     case 3:
-        return ParseConfigurationTable(*request, text);
+        described = ParseConfigurationTable(*request, text);
+        break;
     case 5:
     case 6:
-        return ParseCSVLayout(text);
+        described = ParseCSVLayout(text);
+        break;
     default:
-        return ParsePlainLayout(*request, text);
+        described = ParsePlainLayout(*request, text);
+        break;
     }
+    if (mTooManyColumns)
+        return refuse(L"ZUZI_IMPORT_TOO_MANY_COLUMNS", kMostColumns);
+    return described;
+}
+
+bool GTextImportSource::RoomForColumns(std::size_t columns)
+{
+    mColumnsDescribed += std::max<std::size_t>(columns, 1);
+    if (mColumnsDescribed > kMostColumns)
+        mTooManyColumns = true;
+    return !mTooManyColumns;
 }
 
 // The blocks of the program's own export: the format line, the file name,
@@ -732,9 +807,13 @@ bool GTextImportSource::ParseOwnLayout(std::string_view text)
         const std::wstring namesLine = Widen(lines.NextHeader());
         const std::wstring shortNamesLine = Widen(lines.NextHeader());
         const std::wstring unitsLine = Widen(lines.NextHeader());
+        // The columns are counted before their names are taken apart.
+        if (!RoomForColumns(namesLine.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(
+                                                          namesLine.begin(), namesLine.end(), L'\t'))))
+            return false;
         const std::vector<std::wstring_view> names = TabFields(namesLine);
-        const std::vector<std::wstring_view> shortNames = TabFields(shortNamesLine);
-        const std::vector<std::wstring_view> units = TabFields(unitsLine);
+        const std::vector<std::wstring_view> shortNames = TabFields(shortNamesLine, names.size());
+        const std::vector<std::wstring_view> units = TabFields(unitsLine, names.size());
         description.columnCount = static_cast<int>(names.size());
         auto field = [](const std::vector<std::wstring_view>& fields, std::size_t j)
         { return j < fields.size() ? std::wstring(fields[j]) : std::wstring(); };
@@ -788,13 +867,14 @@ bool GTextImportSource::ParseCountedLayout(STextImportRequest&, std::string_view
     const std::wstring countsLine = Widen(lines.Next());
     const std::vector<std::wstring_view> counts = Tokens(countsLine, delimiters);
     const int dataSets = counts.size() > 1 ? GTextUtils::ConvertStringToInteger(std::wstring(counts[1])) : 0;
+    // Names beyond the most columns an import makes name nothing.
     std::vector<std::wstring> names;
     const std::wstring namesLine = Widen(lines.Next());
-    for (std::wstring_view name : Tokens(namesLine, delimiters))
+    for (std::wstring_view name : Tokens(namesLine, delimiters, kMostColumns + 1))
         names.emplace_back(name);
     std::vector<std::wstring> units;
     const std::wstring unitsLine = Widen(lines.Next());
-    for (std::wstring_view unit : Tokens(unitsLine, delimiters))
+    for (std::wstring_view unit : Tokens(unitsLine, delimiters, kMostColumns + 1))
         units.emplace_back(unit);
 
     // The counts come from the file: the text's end bounds every loop.
@@ -820,6 +900,8 @@ bool GTextImportSource::ParseCountedLayout(STextImportRequest&, std::string_view
         const int fillable = std::max(static_cast<int>(names.size()),
                                       WidestRow(text, description.start, description.end, false));
         description.columnCount = std::clamp(columns, 0, fillable);
+        if (!RoomForColumns(static_cast<std::size_t>(description.columnCount)))
+            return false;
         mDescriptions.push_back(std::move(description));
     }
     return true;
@@ -839,8 +921,10 @@ bool GTextImportSource::ParseConfigurationTable(STextImportRequest&, std::string
         line = lines.Next();
 
     const std::wstring dataSetsLine = Widen(lines.Next());
-    for (std::wstring_view name : Tokens(dataSetsLine, delimiters))
+    for (std::wstring_view name : Tokens(dataSetsLine, delimiters, kMostColumns + 1))
     {
+        if (!RoomForColumns(0))
+            return false;
         STextImportDataSet description = NewDescription();
         description.name = std::wstring(name);
         description.commaSeparatesCells = false;
@@ -852,6 +936,10 @@ bool GTextImportSource::ParseConfigurationTable(STextImportRequest&, std::string
 
     std::wistringstream namesLines = WideLines(text, lines.Position(), 1);
     const int columnsInAll = GTextUtils::CountFieldsInNextLine(namesLines);
+    // Each data set has counted as one column already.
+    if (static_cast<std::size_t>(columnsInAll) > mDescriptions.size() &&
+        !RoomForColumns(static_cast<std::size_t>(columnsInAll) - mDescriptions.size()))
+        return false;
     const std::wstring namesLine = Widen(lines.Next());
     const std::wstring unitsLine = Widen(lines.Next());
     const std::vector<std::wstring_view> names = Tokens(namesLine, delimiters);
@@ -909,11 +997,24 @@ bool GTextImportSource::ParseCSVLayout(std::string_view text)
     }
     std::vector<std::wstring> header;
     std::string scratch;
+    // The names past the most columns an import makes are only looked at.
+    bool namesPastTheMost = false;
     description.start = ReadCSVRecord(text, headerStart, text.size(), description.separator, true, scratch,
-                                      [&](std::string_view field) { header.push_back(Widen(field)); });
+                                      [&](std::string_view field)
+                                      {
+                                          if (header.size() <= kMostColumns)
+                                              header.push_back(Widen(field));
+                                          else if (!IsBlank(field))
+                                              namesPastTheMost = true;
+                                      });
     // A separator at the end of the header names no column.
     while (!header.empty() && header.back().find_first_not_of(L" \t") == std::wstring::npos)
         header.pop_back();
+    if (namesPastTheMost || !RoomForColumns(header.size()))
+    {
+        mTooManyColumns = true;
+        return false;
+    }
     // In a file of one column an empty line is an empty cell, even right
     // after the header; otherwise blank lines are passed over.
     if (header.size() != 1)
@@ -957,6 +1058,8 @@ bool GTextImportSource::ParsePlainLayout(STextImportRequest&, std::string_view t
         description.commaSeparatesCells = false;
         ReadDecimalComma(description);
     }
+    if (!RoomForColumns(static_cast<std::size_t>(columns)))
+        return false;
     description.name = GTextUtils::GetFileNameWithoutExtension(mFilePath);
     description.columnCount = columns;
     description.leadingCells = 0;

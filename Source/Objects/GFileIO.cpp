@@ -278,6 +278,12 @@ void GFileIO::ReadTagContentLines(int, LineReader& lines)
     ReadContent(line, &lines);
 }
 
+void GFileIO::StopRead()
+{
+    SetReadError(kReadDamaged);
+    mStopped = true;
+}
+
 void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
 {
     // Start tags opened inside the content (the nested tags of a block), so
@@ -350,7 +356,7 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
         for (wchar_t c : text)
             put(c);
     };
-    while (!atEnd)
+    while (!atEnd && !mStopped)
     {
         // What the content holds in memory: all of it, or with lines the line
         // being read and the names of the tags opened inside; lines handed on
@@ -365,6 +371,8 @@ void GFileIO::ReadContent(std::wstring& content, LineReader* lines)
         }
         if (bytes != nullptr && atLineStart)
             ReadContentBytes(*bytes, *lines, wanted, nested.size());
+        if (mStopped)
+            break;
         std::wstreambuf::int_type c;
         if (!take(c))
             break;
@@ -523,7 +531,7 @@ void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& w
     {
         const char* p = begin;
         bool needMore = false;
-        for (;;)
+        while (!mStopped)
         {
             // The line breaks before a line, then the line up to its break.
             const char* lineStart = p;
@@ -581,7 +589,7 @@ void GFileIO::ReadContentBytes(GByteStreambuf& bytes, LineReader& lines, bool& w
         // A line cut off by the end of the bytes at hand goes on in the next
         // ones; one longer than the buffer holds, and the last line of the
         // file, are read as characters.
-        if (!needMore || !bytes.MoreBytes())
+        if (mStopped || !needMore || !bytes.MoreBytes())
             return;
     }
 }

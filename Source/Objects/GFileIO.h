@@ -180,6 +180,11 @@ public:
     // cause is kept.
     void SetReadError(EReadError error);
 
+    // Ends the whole read as damaged, as a content past the limit does:
+    // nothing more is taken from the stream; what was read before is kept.
+    // For a reader of lines that meets more than a document can hold.
+    void StopRead();
+
     // The content limit of this reader (kMaxContentLength unless set). A
     // longer content held is damage and ends the whole read; what was read
     // before it is kept.

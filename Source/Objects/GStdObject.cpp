@@ -17,6 +17,8 @@ std::set<std::pair<const GStdObject*, int>> GStdObject::sSettledBroadcastTargets
 
 // Drops what the child lists know of a deleted object (GStdObjectChildren.cpp).
 void ForgetObjectHolder(const GStdObject* object);
+// Tells the child lists' kept answers that an object has a new ID.
+void NoteObjectRenumbered(const GStdObject* object, int oldID);
 
 namespace
 {
@@ -107,8 +109,10 @@ void GStdObject::SetID(int id)
         sIDRemapTable.emplace_back(id, fresh);
         id = fresh;
     }
+    const int oldID = mID;
     mID = id;
     sObjectRegistry[id] = this;
+    NoteObjectRenumbered(this, oldID);
 }
 
 int GStdObject::GetNextObjectID(int type)

@@ -38,11 +38,16 @@ std::unordered_map<const GStdObject*, const GStdObject*>& Holders()
     return *holders;
 }
 
+void NoteHolderChange(const GStdObject* child, const GStdObject* from, const GStdObject* to);
+
 void Unheld(const GStdObject* child, const GStdObject* holder)
 {
     auto& holders = Holders();
     if (const auto it = holders.find(child); it != holders.end() && it->second == holder)
-        holders.erase(it);
+    {
+        NoteHolderChange(child, holder, nullptr);
+        holders.erase(child);
+    }
 }
 
 // True when the object lies below the root, by the chain of its holders.
@@ -54,12 +59,114 @@ bool HoldsDeep(const GStdObject* root, const GStdObject* object)
             return true;
     return false;
 }
+
+bool IsUnder(const GStdObject* root, const GStdObject* object)
+{
+    return object == root || HoldsDeep(root, object);
+}
+
+// The newest object of a counted type in a subtree, as GetMostRecentIDOfType
+// finds it, kept for the last few subtrees and types asked about and mended
+// whenever an object joins or leaves such a subtree, dies or is renumbered.
+// Without it every new column walked the registry from the newest object
+// down: a data set being read joins the world only after its read, so none
+// of its columns is found and each one passed all the earlier ones.
+struct SNewestOfType
+{
+    const GStdObject* root = nullptr; // null: the slot holds nothing
+    int type = 0;
+    int id = 0;
+};
+
+constexpr std::size_t kKeptNewest = 8;
+
+// Never destroyed: objects may outlive the statics.
+std::vector<SNewestOfType>& KeptNewest()
+{
+    static auto* kept = new std::vector<SNewestOfType>(kKeptNewest);
+    return *kept;
+}
+
+// The newest registered object of the type among the object and what it
+// holds, by the chain of holders; 0 when none.
+int NewestHeldBelow(const GStdObject* top, int type)
+{
+    const auto& holders = Holders();
+    int newest = 0;
+    std::vector<const GStdObject*> open{top};
+    while (!open.empty())
+    {
+        const GStdObject* object = open.back();
+        open.pop_back();
+        if (object->GetType() == type && GStdObject::GetObjectPtrFromID(object->GetID()) == object)
+            newest = std::max(newest, object->GetID());
+        for (int i = 0; i < object->GetChildCount(); ++i)
+        {
+            const GStdObject* child = object->GetChildPtrFromIndex(i);
+            if (const auto it = holders.find(child); it != holders.end() && it->second == object)
+                open.push_back(child);
+        }
+    }
+    return newest;
+}
+
+// Before the child's holder changes from one to the other (either may be
+// null): what it takes along leaves the kept subtrees above the old holder
+// only, and joins those above the new one only.
+void NoteHolderChange(const GStdObject* child, const GStdObject* from, const GStdObject* to)
+{
+    for (SNewestOfType& kept : KeptNewest())
+    {
+        if (!kept.root)
+            continue;
+        const bool was = from && IsUnder(kept.root, from);
+        const bool is = to && IsUnder(kept.root, to);
+        if (was == is)
+            continue;
+        if (is)
+            kept.id = std::max(kept.id, NewestHeldBelow(child, kept.type));
+        else if (const GStdObject* newest = GStdObject::GetObjectPtrFromID(kept.id);
+                 newest && IsUnder(child, newest))
+            kept = SNewestOfType();
+    }
+}
+
+void Hold(GStdObject* child, const GStdObject* holder)
+{
+    auto& holders = Holders();
+    const auto it = holders.find(child);
+    const GStdObject* from = it == holders.end() ? nullptr : it->second;
+    if (from != holder)
+        NoteHolderChange(child, from, holder);
+    holders[child] = holder;
+}
 } // namespace
 
-// Called by the object's destructor.
+// Called by the object's destructor, after its children are gone.
 void ForgetObjectHolder(const GStdObject* object)
 {
+    for (SNewestOfType& kept : KeptNewest())
+        if (kept.root == object || (kept.root && kept.id == object->GetID()))
+            kept = SNewestOfType();
     Holders().erase(object);
+}
+
+// Called by SetID once the object is registered under its new ID (which a
+// single-instance object may have taken from another).
+void NoteObjectRenumbered(const GStdObject* object, int oldID)
+{
+    const int id = object->GetID();
+    if (id == oldID)
+        return;
+    for (SNewestOfType& kept : KeptNewest())
+    {
+        if (!kept.root)
+            continue;
+        if (kept.id == id || (oldID != 0 && kept.id == oldID))
+            kept = SNewestOfType();
+        else if (kept.type == object->GetType() && IsUnder(kept.root, object))
+            kept.id = std::max(kept.id, id);
+    }
 }
 
 // --- Linking and unlinking ---
@@ -110,7 +217,7 @@ bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
     if (relativeID == 0)
     {
         mChildren.push_back(child);
-        Holders()[child] = this;
+        Hold(child, this);
         ChildLinked(child);
         return true;
     }
@@ -120,7 +227,7 @@ bool GStdObject::InsertObject(GStdObject* child, int relativeID, bool after)
         if ((*it)->mID == relativeID)
         {
             mChildren.insert(after ? it + 1 : it, child);
-            Holders()[child] = this;
+            Hold(child, this);
             ChildLinked(child);
             return true;
         }
@@ -204,7 +311,7 @@ void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
         if (child)
         {
             mChildren.push_back(child);
-            Holders()[child] = this;
+            Hold(child, this);
             ChildLinked(child);
         }
 }
@@ -439,14 +546,30 @@ int GStdObject::GetMostRecentIDOfType(int excludedID, int type) const
     // subtree, usually among the last few made.
     if (type >= kFirstCountedType)
     {
-        for (auto it = sObjectRegistry.rbegin(); it != sObjectRegistry.rend(); ++it)
+        const auto scan = [this, type](int leftOut)
         {
-            const GStdObject* object = it->second;
-            if (it->first != excludedID && object->mType == type && object->mID == it->first &&
-                (object == this || HoldsDeep(this, object)))
-                return it->first;
+            for (auto it = sObjectRegistry.rbegin(); it != sObjectRegistry.rend(); ++it)
+            {
+                const GStdObject* object = it->second;
+                if (it->first != leftOut && object->mType == type && object->mID == it->first &&
+                    IsUnder(this, object))
+                    return it->first;
+            }
+            return 0;
+        };
+        std::vector<SNewestOfType>& kept = KeptNewest();
+        auto slot = std::find_if(kept.begin(), kept.end(), [this, type](const SNewestOfType& k)
+                                 { return k.root == this && k.type == type; });
+        if (slot == kept.end())
+        {
+            // The oldest slot goes: the others move down by one.
+            std::move_backward(kept.begin(), kept.end() - 1, kept.end());
+            slot = kept.begin();
+            *slot = SNewestOfType{this, type, scan(0)};
         }
-        return 0;
+        // The excluded object is the newest itself (an object already
+        // linked asking for the one made before it): the registry says.
+        return slot->id == 0 || slot->id != excludedID ? slot->id : scan(excludedID);
     }
     int largest = 0;
     if (mType == type && mID != excludedID)

@@ -508,18 +508,45 @@ TEST_F(DocumentFileRoundTrip, ATextFileInAnotherEncodingIsStillOfferedForImport)
     EXPECT_EQ(0, report.Calls()) << "not reported as damaged";
 }
 
-TEST_F(DocumentFileRoundTrip, RunningOutOfMemoryWhileReadingEndsTheProgramAsAFatalError)
+// Running out of memory while a file is read refuses the open: what was read
+// is freed, the user is told, a new experiment takes the file's place, the
+// program goes on with its reserve for the next time, and the recovery files
+// of the unsaved work given up for the file stay.
+TEST_F(DocumentFileRoundTrip, RunningOutOfMemoryWhileReadingRefusesTheOpenAndTheProgramGoesOn)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
+    for (const char* compression : {"0", "1"})
+    {
+        SCOPED_TRACE(compression);
+        SetSetting("ZUZI_FILE_USE_COMPRESSION", compression);
+        SaveExperiment("Run.tvrk");
+        GDataWorld* world = mBrain.GetDataWorld();
+        // After the file's data set has been read.
+        Document().mOnRead = [world]
         {
-            SaveExperiment("Run.tvrk");
-            Document().mOnRead = [] { throw std::bad_alloc(); };
-            ScopedMessageBoxLog boxes;
-            Open(GFileRef(PathOf("Run.tvrk"), 0));
-            std::_Exit(1);
-        },
-        ::testing::ExitedWithCode(GUtils::kFatalErrorExitCode), "");
+            if (world->GetChildCount() > 0)
+                throw std::bad_alloc();
+        };
+        mBrain.mAutoSaveDeletions = 0;
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        ScopedMessageBoxLog boxes;
+        EXPECT_FALSE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
+        Document().mOnRead = nullptr;
+        EXPECT_EQ(std::vector<std::wstring>{GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FILE_NOT_ENOUGH_MEMORY"), L"%FILENAME%",
+                                                                   PathOf("Run.tvrk"))},
+                  boxes.Texts());
+        EXPECT_EQ(0, report.Calls()) << "the file is not damaged";
+        EXPECT_EQ(0u, world->GetTotalColumnPoints()) << "what was read is freed";
+        EXPECT_EQ(1, Document().GetPageCount());
+        EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_BLANK"), Document().GetFileName());
+        EXPECT_TRUE(Document().GetFileRef().GetPath().empty());
+        EXPECT_FALSE(Document().IsModified());
+        EXPECT_TRUE(mBrain.HasEmergencyReserve());
+        EXPECT_EQ(0, mBrain.mAutoSaveDeletions) << "the recovery files stay";
+
+        // The program goes on: the same file opens once there is memory.
+        ASSERT_TRUE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
+        ExpectExperiment();
+    }
 }
 } // namespace
 

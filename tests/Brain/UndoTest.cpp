@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -429,6 +430,40 @@ TEST_F(Undo, AFailureOfTheStreamIsReportedAndWhatWasReadStays)
     EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"The disk went away"));
     EXPECT_NE(nullptr, Object(objectID));
     EXPECT_EQ(1, Document().GetPageCount());
+}
+
+// Running out of memory while a snapshot is restored is told as such; what
+// was read stays and the program goes on, its reserve taken again.
+TEST_F(Undo, RunningOutOfMemoryIsToldAndTheProgramGoesOn)
+{
+    class OutOfMemoryAtTheEnd : public std::wstreambuf
+    {
+    public:
+        explicit OutOfMemoryAtTheEnd(std::wstring text) : mText(std::move(text))
+        {
+            setg(mText.data(), mText.data(), mText.data() + mText.size());
+        }
+
+    protected:
+        int_type underflow() override { throw std::bad_alloc(); }
+
+    private:
+        std::wstring mText;
+    };
+
+    const int objectID = AddObject(GRealRect(1, 1, 2, 2))->GetID();
+    std::wostringstream text;
+    std::vector<GCellVector> cells;
+    Document().CreateUndo(text, cells, false, false);
+    OutOfMemoryAtTheEnd storage(text.str());
+    std::wistream snapshot(&storage);
+
+    ScopedMessageBoxLog boxes;
+    Document().RestoreUndo(&snapshot, {}, false, true);
+    EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_NOT_ENOUGH_MEMORY")}, boxes.Texts());
+    EXPECT_NE(nullptr, Object(objectID));
+    EXPECT_EQ(1, Document().GetPageCount());
+    EXPECT_TRUE(mBrain.HasEmergencyReserve());
 }
 
 TEST_F(Undo, SnapshotsKeepEveryDigitOfPageObjectsUnderACommaUser)

@@ -16,6 +16,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
+#include "OverriddenStringTables.h"
 #include "ScopedCommaUser.h"
 
 #include <gtest/gtest.h>
@@ -496,6 +497,23 @@ TEST_F(Parser, EveryFunctionParsesWithItsArgumentCount)
                 EXPECT_TRUE(name->GetNodeType() >= 83 && name->GetNodeType() <= 89) << other;
             }
     }
+}
+
+// A function is known by the English name of the string tables loaded:
+// loading others renames it for the scanner, and the names return with the
+// tables they came from.
+TEST_F(Parser, FunctionsAreKnownByTheNamesOfTheStringTablesLoaded)
+{
+    const std::vector<std::string> sine = {"FUNCTION1 5", "'('", "IDENTIFIER x", "')'", "END"};
+    EXPECT_EQ(sine, Tokens("sin(x)"));
+    {
+        OverriddenStringTables renamed("ZUZI_sin_ENGLISH \"sinus\"\nZUZI_cos_ENGLISH \"sin\"\n");
+        EXPECT_EQ(sine, Tokens("sinus(x)"));
+        EXPECT_EQ((std::vector<std::string>{"FUNCTION1 6", "'('", "IDENTIFIER x", "')'", "END"}), Tokens("sin(x)"));
+    }
+    EXPECT_EQ(sine, Tokens("sin(x)"));
+    EXPECT_EQ((std::vector<std::string>{"IDENTIFIER sinus", "'('", "IDENTIFIER x", "')'", "END"}),
+              Tokens("sinus(x)"));
 }
 
 // --- Messages ---

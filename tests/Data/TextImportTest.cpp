@@ -868,3 +868,134 @@ TEST_F(TextImport, EmptyLinesOfAOneColumnCSVAreEmptyCells)
                   Cells(*columns[0]));
     }
 }
+
+namespace
+{
+// A line of the fields joined by the separator.
+std::string Joined(std::size_t count, const std::string& field, char separator)
+{
+    std::string line;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (i)
+            line.push_back(separator);
+        line += field + std::to_string(i);
+    }
+    return line;
+}
+} // namespace
+
+// A file of more columns than an import makes, in any layout and however
+// they are spread over data sets, is refused before anything is made, with
+// a message that names the file and the limit; as many as the limit import.
+TEST_F(TextImport, MoreColumnsThanAnImportMakesAreRefusedWithAMessage)
+{
+    constexpr std::size_t kMost = GTextImportSource::kMostColumns;
+    const std::string format = GTextUtils::ConvertWideToNarrow(Str(L"ZUZI_HALVORN_FORMAT2"));
+    // The program's own layout: a block of the names and its rows.
+    auto ownBlock = [&format](const std::string& names, const std::string& row)
+    { return format + "\nrun.txt 1/2/2027 .\nRun\n" + names + "\n\n\n\n" + row + "\n"; };
+    std::string emptyBlocks;
+    for (std::size_t i = 0; i <= kMost; ++i)
+        emptyBlocks += ownBlock("", "");
+    std::string manyDataSets = "Dunmar QK Configuration\nDisplay: TABLE\nData\n" + Joined(kMost + 1, "D", '\t') +
+                               "\nt\ns\n1\nEndTable\n";
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string text;
+        int message;
+        std::size_t columns; // 0: refused
+    };
+    const Case cases[] = {
+        {"a CSV header of as many names as the limit, and a separator after them", "limit.csv",
+         Joined(kMost, "c", ',') + ",\n" + Joined(kMost, "", ',') + "\n", 496, kMost},
+        {"a CSV header of one name more", "wide.csv", Joined(kMost + 1, "c", ',') + "\n1\n", 496, 0},
+        {"a CSV header of one name more after blank ones", "blanks.csv",
+         Joined(kMost, "c", ',') + ", , ,x\n1\n", 496, 0},
+        {"plain numbers, one column more", "wide.txt", Joined(kMost + 1, "", '\t') + "\n", 495, 0},
+        {"our own layout, one name more", "own.txt",
+         ownBlock(Joined(kMost + 1, "c", '\t'), Joined(kMost + 1, "", '\t')), 495, 0},
+        {"our own layout, more blocks than the limit", "blocks.txt", emptyBlocks, 495, 0},
+        {"a counted file, one column more", "counted.TEXT",
+         "x\t1\n" + Joined(kMost + 1, "c", '\t') + "\nu\nSet!\n" + std::to_string(kMost + 1) + "\t1\n" +
+             Joined(kMost + 1, "", '\t') + "\n",
+         495, 0},
+        {"a configuration table of more data sets than the limit", "table.txt", manyDataSets, 495, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mWorld->DeleteAllDataSets();
+        GDataSet* kept = AddSet(L"Kept");
+        AddFilledColumn(kept, L"k", L"k", L"", {Num(1)});
+        ScopedMessageBoxLog boxes;
+        const int answer = Import(File(c.name, c.text), c.message);
+        if (c.columns)
+        {
+            EXPECT_EQ(0, answer);
+            EXPECT_TRUE(boxes.Texts().empty());
+            ASSERT_EQ(2u, DataSets().size());
+            EXPECT_EQ(c.columns, Columns(DataSets()[1]).size());
+            continue;
+        }
+        EXPECT_EQ(-1, answer);
+        const std::wstring told = GTextUtils::ReplaceAll(
+            GTextUtils::ReplaceAll(Str(L"ZUZI_IMPORT_TOO_MANY_COLUMNS"), L"%FILENAME%",
+                                   GTextUtils::ConvertNarrowToWide(c.name)),
+            L"%LIMIT%", L"10000");
+        EXPECT_EQ(Texts{told}, boxes.Texts());
+        ASSERT_EQ(1u, DataSets().size()) << "nothing is made";
+        EXPECT_EQ(L"Kept", DataSets()[0]->GetName());
+        EXPECT_EQ(1u, Columns(DataSets()[0]).size());
+    }
+}
+
+// A line of more characters than the longest text a document keeps is
+// refused before it is taken apart; a line of fewer characters but more
+// bytes, and many short lines that end at a carriage return alone, import.
+TEST_F(TextImport, ALineLongerThanACellCanHoldIsRefusedWithAMessage)
+{
+    constexpr std::size_t kLongest = GTextImportSource::kMostLineCharacters;
+    // More bytes than the limit, fewer characters.
+    std::string wideCharacters;
+    wideCharacters.reserve(kLongest + 2);
+    for (std::size_t i = 0; i <= kLongest / 2; ++i)
+        wideCharacters += "\xC3\xA9"; // é
+    std::string shortLines;
+    for (std::size_t i = 0; i <= kLongest / 6; ++i)
+        shortLines += "1.5,2\r";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool imported;
+    };
+    const Case cases[] = {
+        {"one character too many", "a,b\n1,2\n" + std::string(kLongest + 1, 'x') + "\n3,4\n", false},
+        {"a line ended by a carriage return alone", "a,b\r" + std::string(kLongest + 1, '7') + "\r3,4\n", false},
+        {"half as many characters as a cell holds, more bytes", "a\n" + wideCharacters + "\n", true},
+        {"short lines ended by carriage returns alone", "a,b\r" + shortLines, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mWorld->DeleteAllDataSets();
+        ScopedMessageBoxLog boxes;
+        const int answer = Import(File("long.csv", c.text), 496);
+        if (c.imported)
+        {
+            EXPECT_EQ(0, answer);
+            EXPECT_TRUE(boxes.Texts().empty());
+            EXPECT_EQ(1u, DataSets().size());
+            continue;
+        }
+        EXPECT_EQ(-1, answer);
+        const std::wstring told = GTextUtils::ReplaceAll(
+            GTextUtils::ReplaceAll(Str(L"ZUZI_IMPORT_LINE_TOO_LONG"), L"%FILENAME%", L"long.csv"), L"%LIMIT%",
+            L"16777216");
+        EXPECT_EQ(Texts{told}, boxes.Texts());
+        EXPECT_TRUE(DataSets().empty()) << "nothing is made";
+    }
+}

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 
 namespace
 {
@@ -249,6 +251,119 @@ TEST(ChildQueries, DeepLookupsFollowTheChildListsAsTheyChange)
         EXPECT_EQ(t.root.GetDeepChildPtrFromID(again->GetID()), again);
         EXPECT_EQ(t.root.GetMostRecentIDOfType(0, 68), again->GetID());
         EXPECT_TRUE(GStdObject::DeleteChildByID(t.a2, again->GetID()));
+    }
+}
+
+// The newest object of a type below an object is what a walk of the holders
+// says after any sequence of links, unlinks, moves, deletions and new IDs:
+// the answers kept between questions never go stale.
+TEST(ChildQueries, TheNewestOfATypeFollowsEveryChangeOfTheTree)
+{
+    std::mt19937 random(263);
+    auto pick = [&random](std::size_t count)
+    { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const int types[] = {68, 67, 70};
+    std::vector<Probe*> live;
+    // Below, by the chain of holders (the object itself counts).
+    auto under = [](const GStdObject* root, const GStdObject* object)
+    {
+        for (; object; object = object->GetHolder())
+            if (object == root)
+                return true;
+        return false;
+    };
+    auto expected = [&](const GStdObject* root, int excluded, int type)
+    {
+        int newest = 0;
+        for (const Probe* object : live)
+            if (object->GetType() == type && object->GetID() != excluded &&
+                GStdObject::GetObjectPtrFromID(object->GetID()) == object && under(root, object))
+                newest = std::max(newest, object->GetID());
+        return newest;
+    };
+    auto forget = [&](const GStdObject* top)
+    { std::erase_if(live, [&](const Probe* object) { return under(top, object); }); };
+    int freshID = 2000000;
+
+    // The newest deleted by its holder while the holder still names it.
+    {
+        Probe root(70, nullptr);
+        Probe* holder = Probe::MakeChild(&root, 65);
+        Probe* older = Probe::MakeChild(&root, 68);
+        Probe::MakeChild(holder, 68);
+        EXPECT_EQ(root.GetMostRecentIDOfType(0, 68), holder->GetChildPtrFromIndex(0)->GetID());
+        holder->DeleteAllChildren();
+        EXPECT_EQ(root.GetMostRecentIDOfType(0, 68), older->GetID());
+    }
+
+    for (int step = 0; step < 3000; ++step)
+    {
+        const std::size_t action = live.size() < 4 ? 0 : pick(11);
+        if (action <= 2)
+            live.push_back(new Probe(types[pick(3)], nullptr));
+        else if (action <= 5)
+        {
+            // Linked where it is not yet, or moved there: never into itself.
+            Probe* object = live[pick(live.size())];
+            Probe* holder = live[pick(live.size())];
+            if (under(object, holder))
+                continue;
+            if (GStdObject* from = object->GetHolder())
+                from->RemoveChildByID(object->GetID());
+            ASSERT_TRUE(holder->InsertObject(object, 0, false));
+        }
+        else if (action == 6)
+        {
+            Probe* object = live[pick(live.size())];
+            if (GStdObject* from = object->GetHolder())
+                from->RemoveChildByID(object->GetID());
+        }
+        else if (action == 7)
+        {
+            Probe* object = live[pick(live.size())];
+            GStdObject* from = object->GetHolder();
+            const int id = object->GetID();
+            forget(object);
+            if (from)
+                EXPECT_TRUE(GStdObject::DeleteChildByID(from, id));
+            else
+                delete object;
+        }
+        else if (action == 8)
+        {
+            // A new ID above every other, or below (one no object has).
+            Probe* object = live[pick(live.size())];
+            const int lower = 16 + static_cast<int>(pick(84));
+            if (pick(2))
+                object->SetID(++freshID);
+            else if (!GStdObject::GetObjectPtrFromID(lower))
+                object->SetID(lower);
+        }
+        else if (action == 9)
+        {
+            // Children deleted while their holder still names them.
+            Probe* object = live[pick(live.size())];
+            std::erase_if(live, [&](const Probe* other) { return other != object && under(object, other); });
+            object->DeleteAllChildren();
+        }
+        // Mostly of the same two objects, so that answers kept from earlier
+        // questions are given again.
+        for (int question = 0; question < 3 && !live.empty(); ++question)
+        {
+            const Probe* root = live[question < 2 ? std::min<std::size_t>(question, live.size() - 1) : pick(live.size())];
+            const int type = types[pick(3)];
+            const int excluded = pick(3) == 0 ? live[pick(live.size())]->GetID() : 0;
+            ASSERT_EQ(root->GetMostRecentIDOfType(excluded, type), expected(root, excluded, type))
+                << "step " << step << ", type " << type << ", leaving out " << excluded;
+        }
+    }
+    while (!live.empty())
+    {
+        Probe* top = live.front();
+        while (top->GetHolder())
+            top = static_cast<Probe*>(top->GetHolder());
+        forget(top);
+        delete top;
     }
 }
 

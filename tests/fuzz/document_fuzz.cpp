@@ -12,6 +12,7 @@
 // is recomputed by the length that follows it with the flags read so far,
 // and a sensor's calibration read back becomes the document's own. Each is
 // settled by one save, after which the document saves as read.
+// A text longer than Fuzz::kMaxDocumentCharacters is only read.
 // What the first read made is also held against the input, so that a value
 // dropped on reading (and so missing from both saves) is found: in a plain
 // text read without error whose cell blocks are as many as the columns
@@ -305,12 +306,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool compressed = size >= 2 && data[0] == 0x1F && data[1] == 0x8B;
     const std::string path = Fuzz::ScratchFolder() + "document.tvrk";
     Fuzz::WriteBytes(path, input);
-    if (Fuzz::IsTextBeyondDocumentLimit(input))
-        return -1;
+    // A text beyond the limit (a gzip input that inflates far) is read once,
+    // so that what it asks of memory meets the fuzzer's limits; the saves
+    // and the second read are left out, which would take longer than an
+    // input may.
+    const bool onlyRead = Fuzz::IsTextBeyondDocumentLimit(input);
 
     Opened first = Open(path);
     if (!first.open)
         return 0;
+    if (onlyRead)
+    {
+        Close(first);
+        return -1;
+    }
     CheckSensors(input);
     CheckCells(first, input, compressed);
     const bool controllerRead = first.controller;

@@ -184,25 +184,6 @@ Exported ImportAndExportAgain(const Exported& exported)
     DeleteChildren(*sWorld, sWorldChildren);
     return result;
 }
-
-// The most fields a line of an input may have. Every column costs the same
-// steps of the reader, and in this instrumented build a few hundred of them
-// take longer than an input may: how fast many columns import is measured
-// by the text import benchmark, not here.
-constexpr std::size_t kMostFields = 48;
-
-bool HasTooManyFields(std::string_view bytes)
-{
-    std::size_t fields = 0;
-    for (char c : bytes)
-    {
-        if (c == '\n' || c == '\r')
-            fields = 0;
-        else if ((c == ',' || c == '\t' || c == ';' || c == ' ') && ++fields > kMostFields)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -226,8 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    if (HasTooManyFields(input))
-        return 0;
     const int message = data[0] & 1 ? 496 : 495;
     const MemoryFile& file = message == 496 ? sCSV : data[0] & 2 ? sCountedText : sText;
     file.Fill(input);
