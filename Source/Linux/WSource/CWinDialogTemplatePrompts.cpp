@@ -94,7 +94,7 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
             {2479, Kind::RadioButton,
              L"Import remote data into a &previously saved Dunmar Pro file. You will be prompted to choose the "
              L"file.",
-             14, 34, 224, 22},
+             14, 34, 224, 20},
             {2477, Kind::RadioButton, L"&Open the remote data as a new file.", 14, 54, 224, 10},
             {2476, Kind::CheckBox, L"", 7, 70, 236, 10},
             {2474, Kind::CheckBox, L"", 7, 70, 236, 10},
@@ -166,8 +166,10 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
     // rule's controls.
     templates->push_back(Make(2942, L"Digital Out", 242, 109,
                               {
-                                  {1874, Kind::CheckBox, L"Turn &ON When:", 12, 5, 70, 10},
+                                  // The frame first: a later sibling lies over it and takes
+                                  // the mouse where they meet.
                                   {kNone, Kind::GroupBox, L"", 7, 8, 228, 74},
+                                  {1874, Kind::CheckBox, L"Turn &ON When:", 12, 5, 70, 10},
                                   {1882, Kind::ComboBox, L"", 14, 20, 110, 12},
                                   {1883, Kind::Static, L"is", 130, 22, 12, 8},
                                   {1877, Kind::RadioButton, L"&Greater Than", 148, 19, 80, 10},
