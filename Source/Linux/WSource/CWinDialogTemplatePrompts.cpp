@@ -4,6 +4,8 @@
 // (the photogate's distance or length among them), and the analog output.
 #include "CWinDialogTemplate.h"
 
+#include "GApplicationBrain.h"
+
 namespace
 {
 using Kind = CWinDialogTemplate::Kind;
@@ -83,17 +85,20 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
             {2, Kind::PushButton, L"Cancel", 267, 50, 50, 14},
         }));
 
+    // The product is named by its own name.
+    const std::wstring product = GApplicationBrain::GetApplicationName();
     templates->push_back(Make(
         3008, L"Retrieve Remote Data", 250, 111,
         {
             {kNone, Kind::GroupBox, L"", 7, 3, 236, 62},
             {2473, Kind::RadioButton,
              L"Import remote data into the &current session. This will add the remote data  to any data now "
-             L"present in Dunmar Pro.",
+             L"present in " +
+                 product + L".",
              14, 11, 224, 22},
             {2479, Kind::RadioButton,
-             L"Import remote data into a &previously saved Dunmar Pro file. You will be prompted to choose the "
-             L"file.",
+             L"Import remote data into a &previously saved " + product +
+                 L" file. You will be prompted to choose the file.",
              14, 34, 224, 20},
             {2477, Kind::RadioButton, L"&Open the remote data as a new file.", 14, 54, 224, 10},
             {2476, Kind::CheckBox, L"", 7, 70, 236, 10},
