@@ -1,0 +1,218 @@
+// A Watts up? meter and an Ohaus balance taken through the real acquisition
+// controller as a user's commands take them: connected from the interface
+// menu's entry, a timed run started with Collect and run by the
+// controller's own timer in the event loop, live readouts, Zero and Change
+// Units; and the same with the instrument falling silent on a line that
+// stays open, as a pulled cable leaves it. The instruments are the
+// simulated ones of tests/peers on pseudo-terminals.
+#include "BalanceFixture.h"
+#include "WattsUpFixture.h"
+
+#include "ModalDialogs.h"
+
+#include "CWinDialogTemplate.h"
+#include "GCollectWarningDlg.h"
+#include "GCollectionRecord.h"
+#include "GColumn.h"
+#include "GDynamicMenus.h"
+#include "SCalibrationRecord.h"
+#include "ZIVASensor.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+namespace
+{
+using balance_test::BalancePeer;
+using balance_test::TestBalance;
+using wattsup_test::MeterPeer;
+using wattsup_test::TestMeter;
+
+// The connection table's rows of a balance on a serial port and of a meter
+// on an FTDI adapter.
+const unsigned kSerialBalanceRow = 1;
+const unsigned kMeterRow = 16;
+
+// The real controller; the server makes the sources of the instrument
+// tests, whose pauses end once their instrument has answered.
+class Server : public GSourceServer
+{
+public:
+    using GSourceServer::GSourceServer;
+    GDataSource* NewSource(int type, GStdObject* parent) override
+    {
+        if (type == ZIVAOhausScoutProSource::kSourceType)
+            return new TestBalance(parent);
+        if (type == ZIVAWattsUpSource::kSourceType)
+            return new TestMeter(parent);
+        return GSourceServer::NewSource(type, parent);
+    }
+};
+
+struct Factory : GTopLevelObjectFactory
+{
+    GSourceServer* CreateSourceServer(GApplicationBrain& brain) const override { return new Server(&brain); }
+};
+
+class InstrumentRoad : public BrainFixture
+{
+protected:
+    InstrumentRoad()
+    {
+        MakeBrain(Factory());
+        // The transports and the run time themselves by the real clock.
+        GTimeUtils::SetMillisecondClock(nullptr);
+        EXPECT_TRUE(ZIVASensorMap::LoadMapFromFolder(SupportFolder()));
+        // The program's start: a new experiment.
+        Brain().Message(142, nullptr);
+        GMessenger::DeliverAllPendingMessages();
+    }
+    ~InstrumentRoad() override
+    {
+        DeleteBrain();
+        GMessenger::ClearPendingMessages();
+    }
+
+    ZIVABrain& C() { return *Brain().GetDUDBrainPtr(); }
+
+    // Runs the event loop (the controller's timers) and delivers the queued
+    // messages as the heartbeat does, until done or the time is up.
+    static bool Spin(const std::function<bool()>& done, int seconds = 30)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            GMessenger::DeliverAllPendingMessages();
+        }
+        return true;
+    }
+
+    // The interface menu's entry for the port, then what it leads to.
+    template <class Source> Source* Connect(const std::wstring& port, unsigned row)
+    {
+        const int id = C().AddOnlineSource(port, row);
+        EXPECT_NE(0, id);
+        Spin([] { return !GMessenger::IsMessagePending(302); }, 10);
+        GMessenger::DeliverAllPendingMessages();
+        return dynamic_cast<Source*>(C().GetSourceByID(id, false));
+    }
+    // A timed run as the collection settings dialog sets it.
+    void TimedRun(double length, double interval)
+    {
+        GCollectionRecord& record = *C().GetCollectionRecord(true);
+        record.SetCollectMode(0);
+        record.SetTriggerEnabled(false);
+        record.SetSampleAtZero(true);
+        record.SetOversampling(false);
+        record.SetDuration(length);
+        record.SetDeltaT(interval);
+        record.UpdateNumSamples();
+    }
+    GDataSet* Latest() { return C().GetLatestDataSetPtr(); }
+    GColumn* ColumnOf(const ZIVASensor* sensor)
+    {
+        return sensor ? dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(sensor->GetPrimaryColumnID()))
+                      : nullptr;
+    }
+    GColumn* TimeColumn()
+    {
+        GDataSet* latest = Latest();
+        return latest ? latest->GetColumn(latest->GetTimeColumnID()) : nullptr;
+    }
+    static std::vector<double> Values(const GColumn* column)
+    {
+        std::vector<double> values;
+        if (column)
+            for (std::uint32_t row = 0; row < column->GetNumCells(); ++row)
+                values.push_back(column->GetValueAt(row));
+        return values;
+    }
+    bool SourceGone(int id) { return C().GetSourceByID(id, false) == nullptr; }
+    // The description the user knows an instrument on the port by.
+    static std::wstring Described(const wchar_t* typeKey, const std::wstring& port)
+    {
+        return GTextUtils::GetStringByKey(typeKey) + L": " + port;
+    }
+};
+} // namespace
+
+// A meter that falls silent, or whose reports come one field short, in the
+// middle of a run: five report intervals later the run stops, the user is
+// told once which meter stopped answering, by its port, and the rows that
+// came stay with their times.
+TEST_F(InstrumentRoad, AMeterThatStopsReportingStopsTheRunAndIsTold)
+{
+    for (const bool silent : {true, false})
+    {
+        SCOPED_TRACE(silent ? "silent" : "short reports");
+        ScopedMessageBoxLog boxes;
+        // The meter's second is 100 ms: a report every 100 ms, each a row
+        // of the run's one-second interval.
+        MeterPeer peer({"tick=100"});
+        TestMeter* meter = Connect<TestMeter>(peer.Name(), kMeterRow);
+        ASSERT_NE(nullptr, meter);
+        const int id = meter->GetID();
+        meter->SetUpCollectionForBuiltInSensor();
+        ZIVASensor* watts = C().GetSensorForChannelIndex(id, 1);
+        ASSERT_NE(nullptr, watts);
+        // The column stays with the run when the sensor goes.
+        const int wattsColumn = watts->GetPrimaryColumnID();
+        TimedRun(600.0, 1.0);
+        // The second run asks what becomes of the first run's rows: erased.
+        if (!silent)
+            WhenModalShows(
+                [](QWidget* question)
+                {
+                    auto* erase = qobject_cast<QAbstractButton*>(
+                        CWinDialogTemplate::FindControl(question, GCollectWarningDlg::kEraseID));
+                    ASSERT_NE(nullptr, erase);
+                    erase->click();
+                });
+        C().Message(271, nullptr);
+        ASSERT_TRUE(C().IsCollecting());
+        ASSERT_TRUE(Spin([this] { return TimeColumn() && TimeColumn()->GetNumCells() >= 8; }));
+        if (silent)
+            peer.Silence();
+        else
+            peer.ShortenReports();
+        const std::size_t rowsBefore = TimeColumn()->GetNumCells();
+        const auto before = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Spin([&] { return SourceGone(id) && !C().IsCollecting(); }, 30));
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+        EXPECT_GE(waited, 4000) << "five intervals of one second go by first";
+        Spin([&] { return !boxes.Texts().empty(); }, 10);
+        ASSERT_EQ(1u, boxes.Texts().size());
+        const std::wstring expected = GTextUtils::ReplaceAll(
+            GTextUtils::GetStringByKey(L"ZUZI_INTERFACE_STOPPED_ANSWERING_COLLECTING"), L"%SOURCE%",
+            Described(L"ZUZI_TYPE_NAME_SOURCE_DUD_WATTSUP", peer.Name()));
+        EXPECT_EQ(expected, boxes.Texts()[0]);
+
+        // The rows stay: one a second, the watts of each report (100 W and
+        // one more each report).
+        const std::vector<double> times = Values(TimeColumn());
+        const std::vector<double> values =
+            Values(dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(wattsColumn)));
+        ASSERT_GE(times.size(), 8u);
+        ASSERT_EQ(times.size(), values.size());
+        // Nothing but the reports on their way as the meter changed.
+        EXPECT_LE(times.size(), rowsBefore + 2) << "no row after the meter stopped reporting";
+        for (std::size_t k = 1; k < times.size(); ++k)
+        {
+            EXPECT_NEAR(1.0, times[k] - times[k - 1], 1e-9) << k;
+            EXPECT_NEAR(1.0, values[k] - values[k - 1], 1e-9) << k;
+        }
+        Spin([] { return false; }, 1);
+        EXPECT_EQ(1u, boxes.Texts().size()) << "nothing further is said";
+    }
+}
+
