@@ -216,3 +216,106 @@ TEST_F(InstrumentRoad, AMeterThatStopsReportingStopsTheRunAndIsTold)
     }
 }
 
+// A balance on a serial port whose cable is pulled in the middle of a run
+// (its line stays open and says nothing): after a few readings without an
+// answer the run stops, the user is told once which balance stopped
+// answering, and the masses read stay with their times; between runs the
+// balance goes the same way, its window's last mass with it.
+TEST_F(InstrumentRoad, ABalanceThatFallsSilentStopsTheRunOrTheReadoutsAndIsTold)
+{
+    for (const bool collecting : {true, false})
+    {
+        SCOPED_TRACE(collecting ? "collecting" : "live readouts");
+        ScopedMessageBoxLog boxes;
+        BalancePeer peer({"scout"});
+        TestBalance* balance = Connect<TestBalance>(peer.Name(), kSerialBalanceRow);
+        ASSERT_NE(nullptr, balance);
+        const int id = balance->GetID();
+        ZIVASensor* mass = C().GetSensorForChannelIndex(id, 1);
+        ASSERT_NE(nullptr, mass);
+        if (collecting)
+        {
+            // The second run asks what becomes of the first run's rows.
+            WhenModalShows(
+                [](QWidget* question)
+                {
+                    if (auto* erase = qobject_cast<QAbstractButton*>(
+                            CWinDialogTemplate::FindControl(question, GCollectWarningDlg::kEraseID)))
+                        erase->click();
+                });
+            TimedRun(600.0, 1.0);
+            C().Message(271, nullptr);
+            ASSERT_TRUE(C().IsCollecting());
+            ASSERT_TRUE(Spin([this] { return TimeColumn() && TimeColumn()->GetNumCells() >= 3; }));
+        }
+        else
+        {
+            C().Message(275, nullptr);
+            ASSERT_TRUE(Spin([&] { return ColumnOf(mass) && ColumnOf(mass)->GetLatestValue() == 12.345; }));
+        }
+        peer.Silence();
+        ASSERT_TRUE(peer.WaitForLine("silent"));
+        ASSERT_TRUE(Spin([&] { return SourceGone(id) && !C().IsCollecting(); }, 60));
+        Spin([&] { return !boxes.Texts().empty(); }, 10);
+        ASSERT_EQ(1u, boxes.Texts().size());
+        const std::wstring expected = GTextUtils::ReplaceAll(
+            GTextUtils::GetStringByKey(collecting ? L"ZUZI_INTERFACE_STOPPED_ANSWERING_COLLECTING"
+                                                  : L"ZUZI_INTERFACE_STOPPED_ANSWERING"),
+            L"%SOURCE%", Described(L"ZUZI_TYPE_NAME_SOURCE_DUD_OHAUSSCOUTPRO", peer.Name()));
+        EXPECT_EQ(expected, boxes.Texts()[0]);
+        if (collecting)
+        {
+            // The rows that came stay: the masses read, then at most the
+            // readings that went unanswered, without a mass.
+            std::vector<double> masses;
+            for (int columnID : Latest()->GetColumnIDs(true))
+                if (GColumn* column = Latest()->GetColumn(columnID); column && !column->IsTimeColumn())
+                    masses = Values(column);
+            const std::vector<double> times = Values(TimeColumn());
+            ASSERT_GE(times.size(), 3u);
+            ASSERT_EQ(times.size(), masses.size());
+            const auto read = std::count(masses.begin(), masses.end(), 12.345);
+            EXPECT_GE(read, 3);
+            EXPECT_LE(masses.size() - static_cast<std::size_t>(read),
+                      static_cast<std::size_t>(ZIVAOhausScoutProSource::kSilentQueries));
+            for (std::size_t k = 1; k < times.size(); ++k)
+                EXPECT_NEAR(1.0, times[k] - times[k - 1], 1e-9) << k;
+        }
+        Spin([] { return false; }, 1);
+        EXPECT_EQ(1u, boxes.Texts().size()) << "nothing further is said";
+        C().Message(276, nullptr);
+    }
+}
+
+// A balance that answers a reading with its error, or not at all, is not
+// stepped through its units when it is connected: its sensor's unit is
+// asked for once, with one reading, and the user is told once what the
+// balance answered.
+TEST_F(InstrumentRoad, ABalanceThatAnswersReadingsWithAnErrorOrNothingIsAskedForItsUnitOnce)
+{
+    const struct
+    {
+        const char* option;
+        const wchar_t* message;
+    } cases[] = {{"error", L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"}, {"quiet", L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        ScopedMessageBoxLog boxes;
+        BalancePeer peer({"scout", c.option, "units=g,kg,oz"});
+        TestBalance* balance = Connect<TestBalance>(peer.Name(), kSerialBalanceRow);
+        ASSERT_NE(nullptr, balance);
+        C().Message(276, nullptr);
+        ASSERT_NE(nullptr, C().GetSensorForChannelIndex(balance->GetID(), 1));
+        const std::vector<std::string> received = peer.Received();
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ("V", received.front());
+        EXPECT_EQ(received.end(), std::find_if(received.begin(), received.end(),
+                                               [](const std::string& command) { return command.back() == 'M'; }))
+            << "no unit command";
+        ASSERT_EQ(1u, boxes.Texts().size());
+        EXPECT_EQ(GTextUtils::GetStringByKey(c.message), boxes.Texts()[0]);
+        C().DestroyDUDSource(balance->GetID(), true);
+    }
+}
+

@@ -21,9 +21,13 @@
 //     late=<ms>          each reading comes that long after its "P"
 // A reading is the weight right-aligned in 10 characters, a blank and the
 // unit; a stamp stands at characters 21 to 28. "<n>M" shows the Scout Pro's
-// unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one.
+// unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one. SIGUSR1
+// silences the balance for good, its line staying open (a pulled cable):
+// it logs "silent" and answers nothing from then on (each command is
+// handled with a reply of no bytes).
 #include "PeerReady.h"
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +40,7 @@ namespace
 {
 int gFd = -1;
 FILE* gLog = nullptr;
+volatile std::sig_atomic_t gSilenced = 0;
 
 void Pause(int ms)
 {
@@ -182,6 +187,7 @@ int main(int argc, char** argv)
         else if (name == "late")
             balance.late = std::atoi(value.c_str());
     }
+    std::signal(SIGUSR1, [](int) { gSilenced = 1; });
     if (balance.units.empty() || balance.unit >= balance.units.size())
         return 2;
 
@@ -189,10 +195,23 @@ int main(int argc, char** argv)
     std::fflush(gLog);
     const bool scout = balance.model == "scout";
     const bool adventurer = balance.model == "adventurer";
+    bool toldSilent = false;
     for (;;)
     {
         const std::string command = ReadCommand();
         std::string reply;
+        if (gSilenced)
+        {
+            // A pulled cable: the commands go nowhere, nothing comes back.
+            if (!toldSilent)
+            {
+                std::fprintf(gLog, "silent\n");
+                toldSilent = true;
+            }
+            std::fprintf(gLog, "handled 0\n");
+            std::fflush(gLog);
+            continue;
+        }
         if (!scout && !adventurer)
         {
         }
