@@ -319,3 +319,81 @@ TEST_F(InstrumentRoad, ABalanceThatAnswersReadingsWithAnErrorOrNothingIsAskedFor
     }
 }
 
+// Zero tares the balance, and the user may show its masses in every unit
+// the balance reports: Change Units converts what it reads, and a
+// calibration of another unit steps the balance to that unit, whose
+// readings then stand as they come.
+TEST_F(InstrumentRoad, TheBalanceIsZeroedAndShowsItsMassesInTheUnitsChosen)
+{
+    ScopedMessageBoxLog boxes;
+    BalancePeer peer({"scout", "tare", "convert", "units=g,kg,oz,lb,ct"});
+    TestBalance* balance = Connect<TestBalance>(peer.Name(), kSerialBalanceRow);
+    ASSERT_NE(nullptr, balance);
+    // The test reads the balance itself.
+    C().Message(276, nullptr);
+    const int id = balance->GetID();
+    ZIVASensor* mass = C().GetSensorForChannelIndex(id, 1);
+    ASSERT_NE(nullptr, mass);
+    const auto shown = [&]
+    {
+        double read = std::nan("");
+        EXPECT_TRUE(balance->QueryForLiveData(1, &read));
+        return mass->CalibrateValue(read);
+    };
+    EXPECT_EQ(12.345, shown());
+
+    // The menus offer Zero and Change Units for the balance.
+    bool zeroable = false;
+    C().Message(353, &zeroable);
+    EXPECT_TRUE(zeroable);
+    const std::vector<std::wstring> entries = GDynamicMenus::GetChangeUnitsSubMenuItems();
+    const auto entry = std::find(entries.begin(), entries.end(), mass->GetPrependedName(true, false));
+    ASSERT_NE(entries.end(), entry) << "Change Units lists the balance";
+    int current = -1;
+    const std::vector<std::wstring> units = GDynamicMenus::GetUnitsForSubMenuItem(*entry, &current);
+    EXPECT_EQ((std::vector<std::wstring>{L"g", L"kg", L"oz", L"lb", L"ct", L"N"}), units);
+    EXPECT_EQ(0, current);
+
+    // Change Units: kilograms, then newtons (the weight of the mass under
+    // standard gravity), converted from the grams the balance reports.
+    const struct
+    {
+        int choice;
+        const wchar_t* units;
+        double value;
+    } changes[] = {{1, L"kg", 0.012345},
+                   {2, L"oz", 12.345 / 28.349523125},
+                   {3, L"lb", 12.345 / 453.59237},
+                   {4, L"ct", 12.345 * 5},
+                   {5, L"N", 0.012345 * 9.80665},
+                   {0, L"g", 12.345}};
+    for (const auto& change : changes)
+    {
+        GDynamicMenus::HandleChangeUnitsMenu(*entry, change.choice);
+        EXPECT_EQ(change.units, mass->GetCurrentUnits());
+        EXPECT_NEAR(change.value, shown(), 1e-12) << change.units;
+    }
+    std::vector<std::string> received = peer.Received();
+    EXPECT_EQ(received.end(), std::find_if(received.begin(), received.end(),
+                                           [](const std::string& command) { return command.back() == 'M'; }))
+        << "the balance stays in grams";
+
+    // The calibration in ounces: the balance is stepped to ounces, its
+    // second unit, and its readings are ounces as they come.
+    SCalibrationRecord ounces;
+    for (const SCalibrationRecord& record : mass->GetSensorMapRecord().calibrations)
+        if (record.units == L"oz")
+            ounces = record;
+    ASSERT_EQ(L"oz", ounces.units);
+    mass->ChangeCalibration(ounces, true, false);
+    received = peer.Received();
+    EXPECT_NE(received.end(), std::find(received.begin(), received.end(), "1M"));
+    EXPECT_NEAR(12.345 / 28.349523125, shown(), 1e-5) << "as the balance prints it, to five decimals";
+
+    // Zero: the balance tares; its readings start from 0.
+    C().Message(363, nullptr);
+    received = peer.Received();
+    EXPECT_NE(received.end(), std::find(received.begin(), received.end(), "T"));
+    EXPECT_EQ(0.0, shown());
+    EXPECT_TRUE(boxes.Texts().empty());
+}

@@ -19,6 +19,12 @@
 //     error              "P" is answered with "ES"
 //     quiet              "P" goes unanswered
 //     late=<ms>          each reading comes that long after its "P"
+//     tare               the zero command ("T" Scout Pro, "Z" Adventurer Pro)
+//                        tares the balance: later readings show the weight
+//                        less the weight at the zero
+//     convert            the weight is in grams, and each reading shows it
+//                        in the unit shown (g, kg, oz, lb, ct), with five
+//                        decimals in any unit but grams
 // A reading is the weight right-aligned in 10 characters, a blank and the
 // unit; a stamp stands at characters 21 to 28. "<n>M" shows the Scout Pro's
 // unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one. SIGUSR1
@@ -128,12 +134,40 @@ struct Balance
     bool error = false;
     bool quiet = false;
     int late = 0;
+    bool tare = false;
+    bool convert = false;
+    // The weight at the last zero, in grams (with "tare").
+    double tared = 0.0;
+
+    // The weight as the reading shows it.
+    std::string Shown() const
+    {
+        if (!tare && !convert)
+            return weight;
+        const std::size_t point = weight.find('.');
+        int decimals = point == std::string::npos ? 0 : static_cast<int>(weight.size() - point - 1);
+        double grams = std::strtod(weight.c_str(), nullptr) - tared;
+        const std::string& shown = units[unit];
+        if (convert && shown != "g")
+        {
+            const double perUnit = shown == "kg"   ? 1000.0
+                                   : shown == "oz" ? 28.349523125
+                                   : shown == "lb" ? 453.59237
+                                   : shown == "ct" ? 0.2
+                                                   : 1.0;
+            grams /= perUnit;
+            decimals = 5;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, grams);
+        return text;
+    }
 
     std::string Reading() const
     {
         if (!line.empty())
             return line + "\r\n";
-        std::string text = weight;
+        std::string text = Shown();
         if (text.size() < 10)
             text.insert(0, 10 - text.size(), ' ');
         text += " " + units[unit];
@@ -186,6 +220,10 @@ int main(int argc, char** argv)
             balance.quiet = true;
         else if (name == "late")
             balance.late = std::atoi(value.c_str());
+        else if (name == "tare")
+            balance.tare = true;
+        else if (name == "convert")
+            balance.convert = true;
     }
     std::signal(SIGUSR1, [](int) { gSilenced = 1; });
     if (balance.units.empty() || balance.unit >= balance.units.size())
@@ -232,6 +270,8 @@ int main(int argc, char** argv)
             balance.unit = (balance.unit + 1) % balance.units.size();
         else if (scout && command.size() > 1 && command.back() == 'M')
             balance.unit = static_cast<std::size_t>(std::atoi(command.c_str())) % balance.units.size();
+        else if (balance.tare && ((scout && command == "T") || (adventurer && command == "Z")))
+            balance.tared = std::strtod(balance.weight.c_str(), nullptr);
         Send(reply);
         std::fprintf(gLog, "handled %zu\n", reply.size());
         std::fflush(gLog);
