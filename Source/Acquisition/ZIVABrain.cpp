@@ -11,6 +11,7 @@
 #include "GDeviceIO.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GFTDISerialDevice.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GMessenger.h"
@@ -164,11 +165,25 @@ void OrderSourceServerChildren(GStdObject& server)
 // stops and the source goes, its collected rows staying in the latest run.
 // An interface that vanished says nothing of itself: the user is told once,
 // when its source goes.
+// The name the user is told a lost source by: its description. A source on
+// an FTDI adapter is numbered among its kind, and the user finds it by the
+// port the device menu offered: its port names it.
+std::wstring TroubleName(const ZIVASource& source)
+{
+    const std::wstring port = source.GetPortRef().GetDisplayName();
+    if (port.empty() || !dynamic_cast<const GFTDISerialDevice*>(source.GetDeviceIO()))
+        return source.GetSourceDescription(false);
+    std::wstring text = GTextUtils::GetStringByKey(L"ZUZI_SOURCE_DESCRIPTION");
+    text = GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_SOURCE_DESCRIPTION_NAME_SUB"),
+                                  GStdObject::GetStdTypeName(source.GetType()));
+    return GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_SOURCE_DESCRIPTION_PORT_SUB"), port);
+}
+
 void HandleSourceTrouble(ZIVABrain& controller, int sourceID)
 {
     ZIVASource* source = controller.GetSourceByID(sourceID, false);
     const bool wasCollecting = controller.IsCollecting();
-    const std::wstring name = source ? source->GetSourceDescription(false) : std::wstring();
+    const std::wstring name = source ? TroubleName(*source) : std::wstring();
     controller.StopDUDActivity(0);
     controller.DestroyDUDSource(sourceID, true);
     if (!source)

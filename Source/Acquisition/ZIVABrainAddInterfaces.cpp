@@ -34,7 +34,8 @@ const int kProbetrixProduct = 0x72CC;
 const int kGarminVendor = 0x091E;
 const int kHGPSVendor = 0x1546;
 const int kHGPSProduct = 0x01A4;
-const int kMaker = GDeviceIDs::kMakerUSBVendorID;
+// Stands for the maker's vendor id in the table: a setting, read at start.
+const int kMaker = -2;
 
 // One row of the connection table: how the port of a family index is
 // reached, the source type it gives and the texts of a failed connection.
@@ -108,7 +109,8 @@ int ZIVABrain::AddOnlineSource(const std::wstring& portName, unsigned familyInde
                         __LINE__))
         return 0;
     const SConnectionRow& row = kConnectionTable[familyIndex];
-    std::vector<GPortRef> ports{GPortRef(row.portType, portName, portName, row.vendorID, row.productID)};
+    const int vendorID = row.vendorID == kMaker ? GDeviceIDs::GetMakerUSBVendorID() : row.vendorID;
+    std::vector<GPortRef> ports{GPortRef(row.portType, portName, portName, vendorID, row.productID)};
     const std::wstring failureText = GTextUtils::GetStringByKey(row.failureKey);
     const std::wstring deviceNameText = row.deviceNameKey ? GTextUtils::GetStringByKey(row.deviceNameKey) : L"";
 
@@ -217,7 +219,8 @@ int ZIVABrain::DetermineSourceTypeFromPortRef(const GPortRef& portRef)
         return 0;
     const int vendor = portRef.GetVendorID();
     const int product = portRef.GetProductID();
-    if (vendor == kMaker)
+    const bool maker = GDeviceIDs::IsMakerUSBVendorID(vendor);
+    if (maker)
         switch (product)
         {
         case 1:
@@ -242,11 +245,11 @@ int ZIVABrain::DetermineSourceTypeFromPortRef(const GPortRef& portRef)
     }
     if (vendor == kOceanOpticsVendor && IsOceanOpticsSpectrometer(product))
         return kSpectrometerType;
-    if (vendor == kMaker && (product == 6 || product == 9))
+    if (maker && (product == 6 || product == 9))
         return kSpectrometerType;
     if (vendor == kNIVendor && product == kProbetrixProduct)
         return 42;
-    if (vendor == kMaker && (product == 5 || product == 8))
+    if (maker && (product == 5 || product == 8))
         return IsSolvantaMiniLocation(portRef.GetLocation()) ? 44 : 43;
     if (vendor == kGarminVendor)
         return 39;

@@ -33,7 +33,7 @@ bool IsDisconnectedForSleep(const ZIVASource& source)
 {
     const GPortRef port = source.GetPortRef();
     const int portType = port.GetPortType();
-    if (portType == GPortRef::kUSB && port.GetVendorID() == GDeviceIDs::kMakerUSBVendorID)
+    if (portType == GPortRef::kUSB && GDeviceIDs::IsMakerUSBVendorID(port.GetVendorID()))
         return true;
     if (portType == GPortRef::kStackAddress)
         return true;

@@ -48,13 +48,21 @@ const int kWattsUpType = 46;
 const unsigned kWakeWaitMs = 200;
 const unsigned kInstallWaitMs = 300;
 const int kInstallWaits = 11;
-const int kMaker = GDeviceIDs::kMakerUSBVendorID;
-
 std::vector<std::wstring> Listed(std::vector<std::wstring>& (*list)(std::vector<std::wstring>&))
 {
     std::vector<std::wstring> devices;
     list(devices);
     return devices;
+}
+
+// The devices of the maker's product that the library lists; none without
+// the maker's vendor id.
+std::vector<std::wstring> MakerDevices(int productID)
+{
+    const int vendorID = GDeviceIDs::GetMakerUSBVendorID();
+    if (vendorID == GDeviceIDs::kNoVendorID)
+        return {};
+    return GWrenBaseDevice::GetAvailableDevices(vendorID, productID);
 }
 
 std::vector<std::wstring> SolvantaUnits(int kind)
@@ -75,25 +83,25 @@ std::vector<std::wstring>& ZIVABrain::GetAvailableTarvikUSBDevices(std::vector<s
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableWrenDevices(std::vector<std::wstring>& list)
 {
-    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 3);
+    list = MakerDevices(3);
     return list;
 }
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableMiniGCDevices(std::vector<std::wstring>& list)
 {
-    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 7);
+    list = MakerDevices(7);
     return list;
 }
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableUSBDirectTempDevices(std::vector<std::wstring>& list)
 {
-    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 2);
+    list = MakerDevices(2);
     return list;
 }
 
 std::vector<std::wstring>& ZIVABrain::GetAvailableTyndrelDevices(std::vector<std::wstring>& list)
 {
-    list = GWrenBaseDevice::GetAvailableDevices(kMaker, 4);
+    list = MakerDevices(4);
     return list;
 }
 
@@ -105,6 +113,7 @@ std::vector<std::wstring>& ZIVABrain::GetAvailableProbetrixDevices(std::vector<s
 
 void ZIVABrain::MakeDeviceTables()
 {
+    const int kMaker = GDeviceIDs::GetMakerUSBVendorID();
     mUSBFamilies = {
         {32, kMaker, 1, false, [] { return Listed(&ZIVABrain::GetAvailableTarvikUSBDevices); }},
         {33, kMaker, 3, true, [] { return Listed(&ZIVABrain::GetAvailableWrenDevices); }},
@@ -142,6 +151,9 @@ void ZIVABrain::MakeDeviceTables()
              return GFTDISerialDevice::GetAvailableDevices(list, 2, false);
          }},
     };
+    // Without the maker's vendor id none of its families is recognised.
+    std::erase_if(mUSBFamilies,
+                  [](const SUSBFamily& family) { return family.vendorID == GDeviceIDs::kNoVendorID; });
 
     // The port offers of the device menus. Families without a lister yet
     // offer nothing until their issue brings it.

@@ -231,8 +231,8 @@ const std::vector<SRule>& Rules()
                      return true;
              return false;
          }},
-        {{L"AdWr", L"AdTy", L"AdTm", L"AdGP", L"AdKq", L"AdOh", L"AdWU", L"AdTR", L"AdPB", L"AdVQ", L"AdVM",
-          L"AdOo"},
+        {{L"AdWr", L"AdTy", L"AdTm", L"AdGC", L"AdGP", L"AdKq", L"AdOh", L"AdWU", L"AdTR", L"AdPB", L"AdVQ",
+          L"AdVM", L"AdOo"},
          [](const SMenuState& s, std::size_t) { return s.IdleAndReady(); }},
         {{L"xCfg"}, [](const SMenuState&, std::size_t) { return true; }},
         {{L"ZERO"},

@@ -129,11 +129,16 @@ bool GTIImport::ScanForCalculator(SGTIImportSettings* settings)
     DeleteCurrentSource();
     GTICalculatorSource::Pause(kScanPauseMs);
 
-    // The link kind says which transport opens the port; the USB kinds go
-    // by a USB port reference, the others by the port's name.
-    const bool usb = settings->portType == SGTIImportSettings::kPortDirectUSB ||
-                     settings->linkType == SGTIImportSettings::kTarvikUSB;
-    GPortRef port(usb ? GPortRef::kUSB : GPortRef::kSerial, settings->portName, settings->portName);
+    // The link kind says which transport opens the port. A calculator's port
+    // is of the settings' type: by name (the serial ports and the USB link
+    // cable) or the calculator's own USB port. A Tarvik's goes by its
+    // serial port or its USB reference.
+    int portType = settings->portType;
+    if (settings->linkType == SGTIImportSettings::kTarvikSerial)
+        portType = GPortRef::kSerial;
+    else if (settings->linkType == SGTIImportSettings::kTarvikUSB)
+        portType = GPortRef::kUSB;
+    GPortRef port(portType, settings->portName, settings->portName);
     port.SetLinkKind(settings->linkType);
     port.SetDeviceKind(settings->model == GTICalculatorSource::kStandAloneTarvik ? settings->model : 0);
 

@@ -35,8 +35,15 @@ int GTIUSBGraphLinkDevice::OSOpen(const GPortRef* portRef)
 {
     const GPortRef& port = portRef ? *portRef : mPortRef;
     const int portType = port.GetPortType();
-    GUtils::Assert(portType == kCablePort || portType == kDirectPort, __FILE__,
-                   "GTIUSBGraphLinkDevice::OSOpen", __LINE__);
+    // A port of another kind (a serial port's reference) is no USB link:
+    // it is refused, as any port that cannot be opened.
+    if (portType != kCablePort && portType != kDirectPort)
+    {
+        GUtils::Trace(L"GTIUSBGraphLinkDevice::OSOpen: a port of type " + std::to_wstring(portType) +
+                          L" is not a USB link",
+                      __FILE__, "GTIUSBGraphLinkDevice::OSOpen", __LINE__);
+        return -1;
+    }
     const bool direct = portType == kDirectPort;
     if (mLink && (mLink->IsOpen() || mLink->IsDirect() != direct))
         OSClose();

@@ -58,12 +58,37 @@ void ZIVACollectHandlerWattsUp::StartCollection()
     ZIVACollectHandler::StartCollection();
 }
 
+std::uint32_t ZIVACollectHandlerWattsUp::SilenceLimitMs() const
+{
+    // Half the tick's range at most, so that the difference of two ticks
+    // can reach it.
+    const std::uint64_t limit = std::uint64_t{kSilentIntervals} * 1000u * mLoggingInterval;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(limit, 0x7FFFFFFFu));
+}
+
 int ZIVACollectHandlerWattsUp::DoRetrieveData()
 {
     auto* source = dynamic_cast<ZIVAWattsUpSource*>(mSource);
     if (!GUtils::Assert(source != nullptr, __FILE__, "ZIVACollectHandlerWattsUp::DoRetrieveData", __LINE__))
         return -1;
+    const std::uint32_t now = GTimeUtils::GetMilliseconds();
+    // The silence is counted from the start of the run on.
+    if (!IsRetrievalStarted())
+        mLastReportTick = now;
+    SetRetrievalStarted(true);
     source->ReadIncomingRecords();
+    // A line that failed has been reported; the worker ends.
+    if (source->GetTroubleReported())
+        return -1;
+    if (source->GetDataRecordCount() > 0)
+        mLastReportTick = now;
+    else if (now - mLastReportTick > SilenceLimitMs())
+    {
+        GUtils::Trace(L"No valid report from the meter for " + std::to_wstring(now - mLastReportTick) + L" ms",
+                      __FILE__, "ZIVACollectHandlerWattsUp::DoRetrieveData", __LINE__);
+        source->HandleTroubleCommunicating();
+        return -1;
+    }
     std::vector<double> batch;
     while (source->GetDataRecordCount() > 0)
     {

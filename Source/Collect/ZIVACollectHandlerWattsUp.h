@@ -7,6 +7,8 @@
 
 #include "ZIVACollectHandler.h"
 
+#include <cstdint>
+
 class ZIVACollectHandlerWattsUp : public ZIVACollectHandler
 {
 public:
@@ -25,9 +27,20 @@ public:
     static unsigned GetLoggingIntervalForPeriod(double period);
     unsigned GetLoggingInterval() const { return mLoggingInterval; }
 
+    // A meter that sends no valid report for this many logging intervals
+    // has stopped answering: a pulled cable keeps the line open and says
+    // nothing, and the run would otherwise never end.
+    static constexpr unsigned kSilentIntervals = 5;
+
 private:
+    // kSilentIntervals logging intervals, in milliseconds.
+    std::uint32_t SilenceLimitMs() const;
+
     // Wall-clock seconds since 1970 of the last reading moved; 0: none yet
     // in this run.
     double mLastReadingTime = 0.0;
     unsigned mLoggingInterval = 1;
+    // Millisecond tick of the run's start or of its last valid report (the
+    // worker's).
+    std::uint32_t mLastReportTick = 0;
 };

@@ -33,6 +33,8 @@ const int kSatellites = 114;
 const int kProtocolArray = 253;
 const int kProductRequest = 254;
 const int kProductData = 255;
+// The most packets passed over to reach the newest report already queued.
+const int kMostQueuedReports = 1000;
 
 // Command numbers.
 const int kAbortTransfer = 0;
@@ -598,6 +600,18 @@ int GDUDGPSCoreGarmin::GetCurrentPosition(GPSPosition& out, bool wait)
         do
             read = WaitForNextGarminData(timeout, packet);
         while (read == 0 && packet.id == kSatellites);
+        // The receiver reports once a second whether or not it is read: the
+        // reports that queued since the last read are old positions. The
+        // newest of those already here is the position now; the others are
+        // dropped.
+        for (int more = 0; read == 0 && more < kMostQueuedReports; ++more)
+        {
+            SPacket newer;
+            if (WaitForNextGarminData(0, newer) != 0)
+                break;
+            if (newer.id == kPVT || newer.id == kPosition)
+                packet = newer;
+        }
         if (read != 0)
         {
             if (Since(mLastPositionTime) > 3000)

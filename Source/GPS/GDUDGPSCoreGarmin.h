@@ -40,7 +40,8 @@ public:
     void DisplayDetailsDlg() override;
     void ResetAttachTimer() override;
     // 0 with a fix, 1 without, -1 when the receiver is lost; wait is not
-    // used (the reports keep coming).
+    // used (the reports keep coming). The newest of the reports queued is
+    // taken, the older ones dropped.
     int GetCurrentPosition(GPSPosition& out, bool wait) override;
     void BeginRemoteRetrieval() override;
     void EndRemoteRetrieval() override;

@@ -178,6 +178,10 @@ int ZIVAOhausScoutProSource::DUDTestConnection()
         return -1;
     mDeviceIO->ClearIO();
     mFixedSensorIDName = kFixedSensorIDName;
+    // A new connection: the balance is asked for its unit again, and its
+    // silence is counted afresh.
+    mUnitAsked.reset();
+    mSilentQueries = 0;
 
     std::string line;
     SendCommand(kCommands[2 * kVersionCommand + kScoutPro], kVersionPauseMs);
@@ -225,6 +229,12 @@ void ZIVAOhausScoutProSource::CalibrationChanged(ZIVASensor* sensor)
     // A source that lost its device (disconnected) has none to step either.
     if (mDeviceNumber == -1 || !IsDeviceOpen())
         return;
+    // The sensor and the controller both tell a new sensor's calibration:
+    // the balance is asked for a unit once in a connection.
+    const std::wstring wanted = sensor->GetCalibrationDescription();
+    if (mUnitAsked && *mUnitAsked == wanted)
+        return;
+    mUnitAsked = wanted;
 
     int decimals = 0;
     std::wstring unit;
@@ -233,16 +243,25 @@ void ZIVAOhausScoutProSource::CalibrationChanged(ZIVASensor* sensor)
     std::optional<int> reported;
     const auto readUnit = [&]
     {
-        if (GetScaleDecimalPlacesAndUnits(&decimals, &unit))
+        const bool read = GetScaleDecimalPlacesAndUnits(&decimals, &unit);
+        if (read)
             reported = decimals;
+        return read;
     };
-    readUnit();
+    // A balance that does not answer a reading with one, or answers it with
+    // its error, cannot show its unit: it is not stepped through units it
+    // would not report either.
+    if (!readUnit())
+    {
+        TellUnitNotAsked(GetLastReply());
+        return;
+    }
     SleepMs(kUnitStepPauseMs);
 
     const int limit =
         GTextUtils::ConvertStringToInteger(GTextUtils::GetStringByKey(L"ZUZI_OHAUS_MAX_NUM_UNITS"));
     int steps = 0;
-    while (unit != sensor->GetCalibrationDescription() && steps < limit)
+    while (unit != wanted && steps < limit)
     {
         // The Scout Pro is told the step's number with each step.
         const std::string command =
@@ -250,8 +269,13 @@ void ZIVAOhausScoutProSource::CalibrationChanged(ZIVASensor* sensor)
                                 : std::string(GetCommand(kUnitCommand));
         SendCommand(command, kCommandPauseMs);
         SleepMs(kUnitStepPauseMs);
-        readUnit();
+        const bool read = readUnit();
         ++steps;
+        if (!read)
+        {
+            TellUnitNotAsked(GetLastReply());
+            return;
+        }
         SleepMs(kUnitStepPauseMs);
     }
     if (steps >= limit)
@@ -259,6 +283,12 @@ void ZIVAOhausScoutProSource::CalibrationChanged(ZIVASensor* sensor)
 
     if (ZIVADataCalibration* calibration = sensor->GetCalibrationPtr(); calibration && reported)
         calibration->SetNumPlaces(*reported);
+}
+
+void ZIVAOhausScoutProSource::TellUnitNotAsked(EReply reply) const
+{
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(reply == kReplyError ? L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"
+                                                                        : L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"));
 }
 
 void ZIVAOhausScoutProSource::AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool)
@@ -277,8 +307,9 @@ bool ZIVAOhausScoutProSource::QueryForLiveData(int, double* value)
         return false;
     *value = 0.0;
     auto* handler = dynamic_cast<ZIVACollectHandlerOhausScoutPro*>(GetCollectHandler(0));
-    if (!handler)
+    if (!handler || GetTroubleReported())
         return false;
+    const unsigned linesBefore = mLinesRead.load();
     SendCommand(GetCommand(kPrintCommand), kCommandPauseMs);
     double weight = 0.0;
     double seconds = 0.0;
@@ -287,8 +318,22 @@ bool ZIVAOhausScoutProSource::QueryForLiveData(int, double* value)
         // The reply is waited for once more; the command is not sent again.
         SleepMs(kLiveRetryPauseMs);
         if (!handler->GetScaleData(&weight, &seconds))
+        {
+            // Not a single line for several queries in a row: the balance
+            // is gone, even when its line stays open.
+            if (mLinesRead.load() != linesBefore)
+                mSilentQueries = 0;
+            else if (++mSilentQueries >= kSilentQueries)
+            {
+                GUtils::Trace(L"The balance did not answer " + std::to_wstring(mSilentQueries) +
+                                  L" readings in a row",
+                              __FILE__, "ZIVAOhausScoutProSource::QueryForLiveData", __LINE__);
+                HandleTroubleCommunicating();
+            }
             return false;
+        }
     }
+    mSilentQueries = 0;
     *value = weight;
     return true;
 }
@@ -338,6 +383,7 @@ bool ZIVAOhausScoutProSource::ReadReplyLine(std::string& line)
     for (;;)
     {
         line.clear();
+        mLastReply = kReplyNone;
         if (DUDBytesAvailableFromInterface() <= 0)
             return false;
         unsigned char bytes[kLongestLine];
@@ -346,11 +392,18 @@ bool ZIVAOhausScoutProSource::ReadReplyLine(std::string& line)
             DUDRawBytesToDelimeterFromInterface(bytes, '\n', &count, kLongestLine, GetReplyTimeoutMs());
         if (result == -1 || count <= 0)
             return false;
+        ++mLinesRead;
         line.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
         if (line == kErrorReply)
+        {
+            mLastReply = kReplyError;
             return false;
+        }
         if (line != kAcknowledgement)
+        {
+            mLastReply = kReplyLine;
             return true;
+        }
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include "ZIVASource.h"
 
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,13 +78,20 @@ public:
     // The user chose another unit for the balance's sensor: the balance is
     // stepped through its units until it shows that unit, at most the
     // number of steps ZUZI_OHAUS_MAX_NUM_UNITS allows; the calibration then
-    // shows the balance's decimal places.
+    // shows the balance's decimal places. A unit already asked for in this
+    // connection is not asked for again, and a balance that answers a
+    // reading with an error or not at all is not stepped: the user is told
+    // what it answered.
     void CalibrationChanged(ZIVASensor* sensor) override;
     // Channel 1 with the fixed sensor, auto-ID value 0.
     void AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool flag) override;
     // One print command and its reply; a reply that does not come at once
-    // is waited for 300 ms more. The value is 0 when none could be read.
+    // is waited for 300 ms more. The value is 0 when none could be read. A
+    // balance that answers kSilentQueries queries in a row with nothing at
+    // all has stopped answering (a pulled cable keeps the line open): it is
+    // reported as lost.
     bool QueryForLiveData(int channel, double* value) override;
+    static constexpr int kSilentQueries = 5;
     // The base auto-ID of the fixed sensor in the catalogue; false when the
     // catalogue has no such sensor.
     bool QueryChannelForID(int channel, int* autoID) override;
@@ -104,6 +113,14 @@ public:
     // waits, nothing could be read, or the line is the error reply. An
     // acknowledgement line is passed over for the line after it.
     virtual bool ReadReplyLine(std::string& line);
+    // What the last ReadReplyLine found.
+    enum EReply
+    {
+        kReplyNone,
+        kReplyError,
+        kReplyLine
+    };
+    EReply GetLastReply() const { return mLastReply.load(); }
     // The weight of a reading line and the seconds of its time stamp (a
     // Scout Pro line of at least 31 characters; 0 otherwise); true when the
     // reading counts. A weight field that holds no number never counts.
@@ -126,4 +143,17 @@ protected:
 
     std::wstring mFixedSensorIDName;
     int mModel = kScoutPro;
+
+private:
+    // Tells the user that the balance was not stepped to a unit: what it
+    // answered the reading.
+    void TellUnitNotAsked(EReply reply) const;
+
+    std::atomic<EReply> mLastReply{kReplyNone};
+    // Lines read since the connection: a query that adds none was not
+    // answered at all.
+    std::atomic<unsigned> mLinesRead{0};
+    int mSilentQueries = 0;
+    // The unit last asked of the balance in this connection.
+    std::optional<std::wstring> mUnitAsked;
 };

@@ -82,7 +82,11 @@ unsigned BigEndian16(const unsigned char* bytes)
 int SpecHID_OpenAll(std::uint16_t productID, std::vector<SpecHIDOpened>& opened)
 {
     std::vector<std::wstring> paths;
-    EnumHIDDevices(static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID), productID, paths, false);
+    // Without the maker's vendor id no device is the maker's.
+    const int vendorID = GDeviceIDs::GetMakerUSBVendorID();
+    if (vendorID == GDeviceIDs::kNoVendorID)
+        return 0;
+    EnumHIDDevices(static_cast<unsigned>(vendorID), productID, paths, false);
     int count = 0;
     for (const std::wstring& path : paths)
     {
@@ -318,8 +322,11 @@ bool SpecHID_IsPresent(const SpecDevice& entry)
 {
     if (entry.devicePath.empty())
         return false;
+    const int vendorID = GDeviceIDs::GetMakerUSBVendorID();
+    if (vendorID == GDeviceIDs::kNoVendorID)
+        return false;
     std::vector<std::wstring> paths;
-    const unsigned vendor = static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID);
+    const unsigned vendor = static_cast<unsigned>(vendorID);
     EnumHIDDevices(vendor, kSpecSP1ProductID, paths, false);
     EnumHIDDevices(vendor, kSpecSP2ProductID, paths, true);
     const std::wstring path = GTextUtils::ConvertNarrowToWide(entry.devicePath);

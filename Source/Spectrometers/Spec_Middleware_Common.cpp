@@ -204,7 +204,7 @@ void OpenHID(std::uint16_t productID)
             }
             SpecDevice scratch;
             scratch.handle = device.handle;
-            scratch.vendorID = static_cast<std::uint16_t>(GDeviceIDs::kMakerUSBVendorID);
+            scratch.vendorID = static_cast<std::uint16_t>(GDeviceIDs::GetMakerUSBVendorID());
             scratch.productID = product;
             scratch.devicePath = device.path;
             SpecHID_SendCommand(scratch, kSpecHIDOpened);
@@ -774,7 +774,7 @@ int Spec_OpenAllSpectrometers(std::uint16_t vendorID, std::uint16_t productID, S
 
     if (vendorID == 0 || vendorID == kSpecOceanOpticsVendorID)
         OpenOceanOptics(productID);
-    if (vendorID == 0 || vendorID == static_cast<std::uint16_t>(GDeviceIDs::kMakerUSBVendorID))
+    if (vendorID == 0 || GDeviceIDs::IsMakerUSBVendorID(vendorID))
         OpenHID(productID);
 
     int found = 0;

@@ -47,7 +47,7 @@ constexpr int kSpecUSBRequestFailed = static_cast<int>(0x80009999u);
 
 // --- Devices ---
 constexpr std::uint16_t kSpecOceanOpticsVendorID = 0x2457;
-// The maker's products (under its own vendor id, GDeviceIDs::kMakerUSBVendorID).
+// The maker's products (under its own vendor id, GDeviceIDs::GetMakerUSBVendorID).
 constexpr std::uint16_t kSpecSP1ProductID = 6;
 constexpr std::uint16_t kSpecSP2ProductID = 9;
 // Ocean Optics products: the USB2000 family (2048 raw pixels)...

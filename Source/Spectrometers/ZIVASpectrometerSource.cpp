@@ -229,7 +229,7 @@ void ZIVASpectrometerSource::SetPortUSBIdentity()
     std::uint16_t productID = 0;
     Spec_GetProductID(mDevice, &productID);
     const int vendorID = productID == kSpecSP1ProductID || productID == kSpecSP2ProductID
-                             ? static_cast<int>(GDeviceIDs::kMakerUSBVendorID)
+                             ? GDeviceIDs::GetMakerUSBVendorID()
                              : static_cast<int>(kSpecOceanOpticsVendorID);
     mPortRef.SetUSBIdentity(vendorID, productID);
 }

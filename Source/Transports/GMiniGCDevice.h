@@ -58,7 +58,7 @@ public:
     // The code of a state text, compared on at most 7 characters.
     static int StateCodeOf(const char* state);
 
-    int GetVendorID() override { return GDeviceIDs::kMakerUSBVendorID; }
+    int GetVendorID() override { return GDeviceIDs::GetMakerUSBVendorID(); }
     int GetProductID() override { return kProductID; }
     // The command id goes to the library as its low 8 bits.
     int SendCmdAndGetResponse(int command, const unsigned char* parameters, int count, unsigned char* reply,

@@ -14,7 +14,7 @@ public:
 
     const char* GetClassName() const override { return "GTyndrelDevice"; }
 
-    int GetVendorID() override { return GDeviceIDs::kMakerUSBVendorID; }
+    int GetVendorID() override { return GDeviceIDs::GetMakerUSBVendorID(); }
     int GetProductID() override { return kProductID; }
     // Takes the device lock itself first: only the owning thread may ask.
     int SendCmdAndGetResponse(int command, const unsigned char* parameters, int count, unsigned char* reply,

@@ -17,7 +17,7 @@ public:
 
     const char* GetClassName() const override { return "GUSBDirectTempDevice"; }
 
-    int GetVendorID() override { return GDeviceIDs::kMakerUSBVendorID; }
+    int GetVendorID() override { return GDeviceIDs::GetMakerUSBVendorID(); }
     int GetProductID() override { return kProductID; }
     int GetDeviceConstant1() override { return 127; }
     int GetDeviceConstant2() override { return 0; }

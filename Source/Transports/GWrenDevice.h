@@ -37,7 +37,7 @@ public:
 
     const char* GetClassName() const override { return "GWrenDevice"; }
 
-    int GetVendorID() override { return GDeviceIDs::kMakerUSBVendorID; }
+    int GetVendorID() override { return GDeviceIDs::GetMakerUSBVendorID(); }
     int GetProductID() override { return kProductID; }
     int SendCmdAndGetResponse(int command, const unsigned char* parameters, int count, unsigned char* reply,
                               int* replyLength, int timeoutMs) override;

@@ -434,7 +434,7 @@ TEST_F(AutoSetup, ADeclinedInterfaceIsLeftOutAfterSleepUntilASourceIsMadeOnItsPo
     EXPECT_EQ(std::vector<std::wstring>{L"5-1"}, C().GetRemovedInterfaces());
     (void)empty;
 
-    C().USBFamilies() = {{33, GDeviceIDs::kMakerUSBVendorID, 3, true, [] { return std::vector<std::wstring>{L"5-1"}; }}};
+    C().USBFamilies() = {{33, GDeviceIDs::GetMakerUSBVendorID(), 3, true, [] { return std::vector<std::wstring>{L"5-1"}; }}};
     C().ConnectOrCreateUSBDevices(false);
     EXPECT_EQ(0, C().mTemporarySources);
     EXPECT_EQ(std::vector<int>{keptID}, SourceIDs());
@@ -664,7 +664,7 @@ TEST_F(AutoSetup, TheDeviceMenuConnectsTheChosenPortOrRetrievesLoggedData)
     ASSERT_EQ(2u, ids.size());
     const GPortRef usb = C().GetSourceByID(ids[0] == serialID ? ids[1] : ids[0], true)->GetPortRef();
     EXPECT_EQ(GPortRef::kUSB, usb.GetPortType());
-    EXPECT_EQ(GDeviceIDs::kMakerUSBVendorID, usb.GetVendorID());
+    EXPECT_EQ(GDeviceIDs::GetMakerUSBVendorID(), usb.GetVendorID());
     EXPECT_EQ(1, usb.GetProductID());
 
     C().AddOnlineSourceOrCheckForRemoteData(2, 32);
@@ -741,7 +741,7 @@ TEST_F(AutoSetup, AnOfflineInterfaceComesWithItsBuiltInSensor)
 // The source type of a plugged USB port, row by row.
 TEST_F(AutoSetup, APluggedUSBPortNamesItsSourceType)
 {
-    const int maker = GDeviceIDs::kMakerUSBVendorID;
+    const int maker = GDeviceIDs::GetMakerUSBVendorID();
     const struct
     {
         int portType, vendor, product;
@@ -873,7 +873,7 @@ TEST_F(AutoSetup, AfterSleepAKnownWrenReattachesItsSource)
     wren->Disconnect();
     const int id = wren->GetID();
     sConfigure = [](SetupSource& source) { source.mDeviceID = L"W-1"; };
-    C().USBFamilies() = {{33, GDeviceIDs::kMakerUSBVendorID, 3, true, [] { return std::vector<std::wstring>{L"new-port"}; }}};
+    C().USBFamilies() = {{33, GDeviceIDs::GetMakerUSBVendorID(), 3, true, [] { return std::vector<std::wstring>{L"new-port"}; }}};
     C().ConnectOrCreateUSBDevices(false);
     EXPECT_EQ(std::vector<int>{id}, SourceIDs());
     EXPECT_EQ(L"new-port", wren->GetPortRef().GetLocation());

@@ -79,7 +79,7 @@ public:
         return 0;
     }
     // Online on a port of the type, as a connection leaves it.
-    void GoOnline(int portType = GPortRef::kUSB, int vendorID = GDeviceIDs::kMakerUSBVendorID,
+    void GoOnline(int portType = GPortRef::kUSB, int vendorID = GDeviceIDs::GetMakerUSBVendorID(),
                   const std::wstring& location = L"1-1")
     {
         const GPortRef port(portType, location, location, vendorID, 0);
@@ -288,7 +288,7 @@ protected:
         Brain().GetSourceServer()->AddSource(source);
         return source;
     }
-    RoadSource* AddOnline(int type, int portType = GPortRef::kUSB, int vendorID = GDeviceIDs::kMakerUSBVendorID)
+    RoadSource* AddOnline(int type, int portType = GPortRef::kUSB, int vendorID = GDeviceIDs::GetMakerUSBVendorID())
     {
         RoadSource* source = AddSource(type);
         source->GoOnline(portType, vendorID, L"port-" + std::to_wstring(source->GetID()));

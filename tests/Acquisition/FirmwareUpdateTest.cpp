@@ -40,7 +40,7 @@ protected:
         source->mFileVersion = fileVersion;
         source->mRequiredFirmwareVersion = required;
         source->mCanUpdate = true;
-        source->GoOnline(GPortRef::kUSB, GDeviceIDs::kMakerUSBVendorID, L"port-" + std::to_wstring(source->GetID()));
+        source->GoOnline(GPortRef::kUSB, GDeviceIDs::GetMakerUSBVendorID(), L"port-" + std::to_wstring(source->GetID()));
         return source;
     }
     CWinFirmwareUpdateDlg* Window() { return static_cast<CWinFirmwareUpdateDlg*>(C().GetFirmwareUpdateWindow()); }

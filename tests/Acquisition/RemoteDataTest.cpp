@@ -212,7 +212,7 @@ protected:
         RoadSource* source = AddSource(type);
         source->mLogged = true;
         source->mRuns = {LoggedRun({0, 1}, {5, 6})};
-        source->GoOnline(GPortRef::kUSB, GDeviceIDs::kMakerUSBVendorID, L"port-" + std::to_wstring(source->GetID()));
+        source->GoOnline(GPortRef::kUSB, GDeviceIDs::GetMakerUSBVendorID(), L"port-" + std::to_wstring(source->GetID()));
         return source;
     }
     std::vector<std::string> Events(const RoadSource* source) { return source->mEvents; }

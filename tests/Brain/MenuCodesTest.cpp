@@ -49,7 +49,7 @@ using Images = std::vector<std::int32_t>;
 TEST(MenuCodes, EveryCodeHasItsOwnCommandIDAndConvertsBothWays)
 {
     const GDynamicMenus::MenuMap& table = Table();
-    EXPECT_EQ(306u, table.size());
+    EXPECT_EQ(307u, table.size());
     std::set<std::int32_t> ids;
     std::set<std::wstring> codes;
     for (const GDynamicMenus::MenuMapEntry& entry : table)
@@ -79,7 +79,7 @@ TEST(MenuCodes, EveryCodeHasItsOwnCommandIDAndConvertsBothWays)
     {
         const wchar_t* code;
         std::int32_t commandID;
-    } rows[] = {{L"RTR0", 4242}, {L"HlHe", 5542}, {L"HLHe", 5541}, {L"AdTm", 4081},  {L"AdTR", 4083},
+    } rows[] = {{L"RTR0", 4242}, {L"HlHe", 5542}, {L"HLHe", 5541}, {L"AdTm", 4081},  {L"AdGC", 4082}, {L"AdTR", 4083},
                 {L"FNew", 4316}, {L"Botm", 3081}, {L"ASc0", 6024}, {L"PagL", 10001}, {L"VQB_", 4310},
                 {L"fset", 4301}, {L"DCAu", 3447}, {L"Rcn1", 4318}, {L"IC01", 5919},  {L"EADS", 3149}};
     for (const auto& row : rows)

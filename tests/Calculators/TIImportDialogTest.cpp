@@ -1,6 +1,7 @@
 // The calculator import dialog in its window (offscreen), over simulated
-// calculators and a simulated Tarvik on pseudo-terminals: what it shows
-// before and after a scan, the direct-USB entry, the section headings as
+// calculators and a simulated Tarvik on pseudo-terminals and behind USB
+// links: what it shows before and after a scan, every entry of its port
+// list with and without a calculator, the section headings as
 // select-all toggles, the saved-experiment question, a Tarvik's port
 // change, a TI-82 that sends its lists itself (ticks delivered as the
 // window layer delivers them); and the whole import from the File menu.
@@ -10,6 +11,9 @@
 #include "LinkPeer.h"
 #include "ModalDialogs.h"
 #include "ScopedDeviceListing.h"
+#include "SimulatedLinkCable.h"
+#include "SocketUSBDirect.h"
+#include "USBCalculatorPeer.h"
 
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
@@ -21,6 +25,7 @@
 #include "GPreferences.h"
 #include "GTIImport.h"
 #include "GTextUtils.h"
+#include "GTimeUtils.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -29,10 +34,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace DialogControls;
@@ -169,6 +178,133 @@ TEST_F(TIImportDialog, TheDirectUSBEntryHasNoCableAndFindsNothingWithoutADevice)
     EXPECT_EQ(SGTIImportSettings::kPortDirectUSB, mSettings.portType);
     EXPECT_EQ(SGTIImportSettings::kDirectUSB, mSettings.linkType);
     EXPECT_EQ(0, GTIImport::GetCurrentSourceID());
+}
+
+namespace
+{
+// The fixture's fake clock, put back for a while.
+ScopedFakeClock* sFixtureClock = nullptr;
+
+std::uint32_t FixtureTick()
+{
+    return sFixtureClock->Now();
+}
+} // namespace
+
+// Every entry of the port list, each cable of a serial port among them, is
+// scanned with a calculator at its end and without one: a calculator is
+// found where one answers on that link, and otherwise the dialog says that
+// none was found and stays open. No entry ends the program.
+TEST_F(TIImportDialog, EveryPortEntryScansWithAndWithoutACalculator)
+{
+    // A scan that finds no calculator waits out its reads on the real clock.
+    GTimeUtils::SetMillisecondClock(nullptr);
+    SocketUSBDirect usb;
+    struct Installed
+    {
+        explicit Installed(PlatformUSBDirect* installed) : replaced(PlatformUSBDirect::Install(installed)) {}
+        ~Installed() { PlatformUSBDirect::Install(replaced); }
+        PlatformUSBDirect* replaced;
+    } installed(&usb);
+
+    enum Entry
+    {
+        kGraySerial,
+        kBlackSerial,
+        kLinkCable,
+        kDirect
+    };
+    const struct Case
+    {
+        Entry entry;
+        bool calculator;
+        const wchar_t* status;
+        const wchar_t* model;
+    } cases[] = {
+        {kGraySerial, true, L"ZUZI_READY_TO_IMPORT", L"TI-83/84 Plus"},
+        {kGraySerial, false, L"ZUZI_TI_COULD_NOT_FIND_CALCULATOR", nullptr},
+        {kBlackSerial, false, L"ZUZI_TI_COULD_NOT_FIND_CALCULATOR", nullptr},
+        {kLinkCable, true, L"ZUZI_READY_TO_IMPORT", L"TI-83/84 Plus"},
+        {kLinkCable, false, L"ZUZI_TI_COULD_NOT_FIND_CALCULATOR", nullptr},
+        {kDirect, true, L"ZUZI_READY_TO_IMPORT", L"TI-84 Plus"},
+        {kDirect, false, L"ZUZI_TI_COULD_NOT_FIND_CARS_CALCULATOR", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.entry) + (c.calculator ? " with a calculator" : " without"));
+        // The serial port is the machine's only one, with or without a
+        // calculator at its end.
+        LinkPeer serial(c.calculator && c.entry == kGraySerial ? std::vector<std::string>{"73"}
+                                                               : std::vector<std::string>{"73", "mute=0"});
+        const std::wstring port = OnlyPort(L"/dev/" + serial.SerialPort().GetDisplayName());
+        std::unique_ptr<LinkPeer> behindCable;
+        std::unique_ptr<USBCalculatorPeer> direct;
+        if (c.calculator && c.entry == kLinkCable)
+            behindCable = std::make_unique<LinkPeer>(usb, std::vector<std::string>{"73"});
+        if (c.calculator && c.entry == kDirect)
+            direct = std::make_unique<USBCalculatorPeer>(usb, "/dev/bus/usb/001/005", 0xE003,
+                                                         std::vector<std::string>{"direct"});
+        mSettings = SGTIImportSettings();
+        mSettings.portName = port;
+        Open();
+        const std::wstring entries[] = {port, port, Key(L"ZUZI_TI_GRAPH_LINK_USB_PORT_NAME"), Key(L"ZUZI_USB_DIRECT")};
+        ChooseText(mDialog.get(), Logic::kPortID, entries[c.entry]);
+        ASSERT_EQ(entries[c.entry], TextOf(mDialog.get(), Logic::kPortID));
+        if (c.entry == kBlackSerial)
+        {
+            // The black cable's wires, nothing at their far end. The time
+            // its bits wait for runs on the fixture's clock, fast.
+            SimulatedLinkCable cable;
+            PlatformModemLines* replaced = PlatformModemLines::Install(&cable);
+            sFixtureClock = &mClock;
+            GTimeUtils::SetMillisecondClock(&FixtureTick);
+            std::atomic<bool> scanned{false};
+            std::thread ticker(
+                [&]
+                {
+                    while (!scanned)
+                    {
+                        mClock.Advance(1);
+                        std::this_thread::sleep_for(std::chrono::microseconds(20));
+                    }
+                });
+            Click(mDialog.get(), Logic::kBlackLinkID);
+            Click(mDialog.get(), Logic::kScanID);
+            scanned = true;
+            ticker.join();
+            GTimeUtils::SetMillisecondClock(nullptr);
+            PlatformModemLines::Install(replaced);
+        }
+        else
+            Click(mDialog.get(), Logic::kScanID);
+
+        EXPECT_EQ(Key(c.status), Status());
+        EXPECT_FALSE(OKEnabled());
+        const int expectedPortType =
+            c.entry == kDirect ? SGTIImportSettings::kPortDirectUSB : SGTIImportSettings::kPortByName;
+        const int expectedLink[] = {SGTIImportSettings::kGraySerialCable, SGTIImportSettings::kBlackLinkCable,
+                                    SGTIImportSettings::kGraphLinkUSB, SGTIImportSettings::kDirectUSB};
+        EXPECT_EQ(expectedPortType, mSettings.portType);
+        EXPECT_EQ(expectedLink[c.entry], mSettings.linkType);
+        if (c.model)
+        {
+            EXPECT_EQ(Key(L"ZUZI_MODEL") + L":   " + c.model, TextOf(mDialog.get(), Logic::kModelID));
+            EXPECT_NE(0, GTIImport::GetCurrentSourceID());
+            ASSERT_FALSE(Rows().empty());
+            EXPECT_EQ(Key(L"ZUZI_TI_LIST_SEPARATOR"), Rows().front());
+            const std::vector<std::wstring> rows = Rows();
+            EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), L"L1"));
+            if (c.entry == kLinkCable)
+                Render("calculator-import-link-cable.png");
+        }
+        else
+        {
+            EXPECT_EQ(0, GTIImport::GetCurrentSourceID());
+            EXPECT_TRUE(Rows().empty());
+        }
+        mDialog.reset();
+        GTIImport::DeleteCurrentSource();
+    }
 }
 
 TEST_F(TIImportDialog, APortUnpluggedBeforeTheDialogLeavesNothingChosen)

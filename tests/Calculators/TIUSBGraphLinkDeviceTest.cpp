@@ -122,6 +122,25 @@ TEST_F(USBLink, OpensTheFirstDeviceOfItsKind)
     EXPECT_EQ(1, mUSB.At(kCableNode).opens);
 }
 
+// A port reference of another kind (a serial port's) is no USB link: the
+// open fails as for a link that is not there, with a trace and no internal
+// error, whatever is plugged in.
+TEST_F(USBLink, APortOfAnotherKindIsRefused)
+{
+    CalculatorPeer cable(mUSB, kCableNode, GTIUSBSilver::kSilverLinkProductID, {"silent"});
+    CalculatorPeer calculator(mUSB, kCalculatorNode, kTI84Plus, {"silent"});
+    for (const int type : {int{GPortRef::kNoPort}, int{GPortRef::kSerial}, 3, 8})
+    {
+        const GPortRef port(type, L"TI USB cable", L"TI USB cable");
+        Link link(port);
+        const TraceCapture traces;
+        EXPECT_EQ(-1, link.Open(&port)) << type;
+        EXPECT_EQ(nullptr, link.GetLink()) << type;
+        EXPECT_EQ(0, mUSB.OpenHandles()) << type;
+        EXPECT_NE(std::wstring::npos, traces.Text().find(L"is not a USB link")) << type;
+    }
+}
+
 TEST_F(USBLink, ReadsWhatArrivesWithinTheTimeOut)
 {
     CalculatorPeer calculator(mUSB, kCalculatorNode, kTI84Plus, {"send", "010203"});

@@ -11,6 +11,7 @@
 #include "GHelp.h"
 #include "GRemoteDataDetectedDlg.h"
 #include "GRemoteRetrieveDlg.h"
+#include "GTextUtils.h"
 #include "SRemoteDataDetectedDlgData.h"
 #include "SRemoteRetrieveDlgData.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,14 @@ TEST_F(RemoteDataDialogs, RetrieveReturnsTheDestinationAndBothFlags)
             [&](QWidget* dialog)
             {
                 EXPECT_EQ(L"Retrieve Remote Data", dialog->windowTitle().toStdWString());
+                // The choices name this program by its product name.
+                const std::wstring product = GTextUtils::GetStringByKey(L"ZUZI_JQ_APPLICATION_NAME");
+                EXPECT_NE(std::wstring::npos, TextOf(dialog, GRemoteRetrieveDlg::kCurrentSessionID)
+                                                  .find(L"to any data now present in " + product + L"."));
+                EXPECT_NE(std::wstring::npos, TextOf(dialog, GRemoteRetrieveDlg::kSavedFileID)
+                                                  .find(L"into a &previously saved " + product + L" file."));
+                if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+                    dialog->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/retrieve-remote-data.png"));
                 EXPECT_EQ(c.destination == 0, Checked(dialog, GRemoteRetrieveDlg::kCurrentSessionID));
                 EXPECT_EQ(c.destination == 1, Checked(dialog, GRemoteRetrieveDlg::kSavedFileID));
                 EXPECT_FALSE(Shown(dialog, GRemoteRetrieveDlg::kOpenFileID));

@@ -12,6 +12,7 @@
 #include "TraceCapture.h"
 
 #include "GCollectionRecord.h"
+#include "GColumn.h"
 #include "GDUDGPSCoreGarmin.h"
 #include "GDUDHGPSSource.h"
 #include "GDialogsGPS.h"
@@ -26,13 +27,18 @@
 #include "ZIVABrain.h"
 #include "ZIVACollectHandlerGPSGarmin.h"
 #include "ZIVARemoteDataInfo.h"
+#include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -386,6 +392,87 @@ TEST_F(GPSSources, AReceiverThatStopsAnsweringStopsTheCollectionOnce)
     EXPECT_EQ(1, Pending(270));
     EXPECT_EQ(1, Pending(267));
     source->DUDDeleteCollectHandlers();
+}
+
+// A timed run of a receiver on a serial port, started with Collect and run
+// by the controller's timer: the receiver reports five times a row, and
+// each row holds the newest position it had reported, the older reports
+// dropped. Falling silent, the receiver ends the run a few seconds later
+// (the silence is not hidden behind queued reports), the user is told, and
+// the rows stay.
+TEST_F(GPSSources, ARunTakesTheNewestPositionAndEndsSoonAfterTheReceiverFallsSilent)
+{
+    ScopedMessageBoxLog boxes;
+    GPSPeer peer({"garmin", "moving"});
+    auto* source = Create<GDUDGPSGarminSource>(39, peer.Port());
+    ASSERT_NE(nullptr, source);
+    ASSERT_TRUE(source->IsDeviceOpen());
+    const int id = source->GetID();
+    source->SetUpCollectionForBuiltInSensor();
+    ZIVASensor* latitude = C().GetSensorForChannelIndex(id, 1);
+    ASSERT_NE(nullptr, latitude);
+    // The column stays with the run when the sensor goes.
+    const int latitudeColumn = latitude->GetPrimaryColumnID();
+    GCollectionRecord& record = *C().GetCollectionRecord(true);
+    record.SetCollectMode(0);
+    record.SetTriggerEnabled(false);
+    record.SetSampleAtZero(true);
+    record.SetOversampling(false);
+    record.SetDuration(600.0);
+    record.SetDeltaT(1.0);
+    record.UpdateNumSamples();
+    const auto spin = [](const std::function<bool()>& done, int seconds)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < limit)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            GMessenger::DeliverAllPendingMessages();
+        }
+        return done();
+    };
+    const auto rows = [&]
+    {
+        std::vector<double> values;
+        auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(latitudeColumn));
+        for (std::uint32_t row = 0; column && row < column->GetNumCells(); ++row)
+            values.push_back(column->GetValueAt(row));
+        return values;
+    };
+    // The latitudes the receiver reported so far, in order.
+    const auto reported = [&]
+    {
+        std::vector<double> latitudes;
+        std::istringstream log(peer.Log());
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("pvt ", 0) == 0)
+                latitudes.push_back(std::stod(line.substr(4)));
+        return latitudes;
+    };
+
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    ASSERT_TRUE(spin([&] { return rows().size() >= 6; }, 30));
+    const std::vector<double> taken = rows();
+    const std::vector<double> sent = reported();
+    ASSERT_FALSE(sent.empty());
+    // A row a second, a report every 200 ms: rows are several reports apart,
+    // and the last row is one of the last reports.
+    for (std::size_t k = 2; k < taken.size(); ++k)
+        EXPECT_GE(taken[k] - taken[k - 1], 0.0025) << k;
+    EXPECT_GE(taken.back(), sent.back() - 0.0075) << "a row is at most a second old";
+
+    peer.Mute();
+    const auto before = std::chrono::steady_clock::now();
+    ASSERT_TRUE(spin([&] { return C().GetSourceByID(id, false) == nullptr && !C().IsCollecting(); }, 60));
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+    EXPECT_LT(waited, 8000) << "the silence is noticed within seconds";
+    spin([&] { return !boxes.Texts().empty(); }, 10);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"stopped answering during data collection"))
+        << boxes.Texts()[0];
+    EXPECT_GE(rows().size(), taken.size()) << "the rows stay";
 }
 
 TEST_F(GPSSources, AGarminSourceIsSavedInItsElementAndReadBackQuietly)

@@ -64,6 +64,13 @@ public:
     PtyPeer(const PtyPeer&) = delete;
     PtyPeer& operator=(const PtyPeer&) = delete;
 
+    // The device falls silent for good, its line staying open (a balance
+    // peer's pulled cable).
+    void Silence() const
+    {
+        if (mChild > 0)
+            ::kill(mChild, SIGUSR1);
+    }
     // Unplugs the device: the peer ends, and its port goes with it.
     void End()
     {

@@ -240,11 +240,12 @@ TEST_F(BalanceSource, TheBalanceIsSteppedUntilItShowsTheSensorsUnits)
     // The places of the balance's last reading.
     EXPECT_EQ(1, ShownPlaces(*sensor));
 
-    // Already there: one reading, no step.
+    // Told again of the same unit (the sensor and the controller both tell
+    // it): already asked in this connection, the balance is not asked again.
     const std::size_t before = peer.Received().size();
     source->CalibrationChanged(sensor.get());
     const std::vector<std::string> received = peer.Received();
-    EXPECT_EQ(std::vector<std::string>{"P"},
+    EXPECT_EQ(std::vector<std::string>{},
               std::vector<std::string>(received.begin() + static_cast<long>(before), received.end()));
 }
 

@@ -69,6 +69,12 @@ public:
         if (mChild > 0)
             ::kill(mChild, SIGUSR1);
     }
+    // The meter's later data reports come one field short.
+    void ShortenReports() const
+    {
+        if (mChild > 0)
+            ::kill(mChild, SIGUSR2);
+    }
     // The meter goes, and its port with it.
     void Unplug()
     {

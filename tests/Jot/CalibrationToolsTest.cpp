@@ -8,6 +8,7 @@
 #include "CWinCalibrateToolJotTempDlg.h"
 #include "CWinEditSerialNumberDlg.h"
 #include "GPreferences.h"
+#include "GTextUtils.h"
 #include "GWrenDevice.h"
 #include "OverriddenStringTables.h"
 #include "ScopedFakeClock.h"
@@ -159,6 +160,7 @@ TEST_F(JotLinkTool, AFullPassCalibratesEveryInterfaceAndLightsItGreen)
 
     tool->OnInitializeDevices();
     ASSERT_EQ(2u, tool->GetRows().size());
+    EXPECT_EQ(GTextUtils::GetNarrowStringByKey(L"ZUZI_CALIBRATE_TOOL_MSG_2"), Text(*tool, 2663));
     EXPECT_EQ(L"10203040500A", tool->GetRows()[0].serialNumber);
     EXPECT_EQ(1, tool->GetRows()[0].status);
     EXPECT_TRUE(Enabled(*tool, 1433));
@@ -221,7 +223,10 @@ TEST_F(JotLinkTool, AFullPassCalibratesEveryInterfaceAndLightsItGreen)
     Save(*tool, "calibrate-jotlink.png");
 }
 
-TEST_F(JotLinkTool, WithoutInterfacesEveryRowIsEmptyAndTheDACStepDoesNothing)
+// Initialize Devices without an interface: every row is empty, the tool
+// says that it found none (not that interfaces were found) and stays at
+// its first step, and the DAC step, offered no more, does nothing.
+TEST_F(JotLinkTool, WithoutInterfacesEveryRowIsEmptyAndTheToolSaysItFoundNone)
 {
     auto tool = Open();
     tool->OnInitializeDevices();
@@ -232,11 +237,13 @@ TEST_F(JotLinkTool, WithoutInterfacesEveryRowIsEmptyAndTheDACStepDoesNothing)
         EXPECT_EQ("---", Text(*tool, 2709 + r));
         EXPECT_EQ("---", Text(*tool, 2670 + r));
     }
-    EXPECT_TRUE(Enabled(*tool, 1433));
+    EXPECT_EQ(GTextUtils::GetNarrowStringByKey(L"ZUZI_CALIBRATE_TOOL_NONE_FOUND"), Text(*tool, 2663));
+    EXPECT_EQ(0, tool->GetStepState());
+    EXPECT_FALSE(Enabled(*tool, 1433));
+    EXPECT_TRUE(Enabled(*tool, 1431));
     mLibrary.ClearLog();
     tool->OnSetDACOffset();
     EXPECT_TRUE(mLibrary.Commands().empty());
-    EXPECT_EQ(2, tool->GetStepState());
 }
 
 TEST_F(JotLinkTool, OnlyTheFirstSixInterfacesGetRows)

@@ -16,6 +16,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDeviceIDs.h"
+#include "TestMakerVendor.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GSourceServer.h"
@@ -103,7 +104,7 @@ public:
     }
 };
 
-const int kMaker = GDeviceIDs::kMakerUSBVendorID;
+const int kMaker = kTestMakerVendorID;
 const int kWrenProduct = 3;
 const int kProbeProduct = 2;
 const int kDetectorProduct = 4;

@@ -194,7 +194,7 @@ TEST_F(MiniGC, TheDeviceIsTheChromatographsOfTheFamily)
     ASSERT_NE(nullptr, device);
     EXPECT_EQ(56, device->GetType());
     EXPECT_EQ(7, device->GetProductID());
-    EXPECT_EQ(GDeviceIDs::kMakerUSBVendorID, device->GetVendorID());
+    EXPECT_EQ(GDeviceIDs::GetMakerUSBVendorID(), device->GetVendorID());
     EXPECT_EQ(19, device->GetDeviceConstant1());
     EXPECT_EQ(127, device->GetDeviceConstant2());
     EXPECT_DOUBLE_EQ(0.005, device->CalculateNearestLegalMeasurementPeriod(0.001, 0));

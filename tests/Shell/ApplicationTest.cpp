@@ -407,11 +407,15 @@ public:
 TEST_F(StartUp, TheUSBKitIsSetUpOnceAtStartAndShutDownAfterTheReadoutsStopAndTheBrainIsGone)
 {
     App().DeleteTheApplicationBrain(); // ends what earlier start-ups set up
+    // The start reads the maker's vendor id from the support folder.
+    SetSetting("ZUZI_MAKER_USB_VENDOR_ID", "0xFFFE");
+    GDeviceIDs::SetMakerUSBVendorID(GDeviceIDs::kNoVendorID);
     LoggingKit kit;
     ScopedUSBKit installed(kit);
     sShutdownLog.clear();
     App().SetBrainMaker([] { return new GApplicationBrain(LoggingFactory()); });
     EXPECT_TRUE(App().InitInstance());
+    EXPECT_EQ(0xFFFE, GDeviceIDs::GetMakerUSBVendorID());
     EXPECT_TRUE(App().InitInstance()) << "a second start-up sets nothing up again";
     App().SetInitialised(false);
     App().InitTheApplicationBrain();
@@ -421,15 +425,35 @@ TEST_F(StartUp, TheUSBKitIsSetUpOnceAtStartAndShutDownAfterTheReadoutsStopAndThe
     App().DeleteTheApplicationBrain();
     EXPECT_EQ((std::vector<std::string>{"kit set up", "readouts stopped", "controller deleted", "kit shut down"}),
               sShutdownLog);
-    const std::string match = "init " + std::to_string(GDeviceIDs::kMakerUSBVendorID) + " " +
+    const std::string match = "init " + std::to_string(GDeviceIDs::GetMakerUSBVendorID()) + " " +
                               std::to_string(GDeviceIDs::kTarvikProductID);
     EXPECT_EQ((std::vector<std::string>{match, "uninit"}), kit.Registrations())
         << "one match entry, the maker's Tarvik, registered and released";
 }
 
+// The program's own settings name no maker's vendor id: the start reads
+// none, and the kit, with no device to match, is not started.
+TEST_F(StartUp, WithoutTheMakersVendorIdTheUSBKitIsNotStarted)
+{
+    App().DeleteTheApplicationBrain(); // ends what earlier start-ups set up
+    LoggingKit kit;
+    ScopedUSBKit installed(kit);
+    sShutdownLog.clear();
+    App().SetBrainMaker([] { return new GApplicationBrain(LoggingFactory()); });
+    EXPECT_TRUE(App().InitInstance());
+    EXPECT_EQ(GDeviceIDs::kNoVendorID, GDeviceIDs::GetMakerUSBVendorID());
+    App().SetInitialised(false);
+    App().InitTheApplicationBrain();
+    EXPECT_NE(nullptr, GetAppBrain());
+    App().DeleteTheApplicationBrain();
+    EXPECT_EQ((std::vector<std::string>{"readouts stopped", "controller deleted"}), sShutdownLog);
+    EXPECT_TRUE(kit.Registrations().empty());
+}
+
 TEST_F(StartUp, WithoutAUSBKitStartUpGoesOn)
 {
     App().DeleteTheApplicationBrain(); // ends what earlier start-ups set up
+    SetSetting("ZUZI_MAKER_USB_VENDOR_ID", "FFFE");
     LoggingKit kit;
     kit.SetInitStatus(PlatformUSBKit::kStatusAccessDenied);
     ScopedUSBKit installed(kit);

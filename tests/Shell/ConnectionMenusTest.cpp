@@ -360,9 +360,10 @@ TEST_F(ConnectionMenus, PluggedGPSReceiversAreOfferedAndConnectWithTheirTypes)
 
 TEST_F(ConnectionMenus, EachOfflineCommandAddsItsTypeOnceAndAutoSetUpRunsTheSetUp)
 {
+    // The mini gas chromatograph (34) among them: its source opens offline.
     const std::pair<int, int> offline[] = {
-        {4070, 36}, {4071, 39}, {4072, 32}, {4073, 43}, {4074, 44}, {4077, 37},
-        {4078, 42}, {4079, 33}, {4080, 38}, {4081, 35}, {4083, 41}, {4084, 46},
+        {4070, 36}, {4071, 39}, {4072, 32}, {4073, 43}, {4074, 44}, {4077, 37}, {4078, 42},
+        {4079, 33}, {4080, 38}, {4081, 35}, {4082, 34}, {4083, 41}, {4084, 46},
     };
     COwnerDrawMenu* menu = Popup(L"ZUZI_MENU_EXPERIMENT_ADD_OFFLINE");
     ASSERT_NE(nullptr, menu);

@@ -18,6 +18,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDeviceIDs.h"
+#include "TestMakerVendor.h"
 #include "GFTDISerialDevice.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
@@ -55,7 +56,7 @@
 
 namespace
 {
-constexpr int kMaker = GDeviceIDs::kMakerUSBVendorID;
+constexpr int kMaker = kTestMakerVendorID;
 
 // A device message as posted or delivered: id and port.
 struct SDeviceMessage

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -253,6 +254,101 @@ TEST_F(DialogHost, ATemplateIsPlacedInDialogUnitsWithItsFontAndIDs)
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(dialog.findChildren<QLabel*>().size(), 2) << "the two texts without ids";
     EXPECT_EQ(dialog.GetDlgItem(CWinDialogTemplate::kStaticID), nullptr);
+}
+
+// Every template, built: no control the user clicks lies under a later
+// sibling, which is on top of it and takes the mouse where they meet
+// (a group box made after its check box hid the check box from clicks).
+// Controls of the very same place, and the pairs below, are alternatives
+// that their dialogs never show together.
+TEST_F(DialogHost, NoTemplateControlLiesUnderALaterSibling)
+{
+    using Kind = CWinDialogTemplate::Kind;
+    const struct
+    {
+        int templateID;
+        int under;
+        int over;
+    } alternatives[] = {
+        // The calibration list or the single quantity's label; typed units
+        // with their symbol button, or the units list.
+        {3043, 2599, 2600},
+        {3043, 2602, 2603},
+        {3043, 2603, 2037},
+        // A generated column's start: a number, or a name of the list.
+        {2989, 2264, 2263},
+        // Hide Data Set and the source's name are both kept hidden.
+        {2933, 1857, 1859},
+    };
+    const auto alternative = [&](int templateID, int under, int over)
+    {
+        for (const auto& pair : alternatives)
+            if (pair.templateID == templateID && pair.under == under && pair.over == over)
+                return true;
+        return false;
+    };
+    const auto clicked = [](Kind kind)
+    {
+        return kind != Kind::Static && kind != Kind::GroupBox && kind != Kind::FrameEdit &&
+               kind != Kind::ProgressBar;
+    };
+    int templates = 0;
+    for (const CWinDialogTemplate& dialogTemplate : CWinDialogTemplate::All())
+    {
+        QWidget window;
+        dialogTemplate.Build(&window, nullptr);
+        std::vector<QWidget*> built;
+        for (QObject* child : window.children())
+            if (auto* widget = qobject_cast<QWidget*>(child))
+                built.push_back(widget);
+        ASSERT_EQ(dialogTemplate.controls.size(), built.size()) << dialogTemplate.id;
+        ++templates;
+        for (std::size_t under = 0; under < built.size(); ++under)
+        {
+            if (!clicked(dialogTemplate.controls[under].kind))
+                continue;
+            const QRect place = built[under]->geometry();
+            for (std::size_t over = under + 1; over < built.size(); ++over)
+            {
+                const QRect top = built[over]->geometry();
+                if (top == place || built[over]->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                    alternative(dialogTemplate.id, dialogTemplate.controls[under].id,
+                                dialogTemplate.controls[over].id))
+                    continue;
+                EXPECT_FALSE(top.intersects(place))
+                    << "template " << dialogTemplate.id << ": control " << under << " (id "
+                    << dialogTemplate.controls[under].id << ", \""
+                    << QString::fromStdWString(dialogTemplate.controls[under].caption).toStdString()
+                    << "\") lies under control " << over << " (id " << dialogTemplate.controls[over].id << ", \""
+                    << QString::fromStdWString(dialogTemplate.controls[over].caption).toStdString() << "\")";
+            }
+        }
+    }
+    EXPECT_GT(templates, 100);
+}
+
+// The Digital Output dialog's "Turn ON When" check box takes a click: the
+// window gives a click to the control on top where it lands, and that is
+// the check box, not its group box.
+TEST_F(DialogHost, TheDigitalOutputCheckBoxTakesAClick)
+{
+    PlainDialog dialog(2942, nullptr, true);
+    auto* check = qobject_cast<QCheckBox*>(dialog.GetDlgItem(1874));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->isChecked());
+    const QPoint at(check->x() + 6, check->y() + check->height() / 2);
+    QWidget* target = dialog.childAt(at);
+    ASSERT_EQ(target, check);
+    const QPoint local = target->mapFrom(&dialog, at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    {
+        QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    EXPECT_TRUE(check->isChecked());
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        dialog.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/digital-output.png"));
 }
 
 // The frame double: its accelerator table knows Ctrl+K.

@@ -197,16 +197,85 @@ TEST(NetworkInstallationRule, TheCheckLooksForTheRuleTheBuildWritesAndSetupInsta
     EXPECT_EQ(L"/usr/lib/udev/rules.d/60-dunmar-rozo.rules", traces[1]);
     EXPECT_EQ(L"/lib/udev/rules.d/60-dunmar-rozo.rules", traces[2]);
 
-    // The rule the build wrote gives the user at the computer the devices of
-    // the maker's vendor id, as udev writes it: four lower-case digits.
+    // The rule the build wrote from the support folder's settings, which
+    // name no maker's vendor id: it grants the other vendors' devices and
+    // leaves the maker's out.
     const char* bin = std::getenv("DUNMAR_BIN_DIR");
     if (!bin)
         GTEST_SKIP() << "run outside ctest: the build folder is not known";
     const std::string text =
         TestFolder::ReadBytes(std::filesystem::path(bin).parent_path() / "udev" / "60-dunmar-rozo.rules");
-    char vendor[8] = {};
-    std::snprintf(vendor, sizeof vendor, "%04x", static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID));
-    const std::string line =
-        std::string("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"") + vendor + "\", TAG+=\"uaccess\"";
-    EXPECT_NE(std::string::npos, text.find(line)) << text;
+    EXPECT_NE(std::string::npos, text.find("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"091e\", TAG+=\"uaccess\""))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("# The maker's USB vendor id is not set (ZUZI_MAKER_USB_VENDOR_ID)"))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find("idVendor}==\"\"")) << text;
+}
+
+// scripts/setup writes the rule with the script the build uses, from the
+// setting ZUZI_MAKER_USB_VENDOR_ID: the administrator's settings file
+// first, then the support folder's UserSettings.txt. The maker's devices
+// are granted by the vendor id set, as udev compares it (four lower-case
+// digits), and left out without one; the script prints only where the rule
+// is installed.
+TEST(NetworkInstallationRule, SetupWritesTheMakersDevicesFromTheVendorIdSet)
+{
+    const char* source = std::getenv("DUNMAR_SOURCE_DIR");
+    if (!source)
+        GTEST_SKIP() << "run outside ctest: the checkout is not known";
+    if (std::system("cmake --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cmake is not at hand";
+    TestFolder folder;
+    const struct
+    {
+        const char* administrator;
+        const char* support;
+        const char* vendor;
+    } cases[] = {
+        {nullptr, "FFFE", "fffe"},
+        {"0xfffe", "not a vendor", "fffe"},
+        {"", "0xFE", "00fe"},
+        {nullptr, "", nullptr},
+        {"not a vendor", "FFFE", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.administrator ? c.administrator : "(none)") + " / " + c.support);
+        const std::filesystem::path ini = folder.Path() / "admin.ini";
+        std::filesystem::remove(ini);
+        if (c.administrator)
+            std::ofstream(ini) << "; the administrator's\n[Other]\nZUZI_MAKER_USB_VENDOR_ID=0x1\n"
+                               << "[ Software / Halvorn Software / Dunmar Rozo ]\nZUZI_MAKER_USB_VENDOR_ID = "
+                               << c.administrator << "\n";
+        const std::filesystem::path settings = folder.Path() / "UserSettings.txt";
+        std::ofstream(settings) << "// settings\nZUZI_MAKER_USB_VENDOR_ID \"" << c.support << "\" // its id\n";
+        const std::filesystem::path rule = folder.Path() / "rule";
+        const std::filesystem::path printed = folder.Path() / "printed";
+        const std::string command = "cmake -DDUNMAR_SOURCE_DIR='" + std::string(source) +
+                                    "' -DDUNMAR_UDEV_RULE_OUT='" + rule.string() + "' -DDUNMAR_ADMIN_SETTINGS='" +
+                                    ini.string() + "' -DDUNMAR_USER_SETTINGS='" + settings.string() + "' -P '" +
+                                    source + "/scripts/udev/udev-rule.cmake' > '" + printed.string() +
+                                    "' 2> /dev/null";
+        ASSERT_EQ(0, std::system(command.c_str()));
+        EXPECT_EQ("/etc/udev/rules.d/60-dunmar-rozo.rules\n", TestFolder::ReadBytes(printed));
+        const std::string text = TestFolder::ReadBytes(rule);
+        EXPECT_NE(std::string::npos, text.find("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"2457\", TAG+=\"uaccess\""))
+            << text;
+        if (c.vendor)
+        {
+            const std::string vendor = c.vendor;
+            EXPECT_NE(std::string::npos,
+                      text.find("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"" + vendor + "\", TAG+=\"uaccess\""))
+                << text;
+            EXPECT_NE(std::string::npos,
+                      text.find("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"" + vendor + "\", TAG+=\"uaccess\""))
+                << text;
+            EXPECT_EQ(std::string::npos, text.find("0001")) << "another section's value";
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, text.find("its devices are left out")) << text;
+            EXPECT_EQ(std::string::npos, text.find("hidraw\", ATTRS")) << text;
+        }
+    }
 }

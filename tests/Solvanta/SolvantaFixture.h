@@ -123,7 +123,7 @@ protected:
     // The port of the unit as the controller makes it.
     static GPortRef Port(const std::string& name, bool mini)
     {
-        return GPortRef(GPortRef::kUSB, Wide(name), Wide(name), GDeviceIDs::kMakerUSBVendorID, mini ? 8 : 5);
+        return GPortRef(GPortRef::kUSB, Wide(name), Wide(name), GDeviceIDs::GetMakerUSBVendorID(), mini ? 8 : 5);
     }
     // A source of the type, registered with the server and not yet opened.
     Unit* NewSource(int type = 43)

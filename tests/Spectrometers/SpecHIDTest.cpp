@@ -36,7 +36,7 @@ protected:
     {
         SpecDevice entry;
         entry.handle = PlatformHID::Get().Open(node);
-        entry.vendorID = static_cast<std::uint16_t>(GDeviceIDs::kMakerUSBVendorID);
+        entry.vendorID = static_cast<std::uint16_t>(GDeviceIDs::GetMakerUSBVendorID());
         entry.productID = static_cast<std::uint16_t>(productID);
         entry.devicePath = node;
         mOpened.push_back(entry.handle);
@@ -62,6 +62,31 @@ protected:
 private:
     std::vector<SpecHandle> mOpened;
 };
+
+// The maker's spectrometers are searched for under the maker's USB vendor
+// id, a setting: without one no HID device is taken for them, and a device
+// once taken is no longer present.
+TEST_F(SpecHIDTest, TheMakersSpectrometersAreTakenOnlyUnderTheVendorIdSet)
+{
+    PlugSP("/dev/hidraw3", kSpecSP1ProductID);
+    const int vendor = GDeviceIDs::GetMakerUSBVendorID();
+    GDeviceIDs::SetMakerUSBVendorID(GDeviceIDs::kNoVendorID);
+    EXPECT_TRUE(OpenAll().empty());
+    EXPECT_TRUE(OpenAll(static_cast<std::uint16_t>(vendor), 0).empty());
+    GDeviceIDs::SetMakerUSBVendorID(vendor);
+    const std::vector<SpecHandle> opened = OpenAll();
+    ASSERT_EQ(1u, opened.size());
+    std::uint16_t product = 0;
+    Spec_GetProductID(opened[0], &product);
+    EXPECT_EQ(kSpecSP1ProductID, product);
+
+    GDeviceIDs::SetMakerUSBVendorID(GDeviceIDs::kNoVendorID);
+    SpecDevice entry;
+    entry.devicePath = "/dev/hidraw3";
+    EXPECT_FALSE(SpecHID_IsPresent(entry));
+    GDeviceIDs::SetMakerUSBVendorID(vendor);
+    EXPECT_TRUE(SpecHID_IsPresent(entry));
+}
 
 TEST_F(SpecHIDTest, OpeningAnSP2IdentifiesItAndCutsItsWindowFromItsTable)
 {

@@ -340,7 +340,7 @@ TEST_F(SpecOceanOpticsTest, TheLastUSBStatusIsNamed)
     PlugSP("/dev/hidraw1", 9);
     SpecHandle all[kSpecMaxDevices];
     int count = kSpecMaxDevices;
-    Spec_OpenAllSpectrometers(static_cast<std::uint16_t>(GDeviceIDs::kMakerUSBVendorID), 0, all, &count);
+    Spec_OpenAllSpectrometers(static_cast<std::uint16_t>(GDeviceIDs::GetMakerUSBVendorID()), 0, all, &count);
     ASSERT_EQ(1, count);
     EXPECT_EQ(0u, Spec_GetLastUSBStatus(all[0]));
 }

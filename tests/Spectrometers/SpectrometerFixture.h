@@ -47,7 +47,7 @@ protected:
         FakeHID::Device& device = hid.Plug(node, productID);
         PlatformDevice listed;
         listed.deviceNode = node;
-        listed.vendor = static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID);
+        listed.vendor = static_cast<unsigned>(GDeviceIDs::GetMakerUSBVendorID());
         listed.product = productID;
         listed.hardwareID = PlatformDeviceEnum::MakeHardwareID("HID", listed.vendor, productID, 0x100);
         listing.devices["hidraw"].push_back(listed);

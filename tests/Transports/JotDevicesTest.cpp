@@ -4,6 +4,7 @@
 // periods) and the Wren, Tyndrel and USB temperature probe devices.
 #include "AssertionTesting.h"
 #include "GDeviceIDs.h"
+#include "TestMakerVendor.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GTyndrelDevice.h"
@@ -25,7 +26,7 @@
 
 namespace
 {
-const int kVendor = GDeviceIDs::kMakerUSBVendorID;
+const int kVendor = kTestMakerVendorID;
 
 // The devices with the protected hooks in reach.
 template <class Device> class Reachable : public WithLocalMutex<Device>

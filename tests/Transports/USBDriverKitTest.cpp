@@ -93,7 +93,7 @@ void ExpectKitPort(const QueuedPort& queued, int message, Handle handle, const s
     EXPECT_EQ(GPortRef::kUSB, queued.port.GetPortType());
     EXPECT_EQ(PortName(handle), queued.port.GetLocation());
     EXPECT_EQ(PortName(handle), queued.port.GetDisplayName());
-    EXPECT_EQ(GDeviceIDs::kMakerUSBVendorID, queued.port.GetVendorID());
+    EXPECT_EQ(GDeviceIDs::GetMakerUSBVendorID(), queued.port.GetVendorID());
     EXPECT_EQ(GDeviceIDs::kTarvikProductID, queued.port.GetProductID());
     EXPECT_EQ(poster, queued.poster);
     EXPECT_NE(std::string::npos, queued.file.find("Jungo")) << queued.file;
@@ -502,7 +502,7 @@ TEST_F(USBDriverKit, TheControllerReceivesThePortsAndTheMessengerDeletesThem)
     EXPECT_EQ(316, controller.mPorts[1].first);
     EXPECT_EQ(317, controller.mPorts[2].first);
     EXPECT_EQ(PortName(handle), controller.mPorts[2].second.GetDisplayName());
-    EXPECT_EQ(GDeviceIDs::kMakerUSBVendorID, controller.mPorts[2].second.GetVendorID());
+    EXPECT_EQ(GDeviceIDs::GetMakerUSBVendorID(), controller.mPorts[2].second.GetVendorID());
 }
 
 // ---------------------------------------------------------------------------
@@ -746,7 +746,7 @@ TEST(USBDriverKitSetUp, RegistersTheTarvikOnceAndShutDownReleasesIt)
     ScopedUSBKit installed(kit);
     ASSERT_TRUE(Jungo::SetUpKit());
     EXPECT_EQ(1, kit.OpenEvents()) << "the attach event";
-    const std::string entry = "init " + std::to_string(GDeviceIDs::kMakerUSBVendorID) + " " +
+    const std::string entry = "init " + std::to_string(GDeviceIDs::GetMakerUSBVendorID()) + " " +
                               std::to_string(GDeviceIDs::kTarvikProductID);
     EXPECT_EQ(std::vector<std::string>{entry}, kit.Registrations());
     EXPECT_EQ(1, GDeviceIDs::kTarvikProductID);

@@ -13,6 +13,7 @@
 // when nothing is left times out.
 #include "FuzzSupport.h"
 #include "GDeviceIDs.h"
+#include "TestMakerVendor.h"
 #include "PlatformHID.h"
 #include "PlatformUSBDirect.h"
 #include "ScopedDeviceListing.h"
@@ -84,7 +85,7 @@ public:
     }
     bool GetAttributes(Handle, unsigned& vendorID, unsigned& product) override
     {
-        vendorID = static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID);
+        vendorID = static_cast<unsigned>(GDeviceIDs::GetMakerUSBVendorID());
         product = productID;
         return true;
     }
@@ -193,6 +194,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     Fuzz::Start(argc, argv);
     Spec_SetWaitForTesting(&NoWait);
+    // The maker's spectrometers are recognised only under a vendor id set.
+    GDeviceIDs::SetMakerUSBVendorID(kTestMakerVendorID);
     return 0;
 }
 
@@ -217,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScopedDeviceListing listing;
     PlatformDevice listed;
     listed.deviceNode = kHIDNode;
-    listed.vendor = static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID);
+    listed.vendor = static_cast<unsigned>(GDeviceIDs::GetMakerUSBVendorID());
     listed.product = product;
     listed.hardwareID = PlatformDeviceEnum::MakeHardwareID("HID", listed.vendor, product, 0x100);
     if (hid)

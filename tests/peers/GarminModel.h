@@ -16,6 +16,8 @@
 //   names=N1,N2,...    the waypoints' identifiers (default WP1, WP2, ...)
 //   routes=none|empty  no route, or one route "E" without points
 //   tracks=none        no track
+//   moving             each position report is 0.001 degree further north
+//                      than the one before
 #pragma once
 
 #include <cmath>
@@ -76,6 +78,8 @@ public:
                 routes = value;
             else if (key == "tracks")
                 noTracks = value == "none";
+            else if (key == "moving")
+                moving = true;
         }
     }
 
@@ -203,6 +207,8 @@ public:
         U16(pvt, 13);
         U32(pvt, 7000);
         out.push_back(pvt);
+        if (moving)
+            latitude += 0.001;
         return out;
     }
 
@@ -220,6 +226,7 @@ public:
     std::vector<std::string> waypointNames;
     std::string routes;
     bool noTracks = false;
+    bool moving = false;
     double latitude = 45.5;
     double longitude = -122.25;
     bool pvtOn = false;

@@ -8,7 +8,8 @@
 //     the host is logged ("rx <id> <data hex>", and its bytes on the wire as
 //     "frame <hex>") and acknowledged (packet 6), acknowledgements from the
 //     host are logged as "ack <id>"; the answers are GarminModel's (options
-//     there). Position reports go out every 200 ms while they are on.
+//     there). Position reports go out every 200 ms while they are on; a
+//     moving receiver logs each one's latitude as "pvt <degrees>".
 //   peer_gps <master fd> <log file> raw <bytes> ...
 //     After each frame from the host sends the next argument's bytes as
 //     they stand: hex pairs separated by ".", "hh*n" for n of them.
@@ -238,6 +239,13 @@ int Garmin(const std::vector<std::string>& options)
         }
         if (model.pvtOn && std::chrono::steady_clock::now() >= nextReport)
         {
+            // A moving receiver logs the latitude of each report it sends.
+            if (model.moving && !gMuted)
+            {
+                char latitude[32];
+                std::snprintf(latitude, sizeof latitude, "pvt %.3f", model.latitude);
+                Log(latitude);
+            }
             for (const GarminPacket& report : model.Report())
                 SendPacket(report);
             nextReport = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);

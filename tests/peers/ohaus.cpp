@@ -22,11 +22,21 @@
 //     strict             a command that comes while the host's line is not
 //                        at the balance's 2400 baud goes unanswered, as it
 //                        would reach a real balance garbled
+//     tare               the zero command ("T" Scout Pro, "Z" Adventurer Pro)
+//                        tares the balance: later readings show the weight
+//                        less the weight at the zero
+//     convert            the weight is in grams, and each reading shows it
+//                        in the unit shown (g, kg, oz, lb, ct), with five
+//                        decimals in any unit but grams
 // A reading is the weight right-aligned in 10 characters, a blank and the
 // unit; a stamp stands at characters 21 to 28. "<n>M" shows the Scout Pro's
-// unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one.
+// unit n, "M" (Scout Pro) and "U" (Adventurer Pro) the next one. SIGUSR1
+// silences the balance for good, its line staying open (a pulled cable):
+// it logs "silent" and answers nothing from then on (each command is
+// handled with a reply of no bytes).
 #include "PeerReady.h"
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +50,7 @@ namespace
 {
 int gFd = -1;
 FILE* gLog = nullptr;
+volatile std::sig_atomic_t gSilenced = 0;
 
 void Pause(int ms)
 {
@@ -136,12 +147,40 @@ struct Balance
     bool quiet = false;
     bool strict = false;
     int late = 0;
+    bool tare = false;
+    bool convert = false;
+    // The weight at the last zero, in grams (with "tare").
+    double tared = 0.0;
+
+    // The weight as the reading shows it.
+    std::string Shown() const
+    {
+        if (!tare && !convert)
+            return weight;
+        const std::size_t point = weight.find('.');
+        int decimals = point == std::string::npos ? 0 : static_cast<int>(weight.size() - point - 1);
+        double grams = std::strtod(weight.c_str(), nullptr) - tared;
+        const std::string& shown = units[unit];
+        if (convert && shown != "g")
+        {
+            const double perUnit = shown == "kg"   ? 1000.0
+                                   : shown == "oz" ? 28.349523125
+                                   : shown == "lb" ? 453.59237
+                                   : shown == "ct" ? 0.2
+                                                   : 1.0;
+            grams /= perUnit;
+            decimals = 5;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, grams);
+        return text;
+    }
 
     std::string Reading() const
     {
         if (!line.empty())
             return line + "\r\n";
-        std::string text = weight;
+        std::string text = Shown();
         if (text.size() < 10)
             text.insert(0, 10 - text.size(), ' ');
         text += " " + units[unit];
@@ -195,7 +234,12 @@ int main(int argc, char** argv)
             balance.late = std::atoi(value.c_str());
         else if (name == "strict")
             balance.strict = true;
+        else if (name == "tare")
+            balance.tare = true;
+        else if (name == "convert")
+            balance.convert = true;
     }
+    std::signal(SIGUSR1, [](int) { gSilenced = 1; });
     if (balance.units.empty() || balance.unit >= balance.units.size())
         return 2;
 
@@ -204,10 +248,23 @@ int main(int argc, char** argv)
     SignalReady();
     const bool scout = balance.model == "scout";
     const bool adventurer = balance.model == "adventurer";
+    bool toldSilent = false;
     for (;;)
     {
         const std::string command = ReadCommand();
         std::string reply;
+        if (gSilenced)
+        {
+            // A pulled cable: the commands go nowhere, nothing comes back.
+            if (!toldSilent)
+            {
+                std::fprintf(gLog, "silent\n");
+                toldSilent = true;
+            }
+            std::fprintf(gLog, "handled 0\n");
+            std::fflush(gLog);
+            continue;
+        }
         if ((!scout && !adventurer) || (balance.strict && !OnBalanceLine()))
         {
         }
@@ -228,6 +285,8 @@ int main(int argc, char** argv)
             balance.unit = (balance.unit + 1) % balance.units.size();
         else if (scout && command.size() > 1 && command.back() == 'M')
             balance.unit = static_cast<std::size_t>(std::atoi(command.c_str())) % balance.units.size();
+        else if (balance.tare && ((scout && command == "T") || (adventurer && command == "Z")))
+            balance.tared = std::strtod(balance.weight.c_str(), nullptr);
         Send(reply);
         std::fprintf(gLog, "handled %zu\n", reply.size());
         std::fflush(gLog);

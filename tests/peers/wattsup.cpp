@@ -6,7 +6,8 @@
 // "#C,W", "#U,R", "#N,R", "#S,R", "#O,R" and "#L,W,3,I"; it keeps the user
 // parameters of "#U,W", the mode of "#O,W" and the selection of "#C,W"; after
 // "#L,W,3,E,0,<s>" it sends a data report every s ticks. SIGUSR1 silences it
-// (a meter that stops answering); a hang-up of the slave does not end it.
+// (a meter that stops answering), SIGUSR2 makes its later data reports one
+// field short; a hang-up of the slave does not end it.
 //
 //   peer_wattsup <master fd> <log file> [option ...]
 //     tick=<ms>         the length of the meter's second (1000)
@@ -47,6 +48,7 @@ int gModel = 1;
 int gVersionFields = 11;
 int gRecords = 4000;
 int gDataFields = 21;
+std::atomic<bool> gShort{false};
 bool gBlank = false;
 bool gSplit = false;
 bool gNoise = false;
@@ -65,6 +67,11 @@ void Pause(int ms)
 void OnSilence(int)
 {
     gSilent = true;
+}
+
+void OnShort(int)
+{
+    gShort = true;
 }
 
 // The next byte; -1 when none came within the wait (-1: wait for ever).
@@ -150,6 +157,8 @@ std::string DataReport(int number)
         fields.push_back(std::to_string(k));
     fields.push_back("1500");
     fields.resize(static_cast<std::size_t>(gDataFields), "7");
+    if (gShort)
+        fields.pop_back();
     std::string report = Join(fields);
     if (gNoise)
         report = "zz\r\n" + report.substr(0, 10) + "\r\n" + report.substr(10);
@@ -266,6 +275,7 @@ int main(int argc, char** argv)
         gSelection[static_cast<std::size_t>(k)] = "1";
     gSelection[17] = "1";
     std::signal(SIGUSR1, OnSilence);
+    std::signal(SIGUSR2, OnShort);
     std::thread(ReportLoop).detach();
     Log("ready");
     SignalReady();

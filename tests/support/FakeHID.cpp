@@ -51,7 +51,7 @@ FakeHID::Device& FakeHID::Plug(const std::string& path, unsigned productID)
     std::lock_guard<std::recursive_mutex> lock(mLock);
     auto device = std::make_unique<Device>();
     device->path = path;
-    device->vendorID = static_cast<unsigned>(GDeviceIDs::kMakerUSBVendorID);
+    device->vendorID = static_cast<unsigned>(GDeviceIDs::GetMakerUSBVendorID());
     device->productID = productID;
     const bool sp2 = productID == kSP2;
     device->productString = sp2 ? L"SP2 Spectrometer" : L"SP1 Spectrometer";

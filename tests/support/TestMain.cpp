@@ -13,15 +13,18 @@
 // sleep watch): a silent power layer stands in unless a test installs one.
 // Nor does any reach the machine's USB devices: the USB driver kit, the HID
 // devices and the directly driven USB devices are simulated ones with
-// nothing plugged in, unless a test installs others.
+// nothing plugged in, unless a test installs others. The maker's USB vendor
+// id, empty in the program's settings, is one of the tests' own.
 #include <gtest/gtest.h>
 
 #include "CWinTarn.h"
 #include "FakeHID.h"
 #include "FakeUSBDirect.h"
+#include "GDeviceIDs.h"
 #include "PlatformPower.h"
 #include "Registry.h"
 #include "SimulatedUSBKit.h"
+#include "TestMakerVendor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +42,9 @@ public:
     {
         std::error_code ignored;
         mDirectory = std::filesystem::current_path(ignored);
+        // Each test starts with the maker's vendor id of the test run,
+        // whatever a test before it set or read.
+        GDeviceIDs::SetMakerUSBVendorID(kTestMakerVendorID);
     }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
@@ -123,6 +129,7 @@ int main(int argc, char** argv)
     Registry::SetHiveFile(Registry::kCurrentUser, folder + L"user.ini");
     Registry::SetHiveFile(Registry::kLocalMachine, folder + L"machine.ini");
     Registry::SetHiveFile(Registry::kUsers, folder + L"defaultuser.ini");
+    GDeviceIDs::SetMakerUSBVendorID(kTestMakerVendorID);
 
     SilentPower power;
     PlatformPower::Install(&power);

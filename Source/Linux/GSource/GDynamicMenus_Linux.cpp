@@ -127,6 +127,7 @@ const struct
     {4079, L"AdWr"},
     {4070, L"AdTy"},
     {4081, L"AdTm"},
+    {4082, L"AdGC"},
     {4071, L"AdGP"},
     {4072, L"AdKq"},
     {4077, L"AdOh"},

@@ -38,7 +38,7 @@ void PostPortMessage(int message, PlatformUSBKit::DeviceHandle device, const cha
     record.target = kAcquisitionControllerID;
     record.message = message;
     record.data =
-        new GPortRef(GPortRef::kUSB, name, name, GDeviceIDs::kMakerUSBVendorID, GDeviceIDs::kTarvikProductID);
+        new GPortRef(GPortRef::kUSB, name, name, GDeviceIDs::GetMakerUSBVendorID(), GDeviceIDs::kTarvikProductID);
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), poster, __FILE__, line);
 }
@@ -50,11 +50,19 @@ bool Jungo::SetUpKit()
         return true;
     // Chooses the driver file elsewhere; one kit serves every program here.
     IsWow64();
+    // Without the maker's vendor id the kit has nothing to match.
+    const int vendorID = GDeviceIDs::GetMakerUSBVendorID();
+    if (vendorID == GDeviceIDs::kNoVendorID)
+    {
+        GUtils::Trace(L"The maker's USB vendor id is not set: the USB driver kit is not started.", __FILE__,
+                      "Jungo::SetUpKit", __LINE__);
+        return false;
+    }
     PlatformUSBKit& kit = PlatformUSBKit::Get();
     if (!sKitContext.attachEvent)
         sKitContext.attachEvent = kit.OsEventCreate();
     PlatformUSBKit::MatchEntry match;
-    match.vendorID = static_cast<std::uint16_t>(GDeviceIDs::kMakerUSBVendorID);
+    match.vendorID = static_cast<std::uint16_t>(vendorID);
     match.productID = static_cast<std::uint16_t>(GDeviceIDs::kTarvikProductID);
     PlatformUSBKit::Registration registration = 0;
     const std::uint32_t status = kit.WDU_Init(&registration, match, DeviceAttach, DeviceDetach, &sKitContext);

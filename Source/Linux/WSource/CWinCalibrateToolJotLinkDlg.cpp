@@ -220,6 +220,7 @@ void CWinCalibrateToolJotLinkDlg::OnInitializeDevices()
     ZIVABrain* controller = Controller();
     if (!controller)
         return;
+    int found = 0;
     {
         BusySteps busy(this, &mBusy);
         controller->DestroyAllDUDSources();
@@ -246,7 +247,6 @@ void CWinCalibrateToolJotLinkDlg::OnInitializeDevices()
         Pause(kAfterSetupMs);
 
         controller->GetOnlineDUDSourceIDs(ids, kSourceType);
-        int found = 0;
         for (const int id : ids)
         {
             auto* source = dynamic_cast<ZIVAWrenBaseSource*>(controller->GetSourceByID(id, false));
@@ -260,7 +260,10 @@ void CWinCalibrateToolJotLinkDlg::OnInitializeDevices()
             ++found;
         }
     }
-    mStepState = 1;
+    // Without an interface there is nothing to calibrate: the tool says so
+    // and stays at its first step.
+    mNoneFound = found == 0;
+    mStepState = mNoneFound ? 0 : 1;
     UpdateDisplay();
 }
 
@@ -509,7 +512,9 @@ void CWinCalibrateToolJotLinkDlg::SetMark(int controlID, const QPixmap& mark)
 void CWinCalibrateToolJotLinkDlg::UpdateDisplay()
 {
     const unsigned firstMessage = GTextUtils::GetStringIndexByKey(L"ZUZI_CALIBRATE_TOOL_MSG_1");
-    SetText(kStepMessageID, GTextUtils::GetStringByIndex(firstMessage + static_cast<unsigned>(mStepState)));
+    SetText(kStepMessageID, mStepState == 0 && mNoneFound
+                                ? GTextUtils::GetStringByKey(L"ZUZI_CALIBRATE_TOOL_NONE_FOUND")
+                                : GTextUtils::GetStringByIndex(firstMessage + static_cast<unsigned>(mStepState)));
     SetText(kHighHeaderID, L"VinHigh " + GTextUtils::GetStringByKey(L"ZUZI_CALIBRATE_VHIGH"));
 
     const unsigned firstStatus = GTextUtils::GetStringIndexByKey(L"ZUZI_CALIBRATE_TOOL_UNINIT");

@@ -98,5 +98,7 @@ private:
     std::vector<SJotLinkToolRow> mRows;
     int mPrecision = 3;
     int mStepState = 0;
+    // The last Initialize Devices found no interface to calibrate.
+    bool mNoneFound = false;
     bool mBusy = false;
 };

@@ -835,10 +835,15 @@ CWinDialogTemplate CWinDialogTemplate::Make(int id, const wchar_t* caption, int 
     return made;
 }
 
-const CWinDialogTemplate* CWinDialogTemplate::Find(int templateID)
+const std::vector<CWinDialogTemplate>& CWinDialogTemplate::All()
 {
     static const std::vector<CWinDialogTemplate> templates = MakeTemplates();
-    for (const CWinDialogTemplate& found : templates)
+    return templates;
+}
+
+const CWinDialogTemplate* CWinDialogTemplate::Find(int templateID)
+{
+    for (const CWinDialogTemplate& found : All())
         if (found.id == templateID)
             return &found;
     return nullptr;

@@ -68,6 +68,8 @@ public:
 
     // The template of that number kept in the program; null when there is none.
     static const CWinDialogTemplate* Find(int templateID);
+    // Every template kept in the program.
+    static const std::vector<CWinDialogTemplate>& All();
     // A template of the number, caption, client size and controls, in the
     // default font.
     static CWinDialogTemplate Make(int id, const wchar_t* caption, int width, int height,

@@ -4,6 +4,8 @@
 // (the photogate's distance or length among them), and the analog output.
 #include "CWinDialogTemplate.h"
 
+#include "GApplicationBrain.h"
+
 namespace
 {
 using Kind = CWinDialogTemplate::Kind;
@@ -83,18 +85,21 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
             {2, Kind::PushButton, L"Cancel", 267, 50, 50, 14},
         }));
 
+    // The product is named by its own name.
+    const std::wstring product = GApplicationBrain::GetApplicationName();
     templates->push_back(Make(
         3008, L"Retrieve Remote Data", 250, 111,
         {
             {kNone, Kind::GroupBox, L"", 7, 3, 236, 62},
             {2473, Kind::RadioButton,
              L"Import remote data into the &current session. This will add the remote data  to any data now "
-             L"present in Dunmar Pro.",
+             L"present in " +
+                 product + L".",
              14, 11, 224, 22},
             {2479, Kind::RadioButton,
-             L"Import remote data into a &previously saved Dunmar Pro file. You will be prompted to choose the "
-             L"file.",
-             14, 34, 224, 22},
+             L"Import remote data into a &previously saved " + product +
+                 L" file. You will be prompted to choose the file.",
+             14, 34, 224, 20},
             {2477, Kind::RadioButton, L"&Open the remote data as a new file.", 14, 54, 224, 10},
             {2476, Kind::CheckBox, L"", 7, 70, 236, 10},
             {2474, Kind::CheckBox, L"", 7, 70, 236, 10},
@@ -166,8 +171,10 @@ void CWinDialogTemplate::AddPromptTemplates(std::vector<CWinDialogTemplate>* tem
     // rule's controls.
     templates->push_back(Make(2942, L"Digital Out", 242, 109,
                               {
-                                  {1874, Kind::CheckBox, L"Turn &ON When:", 12, 5, 70, 10},
+                                  // The frame first: a later sibling lies over it and takes
+                                  // the mouse where they meet.
                                   {kNone, Kind::GroupBox, L"", 7, 8, 228, 74},
+                                  {1874, Kind::CheckBox, L"Turn &ON When:", 12, 5, 70, 10},
                                   {1882, Kind::ComboBox, L"", 14, 20, 110, 12},
                                   {1883, Kind::Static, L"is", 130, 22, 12, 8},
                                   {1877, Kind::RadioButton, L"&Greater Than", 148, 19, 80, 10},

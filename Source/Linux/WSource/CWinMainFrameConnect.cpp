@@ -58,7 +58,7 @@ const SRetrieveList kRetrieveLists[] = {
 // The offline-interface commands and the type each adds.
 const std::pair<int, int> kOfflineCommands[] = {
     {4070, 36}, {4071, 39}, {4072, 32}, {4073, 43}, {4074, 44}, {4077, 37},
-    {4078, 42}, {4079, 33}, {4080, 38}, {4081, 35}, {4083, 41}, {4084, 46},
+    {4078, 42}, {4079, 33}, {4080, 38}, {4081, 35}, {4082, 34}, {4083, 41}, {4084, 46},
 };
 
 ZIVABrain* Controller()

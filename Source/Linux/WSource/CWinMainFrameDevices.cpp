@@ -29,7 +29,6 @@ namespace
 constexpr int kAppBrainID = 2;
 constexpr int kPluggedInMessage = 316;
 constexpr int kUnpluggedMessage = 317;
-constexpr int kMaker = GDeviceIDs::kMakerUSBVendorID;
 
 ZIVABrain* Controller()
 {
@@ -69,6 +68,7 @@ void PostDeviceMessage(int message, const std::wstring& name, const CWinMainFram
 
 void CWinMainFrame::MakePolledFamilies()
 {
+    const int kMaker = GDeviceIDs::GetMakerUSBVendorID();
     mPolledFamilies = {
         {33, kMaker, 3, [] { return Listed(&ZIVABrain::GetAvailableWrenDevices); }},
         {34, kMaker, 7, [] { return Listed(&ZIVABrain::GetAvailableMiniGCDevices); }},
@@ -93,6 +93,9 @@ void CWinMainFrame::MakePolledFamilies()
         {37, GFTDISerialDevice::kVendorID, GFTDISerialDevice::kProductID,
          [] { return FTDIInstruments(GFTDISerialDevice::kBalance); }},
     };
+    // Without the maker's vendor id none of its families is recognised.
+    std::erase_if(mPolledFamilies,
+                  [](const SPolledFamily& family) { return family.vendorID == GDeviceIDs::kNoVendorID; });
 }
 
 void CWinMainFrame::PollForDevices(bool force)

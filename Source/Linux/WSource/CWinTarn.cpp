@@ -7,6 +7,7 @@
 #include "CWinMainFrame.h"
 #include "CWinSmartRichEdit.h"
 #include "GApplicationBrain.h"
+#include "GDeviceIDs.h"
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GMainWindow.h"
@@ -108,6 +109,8 @@ bool CWinTarn::InitInstance()
     // Before anything reads a text: the language decides the support folder.
     mLanguageSupport->LoadBestLanguage(mRequestedLanguage);
     WUtils::RegisterBundledFonts();
+    // Before any device table or the USB driver kit takes it.
+    GDeviceIDs::ReadMakerUSBVendorID();
 
     mAnotherInstance = PlatformInstanceLock::Acquire();
     if (mAnotherInstance)
@@ -207,6 +210,7 @@ void CWinTarn::InitTheApplicationBrain()
         else if (parameter == L"/noUI")
             SetUIEnabled(false);
     }
+    GDeviceIDs::LogMissingMakerUSBVendorID();
 
     GPreferences* preferences = mBrain->GetPreferences();
     const bool startupFile = preferences && preferences->mStartupFile;
