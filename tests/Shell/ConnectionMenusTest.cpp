@@ -231,6 +231,8 @@ TEST_F(ConnectionMenus, TwentyTarvikPortsGetEntriesTheRestAreChosenAndAGonePortC
                                   [&](SSelectNamesDlgData* data)
                                   {
                                       seen = *data;
+                                      if (data->names.size() < 22)
+                                          return false;
                                       data->preselected = {21};
                                       data->names = {data->names[21]};
                                       return true;
@@ -395,6 +397,8 @@ TEST_F(ConnectionMenus, TheRetrieveListsMoreOffersAllItsEntriesAndRetrievesTheOn
                                   [&](SSelectNamesDlgData* data)
                                   {
                                       seen = *data;
+                                      if (data->names.size() < 22)
+                                          return false;
                                       data->preselected = {21};
                                       data->names = {data->names[21]};
                                       return true;
