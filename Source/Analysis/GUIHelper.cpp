@@ -5,6 +5,7 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
+#include "GUIGraph.h"
 #include "GUIGraph2D.h"
 #include "GUtils.h"
 #include "GXColor.h"
@@ -315,6 +316,17 @@ void GUIHelper::GetSubordinateExtraSize(double& width, double& height) const
 {
     width = Scaled(kRightMargin);
     height = Scaled(kSquareSide) + Scaled(kGapBelowSquares) + Scaled(kGapBelowText);
+}
+
+void GUIHelper::SetXBoundsForSubordinate(GXDrawingContext* context)
+{
+    GUIObject::SetXBoundsForSubordinate(context);
+    // Without a device the text is not measured: the size is not known yet.
+    if (!mWaitingForFreeSpace || !context || !context->mDeviceContext)
+        return;
+    mWaitingForFreeSpace = false;
+    if (auto* graph = dynamic_cast<GUIGraph*>(GetObjectPtrFromID(GetSubordinateToID())))
+        graph->PlaceHelperInFreeSpace(this);
 }
 
 void GUIHelper::GetAppearanceOptions(SGUIHelperDlgOptions& options) const

@@ -75,6 +75,10 @@ public:
     // Sets the box's first bounds, right after it was hung on what it
     // analyses: the empty rectangle here.
     virtual void SetInitialBounds();
+    // A box just hung on a graph waits for its first layout, when its text
+    // gives its size, to be moved to a free place on the graph.
+    void SetWaitingForFreeSpace(bool waiting) { mWaitingForFreeSpace = waiting; }
+    bool IsWaitingForFreeSpace() const { return mWaitingForFreeSpace; }
     // Draws the lines inside the frame; nothing here.
     virtual void XDrawContent(GXDrawingContext* context);
     virtual bool CanMinimize() const;
@@ -106,6 +110,9 @@ public:
     // The room around the content: the right margin, and the row of squares
     // with a gap above and below the text.
     void GetSubordinateExtraSize(double& width, double& height) const override;
+    // Sized to its text at its offset; a box waiting for a free place is
+    // then moved to one by its graph, once measured on a device.
+    void SetXBoundsForSubordinate(GXDrawingContext* context) override;
 
 protected:
     // The appearance part every box's options start with: the font's face,
@@ -132,4 +139,5 @@ protected:
 
 private:
     bool mOwnerUnverified = false;
+    bool mWaitingForFreeSpace = false;
 };

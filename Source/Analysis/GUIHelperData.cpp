@@ -469,6 +469,7 @@ void GUIHelperData::GuessUnderlyingColumnID()
 
 void GUIHelperData::CenterAndConstrainBoundsAt(GRealRect bounds, const GRealPoint& centre)
 {
+    SetWaitingForFreeSpace(false);
     const double width = bounds.Width();
     const double height = bounds.Height();
     bounds = GRealRect(centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0,

@@ -96,7 +96,8 @@ public:
     void GuessUnderlyingColumnID();
     // Sets the bounds to the rectangle centred on the point, stepped 0.75
     // right and 0.25 down past the other boxes of the owner at the same
-    // place, then held inside the owner.
+    // place, then held inside the owner; a box placed so keeps that place
+    // (it no longer waits for a free one).
     void CenterAndConstrainBoundsAt(GRealRect bounds, const GRealPoint& centre);
 
     // --- Page element ---

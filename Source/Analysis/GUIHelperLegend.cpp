@@ -133,7 +133,7 @@ void GUIHelperLegend::RebuildContent()
         if (item->GetType() == kFunctionModelType)
         {
             auto* model = static_cast<GFunctionModel*>(item);
-            mContentLines.push_back(L" " + model->GetEquationString(true, true));
+            mContentLines.push_back(ModelLine(*model));
             mEntries.push_back(SLegendEntry{model->GetColor(), 0, 0.1, true});
             continue;
         }
@@ -153,6 +153,16 @@ void GUIHelperLegend::RebuildContent()
             mEntries.push_back(SLegendEntry{entry.color, entry.symbol, entry.symbolSize, false});
         }
     }
+}
+
+// Without its column (gone since) the line is the equation alone.
+std::wstring GUIHelperLegend::ModelLine(const GFunctionModel& model) const
+{
+    std::wstring line = Text(L"ZUZI_SPACE");
+    const auto* graph = dynamic_cast<const GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (const GColumn* column = graph ? ColumnOf(graph->GetFitColumnOfModel(model.GetID())) : nullptr)
+        line += column->GetQualifiedDisplayName() + Text(L"ZUZI_COLON") + Text(L"ZUZI_SPACE");
+    return line + model.GetEquationString(true, true);
 }
 
 // --- The FFT's peak ---
@@ -249,7 +259,7 @@ void GUIHelperLegend::XComputeNewExtents(GXDrawingContext* context, double& widt
         {
             if (item->GetType() == kFunctionModelType)
             {
-                measure(space + item->GetName());
+                measure(ModelLine(*static_cast<GFunctionModel*>(item)));
                 continue;
             }
             auto* column = dynamic_cast<GColumn*>(item);

@@ -1,5 +1,6 @@
 // The legend (page-object type 90) of a graph: a line for every visible data
-// column traced on it and every model drawn for a visible curve fit, each
+// column traced on it and every model drawn for a visible curve fit (named
+// after its column), each
 // after a short sample line in its colour and, while the graph shows point
 // symbols, the item's symbol; on an FFT graph that shows peak frequencies,
 // each column's line is followed by the frequency range of its peak.
@@ -14,6 +15,7 @@
 #include <vector>
 
 class GColumn;
+class GFunctionModel;
 class GQZTData;
 class GUIGraph2D;
 
@@ -77,6 +79,9 @@ protected:
 private:
     // Whether the owner is an FFT graph that shows its peak frequencies.
     bool ShowsPeakFrequency() const;
+    // A model's line: the qualified name of the column it was fitted to,
+    // then its equation, as the fit's box writes them.
+    std::wstring ModelLine(const GFunctionModel& model) const;
 
     std::vector<SLegendEntry> mEntries;
     bool mPlacementPending = false;

@@ -452,7 +452,23 @@ int GApplicationBrain::ExportData(int message)
 {
     GFileRef file;
     const unsigned kind = message == 158 ? GFileRef::kCSVFileKind : GFileRef::kTextFileKind;
-    if (!GFileRef::OSUserSelectSaveFile(std::wstring(), kind, &file))
+    // The export is proposed beside the document, under its name; an
+    // untitled document's where Save As would propose it.
+    std::wstring folder;
+    if (const GDocument* document = GetDocument())
+    {
+        const GFileRef& saved = document->GetFileRef();
+        if (!saved.GetPath().empty() && !saved.IsUntitled() && !document->IsStationery())
+        {
+            folder = saved.GetFolderPath();
+            file.SetPath(saved.GetPath());
+        }
+        else
+            folder = document->GetLastSaveFolder();
+    }
+    if (folder.empty() && GetPreferences())
+        folder = GetPreferences()->GetDocumentsFolder().GetPath();
+    if (!GFileRef::OSUserSelectSaveFile(folder, kind, &file))
         return 0;
     // The program's own text layout is narrow 8-bit text; GIS and CSV files are UTF-8.
     file.SetTextEncoding(message == 155 ? 2 : 1);

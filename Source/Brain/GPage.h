@@ -459,13 +459,16 @@ public:
     bool EditHelperPhotoDistanceOptions(const std::list<GUIObject*>& objects);
     bool EditHelperGCPeakIntegralSummaryOptions(const std::list<GUIObject*>& objects);
     virtual bool EditHelperDataInterpCalcOptions(const std::list<GUIObject*>& objects, bool recordUndo);
-    // The examine, integral, statistics, legend and curve-fit boxes have no
-    // options of their own: these do nothing and answer false.
+    // The options of the selected examine, integral, statistics, legend and
+    // curve-fit boxes (their own commands; a double-click opens none of
+    // them). True when the dialog was confirmed.
     bool EditHelperExamineOptions(const std::list<GUIObject*>& objects);
     bool EditHelperIntegralOptions(const std::list<GUIObject*>& objects);
     bool EditHelperStatisticsOptions(const std::list<GUIObject*>& objects);
     bool EditHelperLegendOptions(const std::list<GUIObject*>& objects);
-    bool EditHelperCurveFitOptions(const std::list<GUIObject*>& objects, bool first, bool second);
+    // With automatic the automatic fits' options, else the manual fits'
+    // (their coefficients, steps, precision and switches).
+    bool EditHelperCurveFitOptions(const std::list<GUIObject*>& objects, bool first, bool automatic);
 
     // --- Platform side ---
     // Whether the page has its window (there is none without a main view).

@@ -5,6 +5,7 @@
 #include "GPage.h"
 
 #include "GApplicationBrain.h"
+#include "GDialogs.h"
 #include "GDialogsAnalysisBoxes.h"
 #include "GFunctionModel.h"
 #include "GTextUtils.h"
@@ -18,6 +19,7 @@
 #include "GUIHelperPointsTangent.h"
 #include "SGUIHelperFontDlgOptions.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -207,14 +209,35 @@ bool GPage::EditHelperLegendOptions(const std::list<GUIObject*>& objects)
 }
 
 // Automatic fits: the curve-fit (or, for a linear model, the linear-fit)
-// options. A manual fit's options come with the manual fit's own editor.
+// options. Manual fits: the manual fit's options (coefficients, their steps,
+// precision and switches) for the manual boxes among them.
 bool GPage::EditHelperCurveFitOptions(const std::list<GUIObject*>& objects, bool, bool automatic)
 {
     using Box = GUIHelperDataCurveFit;
     using Record = SGUIHelperDataCurveFitDlgOptions;
-    const std::vector<Box*> boxes = BoxesOf<Box>(objects);
-    if (boxes.empty() || !automatic)
+    std::vector<Box*> boxes = BoxesOf<Box>(objects);
+    if (boxes.empty())
         return false;
+    if (!automatic)
+    {
+        std::erase_if(boxes, [](Box* box) { return box->GetCurveFitMethod() == Box::kAutomaticFit; });
+        if (boxes.empty())
+            return false;
+        return EditBoxes<Box, Record>(
+            boxes, L"ZUZI_ONHELPERCURVEFITOPTIONS",
+            [](Box* box)
+            {
+                Record options = box->GetSGUIHelperDataCurveFitDlgOptions();
+                // The rows show every coefficient and step, but only those
+                // the user changes are applied: the shown values are
+                // rounded, and an untouched row must not round the fit.
+                std::fill(options.applyCoefficient.begin(), options.applyCoefficient.end(), false);
+                std::fill(options.applyIncrement.begin(), options.applyIncrement.end(), false);
+                return options;
+            },
+            UnifyCurveFit, GDialogs::DoManualCurveFitOptsDlg,
+            [](Box* box, const Record& options) { box->SetSGUIHelperDataCurveFitDlgOptions(options); });
+    }
     const GFunctionModel* model = boxes.front()->GetFunctionModel();
     const bool linear = model && model->GetLinear();
     return EditBoxes<Box, Record>(

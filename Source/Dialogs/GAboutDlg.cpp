@@ -14,6 +14,14 @@ std::wstring Text(const wchar_t* key)
 {
     return GTextUtils::GetStringByKey(key);
 }
+
+// A library's line names the library; one this system does not have says
+// so rather than showing nothing after its name.
+std::wstring VersionLine(const wchar_t* textKey, const wchar_t* subKey, const std::wstring& version)
+{
+    return GTextUtils::ReplaceAll(Text(textKey), Text(subKey),
+                                  version.empty() ? Text(L"ZUZI_ABOUT_LIB_NOT_AVAILABLE") : version);
+}
 } // namespace
 
 GAboutDlg::~GAboutDlg() = default;
@@ -30,12 +38,13 @@ void GAboutDlg::Initialize(GXPlatformWindow* window)
 
     GDialogs::OSSetControlText(window, kISBNID, Text(L"ZUZI_JQ_APPLICATION_ISBN"));
     GDialogs::OSSetControlText(window, kNameAndVersionID, name + L" " + version);
-    GDialogs::OSSetControlText(window, kDriverKitVersionID, GUtils::OSGetUSBDriverKitVersion());
+    GDialogs::OSSetControlText(window, kDriverKitVersionID,
+                               VersionLine(L"ZUZI_ABOUT_USB_LIB_VERSION_TEXT", L"ZUZI_ABOUT_USB_LIB_VERSION_SUB",
+                                           GUtils::OSGetUSBDriverKitVersion()));
     GDialogs::OSSetControlText(window, kBuildDateID, GTimeUtils::GetBuildDateTimeString());
     GDialogs::OSSetControlText(window, kRKIOVersionID,
-                               GTextUtils::ReplaceAll(Text(L"ZUZI_ABOUT_RKIO_LIB_VERSION_TEXT"),
-                                                      Text(L"ZUZI_ABOUT_RKIO_LIB_VERSION_SUB"),
-                                                      GUtils::GetRKIOLibraryVersion()));
+                               VersionLine(L"ZUZI_ABOUT_RKIO_LIB_VERSION_TEXT", L"ZUZI_ABOUT_RKIO_LIB_VERSION_SUB",
+                                           GUtils::GetRKIOLibraryVersion()));
     GDialogs::OSSetDialogTitle(window, Text(L"ZUZI_ABOUTTHISAPP") + name);
     GDialogs::OSSetControlText(window, kDescriptionID, Text(L"ZUZI_ABOUT_JQ_DESCRIPTION"));
     GDialogs::OSSetControlText(window, kTagLineID, Text(L"ZUZI_ABOUT_JQ_TAG_LINE"));

@@ -14,13 +14,17 @@
 #include "GUIHelperLegend.h"
 #include "GUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace
 {
 constexpr int kExamineBoxType = 84;
+constexpr int kGCPeakIntegralType = 86;
 constexpr int kCurveFitBoxType = 89;
+// The room kept between a new box and the edges and boxes around it.
+constexpr double kHelperGap = 0.05;
 constexpr int kLegendType = 90;
 constexpr int kDataTableType = 73;
 } // namespace
@@ -381,6 +385,79 @@ void GUIGraph::AddHelperDataObjectWithOffset(GUIHelper* helper, int traceColumnI
     const GRealRect placed(x, y, x + old.Width(), y + old.Height());
     helper->SetXBounds(placed);
     helper->SetSubordinateOffset(placed.GetOffsetFrom(GetXBounds()));
+    // Boxes are taller than the cascade's step and grow with their text:
+    // cascaded, each would cover the last lines of the one before. Their
+    // size is known at their first layout, which moves them clear.
+    if (helper->GetType() != kGCPeakIntegralType)
+        helper->SetWaitingForFreeSpace(true);
+}
+
+GRealRect GUIGraph::GetHelperPlacementArea() const
+{
+    return GetXBounds();
+}
+
+bool GUIGraph::PlaceHelperInFreeSpace(GUIHelper* helper)
+{
+    if (!helper)
+        return false;
+    const GRealRect own = helper->GetXBounds();
+    const double width = own.Width();
+    const double height = own.Height();
+    GRealRect area = GetHelperPlacementArea();
+    area.Normalize();
+    area.Inset(kHelperGap);
+    if (!(width > 0.0 && height > 0.0) || width > area.Width() || height > area.Height())
+        return false;
+
+    // What the box must keep clear of: the graph's other shown boxes, each
+    // widened by the gap. A box still waiting for its own place is not
+    // there yet.
+    std::vector<GUIObject*> subordinates;
+    GetSubordinateObjects(subordinates, 0);
+    std::vector<GRealRect> taken;
+    for (GUIObject* object : subordinates)
+    {
+        auto* other = dynamic_cast<GUIHelper*>(object);
+        if (object == helper || !object->IsVisible() || (other && other->IsWaitingForFreeSpace()))
+            continue;
+        GRealRect rect = object->GetXBounds();
+        rect.Normalize();
+        rect.Inset(-kHelperGap);
+        taken.push_back(rect);
+    }
+    // A free place, when there is one, has its left edge on the area's or
+    // on a taken box's right edge, and its top on the area's or a taken
+    // box's bottom edge: only these corners are tried.
+    std::vector<double> lefts{area.left};
+    std::vector<double> tops{area.top};
+    for (const GRealRect& rect : taken)
+    {
+        lefts.push_back(rect.right);
+        tops.push_back(rect.bottom);
+    }
+    std::sort(lefts.begin(), lefts.end());
+    std::sort(tops.begin(), tops.end());
+    for (double top : tops)
+        for (double left : lefts)
+        {
+            const GRealRect candidate(left, top, left + width, top + height);
+            if (candidate.left < area.left || candidate.top < area.top || candidate.right > area.right ||
+                candidate.bottom > area.bottom)
+                continue;
+            const bool overlaps = std::any_of(taken.begin(), taken.end(),
+                                              [&](const GRealRect& rect)
+                                              {
+                                                  return candidate.left < rect.right && rect.left < candidate.right &&
+                                                         candidate.top < rect.bottom && rect.top < candidate.bottom;
+                                              });
+            if (overlaps)
+                continue;
+            helper->SetXBounds(candidate);
+            helper->SetSubordinateOffset(candidate.GetOffsetFrom(GetXBounds()));
+            return true;
+        }
+    return false;
 }
 
 void GUIGraph::RemoveHelper(int helperID)

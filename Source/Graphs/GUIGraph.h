@@ -88,8 +88,19 @@ public:
     void RefreshLegend();
     // Hangs the box on the graph at the first free spot of a 0.75 inch
     // cascade from (left + 1.5, top + 1.5), selected; a data box not yet
-    // initialised takes the graph's range for the column.
+    // initialised takes the graph's range for the column. The box (a GC
+    // peak's apart, which stands over its peak) then waits for its first
+    // layout, when its text gives its size, to move to a free place.
     void AddHelperDataObjectWithOffset(GUIHelper* helper, int traceColumnID);
+    // Moves the box, at its present size, to the first place inside the
+    // area for new boxes where it overlaps none of the graph's other shown
+    // boxes (the highest, then the leftmost), keeping a small gap. Where
+    // there is no such place the box stays where it is (the cascade); false
+    // then.
+    bool PlaceHelperInFreeSpace(GUIHelper* helper);
+    // The page rectangle new boxes go into: the whole graph here; the plot
+    // area of a two-dimensional graph once it is laid out.
+    virtual GRealRect GetHelperPlacementArea() const;
     // The box (of this graph) closes: its switches go off.
     void RemoveHelper(int helperID);
     // The graph hears the column's broadcasts.

@@ -301,6 +301,9 @@ public:
     void ClearAxisTitleToolTips();
     // The plot area (element-local).
     GRealRect GetDataAreaRect() const;
+    // The plot area on the page, once the graph is laid out: new boxes stay
+    // off the titles and tick labels.
+    GRealRect GetHelperPlacementArea() const override;
     // The plot area for the bounds: margins for the title, the axis titles
     // and the tick labels.
     GRealRect ComputeDataAreaRect(GXDrawingContext* context, const GRealRect& bounds);

@@ -53,6 +53,19 @@ std::vector<GQZTData*> DataObjects(const std::vector<int>& ids)
             objects.push_back(object);
     return objects;
 }
+
+// The columns among the plotted objects: an axis title names what was
+// measured, with its units. A fitted model drawn on the axis is named in the
+// legend, beside its column; in the title every fit would add its model's
+// name to the column's.
+std::vector<GQZTData*> PlottedColumns(const std::vector<int>& ids)
+{
+    std::vector<GQZTData*> columns;
+    for (int id : ids)
+        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+            columns.push_back(column);
+    return columns;
+}
 } // namespace
 
 GFontSpec GUIGraph2D::GetDefaultGraphFont()
@@ -127,6 +140,16 @@ void GUIGraph2D::SetAreaRect(const wchar_t* name, const GRealRect& rect)
 GRealRect GUIGraph2D::GetDataAreaRect() const
 {
     return GetElementAreaRect(kDataArea);
+}
+
+GRealRect GUIGraph2D::GetHelperPlacementArea() const
+{
+    GRealRect plot = GetDataAreaRect();
+    if (plot.Width() <= 0.0 || plot.Height() <= 0.0)
+        return GUIGraph::GetHelperPlacementArea();
+    const GRealRect bounds = GetXBounds();
+    plot.Offset(bounds.left, bounds.top);
+    return plot;
 }
 
 void GUIGraph2D::GetMaxYTickLabelSize(GXStTextPen& pen, GRealPoint* leftSize, GRealPoint* rightSize)
@@ -329,7 +352,8 @@ std::vector<SAxisTitleRun> GUIGraph2D::GetYAxisDisplayStrings(GXDrawingContext* 
 {
     if (!mYLabel.empty())
         return CustomTitle(context, mYLabel, font);
-    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(GetLeftYAxisColumnIDs()), height, font);
+    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, PlottedColumns(GetLeftYAxisColumnIDs()), height,
+                                                         font);
 }
 
 std::vector<SAxisTitleRun> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingContext* context, double height,
@@ -337,7 +361,7 @@ std::vector<SAxisTitleRun> GUIGraph2D::GetRightYAxisDisplayStrings(GXDrawingCont
 {
     if (!mRightYLabel.empty())
         return CustomTitle(context, mRightYLabel, font);
-    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, DataObjects(mRightAxisColumnIDs), height, font);
+    return GXDrawing::XGenerateMultiColumnDisplayStrings(context, PlottedColumns(mRightAxisColumnIDs), height, font);
 }
 
 void GUIGraph2D::XDrawTitle(GXDrawingContext* context)

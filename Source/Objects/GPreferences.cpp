@@ -1,6 +1,7 @@
 #include "GPreferences.h"
 
 #include "GApplicationBrain.h"
+#include "GFileRef.h"
 #include "GFontSpec.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -141,6 +142,37 @@ std::wstring StoredNumberText(double value)
 bool IsEnumType(unsigned type)
 {
     return type == 6 || type == 8 || type == 9 || type == 10 || type == 13 || type == 15 || type == 16;
+}
+
+// The path a recent-file entry keeps: the absolute path with "." and ".."
+// steps and doubled separators taken out, so that one file has one entry;
+// empty for a path that is not absolute (a bare name means another file in
+// every folder the program is started from).
+std::wstring RecentFilePath(const std::wstring& path)
+{
+    if (path.empty() || path.front() != GFileRef::kSeparator)
+        return std::wstring();
+    std::vector<std::wstring> steps;
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find(GFileRef::kSeparator, start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        const std::wstring step = path.substr(start, end - start);
+        if (step == L"..")
+        {
+            if (!steps.empty())
+                steps.pop_back();
+        }
+        else if (!step.empty() && step != L".")
+            steps.push_back(step);
+        start = end + 1;
+    }
+    std::wstring normal;
+    for (const std::wstring& step : steps)
+        normal += GFileRef::kSeparator + step;
+    return normal.empty() ? std::wstring(1, GFileRef::kSeparator) : normal;
 }
 } // namespace
 
@@ -371,12 +403,20 @@ void GPreferences::ReadPreferences()
     ReadPreference(L"LastGoodAutoOpenPortNames", &mLastGoodAutoOpenPortNames, kStringType, nullptr);
     mLastGoodAutoOpenPortNames += olderPortNames;
 
+    // Entries an earlier version stored as bare names, or twice, are left
+    // out: they would take places in the list.
     mRecentFiles.clear();
     for (unsigned n = 0; n < kMaxRecentFiles; ++n)
     {
         GFileRef file;
         ReadPreference(GetKeyName(kRecentFileNames0Index + n), &file, kFileRefType, nullptr);
-        if (file.OSExists())
+        const std::wstring path = RecentFilePath(file.GetPath());
+        if (path.empty())
+            continue;
+        file.SetPath(path);
+        const bool seen = std::any_of(mRecentFiles.begin(), mRecentFiles.end(),
+                                      [&](const GFileRef& kept) { return kept.GetPath() == path; });
+        if (!seen && file.OSExists())
             mRecentFiles.push_back(file);
     }
 
@@ -601,10 +641,12 @@ std::vector<std::wstring> GPreferences::GetRecentFileList() const
 
 void GPreferences::AddRecentFile(const GFileRef& file)
 {
-    if (!file.OSExists())
+    GFileRef added = file;
+    added.SetPath(RecentFilePath(file.GetPath()));
+    if (added.GetPath().empty() || !added.OSExists())
         return;
     // Names are compared exactly: two names that differ only in case are two files here.
-    std::vector<GFileRef> list{file};
+    std::vector<GFileRef> list{added};
     for (const GFileRef& entry : mRecentFiles)
     {
         if (list.size() >= kMaxRecentFiles)

@@ -83,7 +83,9 @@ public:
 
     // --- Recent files (most recent first) ---
     std::vector<std::wstring> GetRecentFileList() const;
-    // Puts an existing file first; an earlier entry of the same path goes.
+    // Puts an existing file, by its absolute path without "." and ".."
+    // steps, first; an earlier entry of that path goes. A path that is not
+    // absolute is not kept.
     void AddRecentFile(const GFileRef& file);
     // The first kMaxRecentFiles paths, whether they exist or not.
     void SetRecentFileList(const std::vector<std::wstring>& paths);

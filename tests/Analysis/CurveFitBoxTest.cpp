@@ -4,6 +4,7 @@
 // and its drawing, on a real graph on the page of PageFixture.
 #include "../Brain/PageFixture.h"
 
+#include "CWinManualCurveFitOptsDlg.h"
 #include "CWinXPage.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -18,11 +19,15 @@
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "MessageRecords.h"
+#include "ModalDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <cmath>
@@ -713,6 +718,67 @@ TEST_F(CurveFitBox, OptionsGoBackAndForthAndReachAManualFitsCoefficients)
     next->CopyFromMostRecentlyCreated(box);
     EXPECT_FALSE(next->GetShowUncertainty());
     EXPECT_TRUE(next->GetShowRMSE());
+}
+
+// Options > Curve Fit on a selected manual fit (page message 388, as the
+// command sends it) opens the manual fit's options: a typed value and a
+// typed step take effect as one undo step, while the values shown rounded
+// leave the other coefficients exactly as they were; Cancel changes nothing.
+TEST_F(CurveFitBox, TheOptionsCommandOfAManualFitOpensItsDialogAndAppliesWhatWasTyped)
+{
+    GUIHelperDataCurveFit* box = ModelBox(2, GUIHelperDataCurveFit::kManualFit, {1.2345678901234567, -2.3456789, 0.5});
+    box->SetParameterIncrements({0.1, 0.1, 0.1});
+    box->SetSelected(true);
+    ScopedUserInterface userInterface(true);
+    const std::size_t steps = mBrain.GetUndoStack().size();
+
+    std::vector<std::wstring> shown;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* dialog = dynamic_cast<CWinManualCurveFitOptsDlg*>(modal);
+            ASSERT_NE(nullptr, dialog);
+            for (int row = 0; row < 4; ++row)
+            {
+                auto* value = qobject_cast<QLineEdit*>(dialog->GetDlgItem(GManualCurveFitOptsDlg::kFirstValueID + row));
+                ASSERT_NE(nullptr, value);
+                shown.push_back(value->isVisibleTo(dialog) ? value->text().toStdWString() : L"(hidden)");
+            }
+            auto type = [&](int id, const QString& text)
+            {
+                auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(id));
+                ASSERT_NE(nullptr, edit);
+                edit->setText(text);
+                Q_EMIT edit->textEdited(text);
+            };
+            type(GManualCurveFitOptsDlg::kFirstValueID + 1, QStringLiteral("7.5"));
+            type(GManualCurveFitOptsDlg::kFirstIncrementID + 2, QStringLiteral("0.25"));
+            qobject_cast<QAbstractButton*>(dialog->GetDlgItem(CWinSmartDialog::kIDOK))->click();
+        });
+    EXPECT_EQ(0, mPage->Message(388, nullptr));
+    EXPECT_EQ((std::vector<std::wstring>{L"1.23456789012", L"-2.3456789", L"0.5", L"(hidden)"}), shown)
+        << "three rows, at twelve significant figures";
+    EXPECT_EQ((std::vector<double>{1.2345678901234567, 7.5, 0.5}), mModel->GetCoefficients());
+    EXPECT_EQ((std::vector<double>{0.1, 0.1, 0.25}), box->GetParameterIncrements());
+    ASSERT_EQ(steps + 1, mBrain.GetUndoStack().size());
+    EXPECT_EQ(Text(L"ZUZI_ONHELPERCURVEFITOPTIONS"), mBrain.GetUndoStack().back().label);
+
+    bool opened = false;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            opened = true;
+            auto* dialog = dynamic_cast<CWinManualCurveFitOptsDlg*>(modal);
+            ASSERT_NE(nullptr, dialog);
+            auto* edit = qobject_cast<QLineEdit*>(dialog->GetDlgItem(GManualCurveFitOptsDlg::kFirstValueID));
+            edit->setText(QStringLiteral("99"));
+            Q_EMIT edit->textEdited(QStringLiteral("99"));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    mPage->Message(388, nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ((std::vector<double>{1.2345678901234567, 7.5, 0.5}), mModel->GetCoefficients());
+    EXPECT_EQ(steps + 1, mBrain.GetUndoStack().size());
 }
 
 TEST_F(CurveFitBox, TheCalculatorListsTheFitByItsModelAndColumn)

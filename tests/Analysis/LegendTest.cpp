@@ -141,7 +141,8 @@ TEST_F(Legend, VisibleColumnsWithCellsAndTheModelsOfVisibleFitsAreListedOnce)
     ASSERT_EQ(2u, graph->GetFunctionModelTraceIDs().size());
     const std::vector<std::wstring> lines = Lines(legend);
     ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ(L" " + model->GetEquationString(true, true), lines[2]);
+    EXPECT_EQ(L" " + velocity->GetQualifiedDisplayName() + L": " + model->GetEquationString(true, true), lines[2])
+        << "named after its column";
     const SLegendEntry& modelEntry = legend->GetEntries().at(2);
     EXPECT_EQ(ColorText(model->GetColor()), ColorText(modelEntry.color));
     EXPECT_EQ(0, modelEntry.symbol);

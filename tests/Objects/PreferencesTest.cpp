@@ -5,6 +5,7 @@
 #include "CAssertException.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
+#include "GFileRef.h"
 #include "GFontSpec.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
@@ -687,6 +689,32 @@ TEST_F(PreferencesTest, RecentFilesKeepTenDistinctExistingFiles)
     GPreferences read;
     read.ReadPreferences();
     EXPECT_EQ(read.GetRecentFileList(), (std::vector<std::wstring>{eleven[0], eleven[1]}));
+}
+
+// A bare name means another file in each folder the program starts from:
+// the list keeps absolute paths only, one entry per file, whether a name
+// comes to it now or was stored by an earlier version.
+TEST_F(PreferencesTest, RecentFilesAreAbsolutePathsEachOnce)
+{
+    const std::wstring lesson = MakeFile("lesson2.tvrk");
+    const std::filesystem::path folder = std::filesystem::path(lesson).parent_path();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    StoreUser(L"RecentFileNames0", L"lesson2.tvrk");
+    StoreUser(L"RecentFileNames1", lesson);
+    StoreUser(L"RecentFileNames2", folder.wstring() + L"/./sub/../lesson2.tvrk");
+    StoreUser(L"RecentFileNames3", folder.wstring() + L"//lesson2.tvrk");
+    GPreferences read;
+    read.ReadPreferences();
+    EXPECT_EQ(read.GetRecentFileList(), std::vector<std::wstring>{lesson});
+
+    GPreferences prefs;
+    prefs.AddRecentFile(GFileRef(L"lesson2.tvrk", 0));
+    EXPECT_TRUE(prefs.GetRecentFileList().empty()) << "the bare name is not kept";
+    prefs.AddRecentFile(GFileRef(folder.wstring() + L"/../" + folder.filename().wstring() + L"/lesson2.tvrk", 0));
+    prefs.AddRecentFile(GFileRef(lesson, 0));
+    EXPECT_EQ(prefs.GetRecentFileList(), std::vector<std::wstring>{lesson});
+    std::filesystem::current_path(previous);
 }
 
 TEST_F(PreferencesTest, AShorterRecentFileListClearsTheKeysOfTheLongerOne)

@@ -6,27 +6,35 @@
 
 #include "COwnerDrawMenu.h"
 #include "CWinMainFrame.h"
+#include "CWinSmartDialog.h"
 #include "ControllerDouble.h"
 #include "DialogDoubles.h"
 #include "FakeGarminUSB.h"
 #include "FakeHGPS.h"
 #include "GDialogs.h"
 #include "GMessenger.h"
+#include "GPortRef.h"
+#include "GSelectNamesDlg.h"
 #include "GSolvantaDevice.h"
+#include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "ModalDialogs.h"
 #include "PlatformDeviceLibraries.h"
 #include "SSelectNamesDlgData.h"
 #include "ScopedDeviceListing.h"
 #include "TestBrains.h"
+#include "ZIVABrightwingSource.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstring>
@@ -92,6 +100,22 @@ public:
     std::map<int, std::vector<std::string>> mUnits;
 };
 
+// A wireless sensor holding logged runs, as the controller lists it.
+class LoggingSensor : public ZIVABrightwingSource
+{
+public:
+    LoggingSensor(GStdObject* parent, int number) : ZIVABrightwingSource(parent)
+    {
+        SetPortRef(GPortRef(GPortRef::kStackAddress, L"00:11:22:33:44:" + std::to_wstring(10 + number),
+                            L"Sensor " + std::to_wstring(number)));
+    }
+    void CheckRemoteDataAvailable() override
+    {
+        mRemoteDataChecked = true;
+        mRemoteDataAvailable = true;
+    }
+};
+
 struct ConnectObjects : TopLevelObjects
 {
     ConnectObjects() : TopLevelObjects(kAll & ~kController) {}
@@ -150,6 +174,18 @@ protected:
             labels.push_back(record.label);
         return labels;
     }
+    // Wireless sensors holding logged runs, listed by the controller.
+    void AddLoggingSensors(int count)
+    {
+        GSourceServer* server = mBrain.GetSourceServer();
+        ASSERT_NE(nullptr, server);
+        for (int i = 0; i < count; ++i)
+        {
+            auto* sensor = new LoggingSensor(server, i);
+            server->AddSource(sensor);
+            C().AddSource(sensor);
+        }
+    }
     // Serial ports ttyS0 ... for the Tarvik's list.
     void AddSerialPorts(int count)
     {
@@ -195,6 +231,8 @@ TEST_F(ConnectionMenus, TwentyTarvikPortsGetEntriesTheRestAreChosenAndAGonePortC
                                   [&](SSelectNamesDlgData* data)
                                   {
                                       seen = *data;
+                                      if (data->names.size() < 22)
+                                          return false;
                                       data->preselected = {21};
                                       data->names = {data->names[21]};
                                       return true;
@@ -337,6 +375,54 @@ TEST_F(ConnectionMenus, TheRemoteListsFollowTheirFamiliesAndAGPSEntryWithoutAPor
     EXPECT_TRUE(remote->IsItemGrayed(3));
 }
 
+// Twenty-one wireless sensors with logged runs fill the TMRS retrieve list
+// past its twenty items: its More item offers every entry of that list (the
+// search for a sensor first, then the sensors), and the entry chosen there
+// is retrieved as its item would be, also past the twentieth.
+TEST_F(ConnectionMenus, TheRetrieveListsMoreOffersAllItsEntriesAndRetrievesTheOneChosen)
+{
+    AddLoggingSensors(21);
+    mFrame->OnInitMenuPopup(Popup(L"ZUZI_MENU_EXPERIMENT"));
+    COwnerDrawMenu* wireless = Popup(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS");
+    ASSERT_NE(nullptr, wireless);
+    const std::vector<std::wstring> listed = Labels(*wireless);
+    ASSERT_EQ(21u, listed.size());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_BLUETOOTH_MANUAL_CONNECT_ENTRY"), listed.front());
+    EXPECT_EQ(Key(L"ZUZI_MORE"), listed.back());
+    EXPECT_EQ(4262, Commands(*wireless).back());
+
+    SSelectNamesDlgData seen;
+    {
+        ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                                  [&](SSelectNamesDlgData* data)
+                                  {
+                                      seen = *data;
+                                      if (data->names.size() < 22)
+                                          return false;
+                                      data->preselected = {21};
+                                      data->names = {data->names[21]};
+                                      return true;
+                                  });
+        wireless->GetItemAction(20)->trigger();
+        EXPECT_EQ(1, choose.Calls());
+    }
+    ASSERT_EQ(22u, seen.names.size());
+    EXPECT_EQ(std::vector<std::wstring>(listed.begin(), listed.end() - 1),
+              std::vector<std::wstring>(seen.names.begin(), seen.names.begin() + 20));
+    EXPECT_EQ(std::vector<int>{0}, seen.preselected);
+    EXPECT_FALSE(seen.allowSeveral);
+    EXPECT_EQ(Key(L"ZUZI_RETRIEVEREMOTEDATA"), seen.title);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{21, 41}}), C().mConnected);
+
+    // Cancelled, it retrieves nothing.
+    {
+        ScopedDialogDouble cancel(&GDialogs::DoSelectNamesDlg, [](SSelectNamesDlgData*) { return false; });
+        EXPECT_TRUE(mFrame->OnCommand(4262));
+        EXPECT_EQ(1, cancel.Calls());
+    }
+    EXPECT_EQ(1u, C().mConnected.size());
+}
+
 // A plugged Garmin receiver and HGPS sensor are offered in the GPS popup
 // after the serial ports; each entry connects with its own source type.
 TEST_F(ConnectionMenus, PluggedGPSReceiversAreOfferedAndConnectWithTheirTypes)
@@ -474,6 +560,50 @@ TEST_F(ConnectionMenus, ScreenshotOfTheGPSConnectList)
     experiment->hide();
     Settle();
     PlatformUSBDirect::Install(previous);
+}
+
+// Remote > Brightwing (TMRS) Data from > More: the chooser of the retrieve
+// list's entries (retrieve-more-chooser.png in the build folder).
+TEST_F(ConnectionMenus, ScreenshotOfTheRetrieveListsChooser)
+{
+    // Needs an X server: the ConnectionMenusScreenshot test runs it under xvfb-run.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    AddLoggingSensors(22);
+    mFrame->resize(1200, 800);
+    mFrame->show();
+    Settle();
+    mFrame->OnInitMenuPopup(Popup(L"ZUZI_MENU_EXPERIMENT"));
+    COwnerDrawMenu* wireless = Popup(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS");
+    ASSERT_NE(nullptr, wireless);
+    ASSERT_EQ(21, wireless->GetMenuItemCount());
+    ScopedUserInterface userInterface(true);
+    QString title;
+    QString firstEntry;
+    bool scrolls = false;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            title = dialog->windowTitle();
+            Settle();
+            const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+            const QString file = QStringLiteral("retrieve-more-chooser.png");
+            EXPECT_TRUE(dialog->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(file)
+                                                          : QDir(bin).filePath("../" + file)));
+            auto* chooser = dynamic_cast<CWinSmartDialog*>(dialog);
+            ASSERT_NE(nullptr, chooser);
+            if (auto* first = qobject_cast<QAbstractButton*>(chooser->GetDlgItem(GSelectNamesDlg::kFirstRadioButtonID)))
+                firstEntry = first->text();
+            if (auto* bar = qobject_cast<QScrollBar*>(chooser->GetDlgItem(GSelectNamesDlg::kScrollBarID)))
+                scrolls = bar->isVisible() && bar->maximum() > 0;
+            qobject_cast<QAbstractButton*>(chooser->GetDlgItem(CWinSmartDialog::kIDOK))->click();
+        });
+    wireless->GetItemAction(20)->trigger();
+    Settle();
+    EXPECT_EQ(Key(L"ZUZI_RETRIEVEREMOTEDATA"), title.toStdWString());
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_BLUETOOTH_MANUAL_CONNECT_ENTRY"), firstEntry.toStdWString());
+    EXPECT_TRUE(scrolls) << "23 entries, more than the rows shown";
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 41}}), C().mConnected);
 }
 
 TEST_F(ConnectionMenus, ScreenshotOfTheConnectMenu)

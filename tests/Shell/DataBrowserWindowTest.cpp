@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -597,9 +598,44 @@ TEST_F(DataBrowserWindow, CtrlLettersInTheListReachTheMainFrameAsItsCommands)
 
 // The Data Browser as a person sees it: "Run 1" open with Position selected,
 // "Run 2" collapsed (data-browser.png in the working folder).
+// Data > Data Browser as the user chooses it: the first choice shows the
+// window, the next hides it, and the menu's check mark follows the window.
+TEST_F(DataBrowserWindow, TheMenuCommandShowsTheBrowserAndTheNextChoiceHidesIt)
+{
+    ASSERT_EQ(0, mFrame->OnCreate());
+    const int command = GDynamicMenus::OSGetCommandIDFromMenuCode(L"DBrw");
+    ASSERT_EQ(3523, command);
+    auto checked = [&]
+    {
+        CWinMainFrame::SCommandUpdate update;
+        update.commandID = command;
+        EXPECT_TRUE(mFrame->OnUpdateCommand(update));
+        return update.check == 1;
+    };
+    ASSERT_FALSE(mBrowser->isVisible());
+    EXPECT_FALSE(checked());
+    for (const bool shown : {true, false, true})
+    {
+        SCOPED_TRACE(shown);
+        mFrame->OnMenuCommand(command, -1);
+        EXPECT_EQ(shown, mBrowser->isVisible());
+        EXPECT_EQ(shown, checked());
+    }
+    // Shown by the menu, the window lists the data world's data sets.
+    EXPECT_GE(mBrowser->GetDataList().GetRowOfID(mSets[1]->GetID()), 0);
+    // Closed by its own close box, the next choice shows it again.
+    static_cast<QDialog*>(mBrowser)->reject();
+    EXPECT_FALSE(mBrowser->isVisible());
+    mFrame->OnMenuCommand(command, -1);
+    EXPECT_TRUE(mBrowser->isVisible());
+}
+
 TEST_F(DataBrowserWindow, ScreenshotOfTheBrowserWithOneDataSetOpenAndAColumnSelected)
 {
-    ShowBrowser();
+    // As the user opens it: Data > Data Browser.
+    ASSERT_EQ(0, mFrame->OnCreate());
+    mFrame->OnMenuCommand(GDynamicMenus::OSGetCommandIDFromMenuCode(L"DBrw"), -1);
+    ASSERT_TRUE(mBrowser->isVisible());
     mBrowser->resize(260, 300);
     CWinDBListBox& list = mBrowser->GetDataList();
     mBrowser->UpdateDataBrowser(nullptr);

@@ -273,16 +273,18 @@ TEST_F(Controls, AControlObjectTakesTheItemsPlace)
     EXPECT_EQ(rich->GetEventMask(), CWinSmartRichEdit::kEventChange | CWinSmartRichEdit::kEventSelectionChange);
 }
 
-TEST(ScreenSize, SmallerThanTheScreenCountsEachSideOnePixelShort)
+TEST(ScreenSize, OnlyANarrowerOrLowerScreenIsSmallerThanTheSize)
 {
     WUtils::ResetSmallScreenSettingForTesting();
     const GIntRect screen = GDrawing::OSGetScreenRect();
     const int width = screen.right + 1;
     const int height = screen.bottom + 1;
-    EXPECT_TRUE(WUtils::IsScreenSmallerThan(width, height - 100)) << "the width counts as one less";
+    EXPECT_FALSE(WUtils::IsScreenSmallerThan(width, height)) << "a screen exactly that size is not smaller";
+    EXPECT_FALSE(WUtils::IsScreenSmallerThan(width, height - 100));
     EXPECT_FALSE(WUtils::IsScreenSmallerThan(width - 24, height - 100));
-    EXPECT_FALSE(WUtils::IsScreenSmallerThan(width - 1, height - 1));
-    EXPECT_TRUE(WUtils::IsScreenSmallerThan(width - 1, height));
+    EXPECT_TRUE(WUtils::IsScreenSmallerThan(width + 1, height)) << "narrower by one pixel";
+    EXPECT_TRUE(WUtils::IsScreenSmallerThan(width, height + 1)) << "lower by one pixel";
+    EXPECT_TRUE(WUtils::IsScreenSmallerThan(width + 1, 1));
     {
         OverriddenStringTables tables("ZUZI_LINUX_FORCE_SMALL_SCREEN \"yes\"");
         WUtils::ResetSmallScreenSettingForTesting();

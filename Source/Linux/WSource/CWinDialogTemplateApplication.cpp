@@ -28,9 +28,10 @@ void CWinDialogTemplate::AddApplicationTemplates(std::vector<CWinDialogTemplate>
                                   {1293, Kind::Static, L"ISBN:", 14, 92, 250, 8},
                                   {1296, Kind::Static, L"", 14, 102, 250, 18},
                                   {1303, Kind::Static, L"", 14, 122, 250, 18},
-                                  {1298, Kind::Static, L"JungoVer:", 7, 149, 130, 8},
-                                  {1299, Kind::Static, L"RKIOLib Vers:", 140, 149, 130, 8},
-                                  {1300, Kind::Static, L"runtime: OS-specific credits", 7, 160, 263, 8},
+                                  // Two lines each: a library this system lacks is said so in words.
+                                  {1298, Kind::Static, L"JungoVer:", 7, 149, 130, 16},
+                                  {1299, Kind::Static, L"RKIOLib Vers:", 140, 149, 130, 16},
+                                  {1300, Kind::Static, L"runtime: OS-specific credits", 7, 166, 263, 8},
                                   {1308, Kind::PushButton, L"", 7, 176, 150, 14},
                                   {1, Kind::DefaultPushButton, L"OK", 220, 176, 50, 14},
                               }));

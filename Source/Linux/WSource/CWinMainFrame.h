@@ -508,6 +508,10 @@ public:
     // The chooser over all the family's unused ports; the port chosen is
     // connected as its entry would be.
     void OnExperimentConnectInterfaceMore(const SConnectList& list);
+    // The chooser over all of a retrieve-remote list's entries (its ports
+    // and the interfaces holding logged data, as the list names them); the
+    // entry chosen is retrieved as its item would be.
+    void OnExperimentRetrieveRemoteMore(int sourceType);
     // An offline interface of the command's type (4070-4084).
     void OnExperimentAddOfflineInterface(int commandID);
     // The automatic set-up of all live interfaces (3149), the sensors

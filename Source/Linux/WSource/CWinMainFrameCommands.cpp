@@ -591,7 +591,9 @@ void CWinMainFrame::OnDataBrowser()
     PrepareForCommand(true);
     GApplicationBrain* brain = GetAppBrain();
     GDataBrowser* browser = brain ? brain->GetDataBrowser() : nullptr;
-    GMessenger::SendMessageToObject(8, browser && browser->IsVisible() ? 165 : 164, nullptr);
+    // Whether the window itself shows, as the menu's check mark tells it: the
+    // object's own visible flag says nothing about its window.
+    GMessenger::SendMessageToObject(8, browser && browser->OSIsVisible() ? 165 : 164, nullptr);
 }
 
 void CWinMainFrame::OnNewDataSet()

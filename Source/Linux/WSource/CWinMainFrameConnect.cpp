@@ -78,14 +78,6 @@ int IndexInList(int commandID, int firstID)
     return index >= 0 && index < CWinMainFrame::kDynamicMenuLimit ? index : -1;
 }
 
-const CWinMainFrame::SConnectList* ConnectListOfType(int sourceType)
-{
-    for (const CWinMainFrame::SConnectList& list : CWinMainFrame::ConnectLists())
-        if (list.sourceType == sourceType)
-            return &list;
-    return nullptr;
-}
-
 // A family's two name lists, its ports first: the order the controller
 // counts its entries in.
 std::vector<std::wstring> Joined(std::vector<std::wstring> names, const std::vector<std::wstring>& more)
@@ -243,12 +235,12 @@ bool CWinMainFrame::OnConnectCommand(int commandID)
             OnExperimentConnectInterface(commandID);
             return true;
         }
-        // The more item of a retrieve list offers the family's ports, as
-        // the connect list's does.
+        // The more item of a retrieve list offers the list's own entries:
+        // the family's connect chooser would offer only its ports, never
+        // the logged runs past the twentieth entry.
         if (commandID == list.moreID)
         {
-            if (const SConnectList* connect = ConnectListOfType(list.sourceType))
-                OnExperimentConnectInterfaceMore(*connect);
+            OnExperimentRetrieveRemoteMore(list.sourceType);
             return true;
         }
     }
@@ -381,6 +373,22 @@ void CWinMainFrame::OnExperimentConnectInterfaceMore(const SConnectList& list)
         return;
     const int index = data.preselected.front();
     ConnectEntry(*this, list.sourceType, index, UnusedPortsOf(list.sourceType));
+}
+
+void CWinMainFrame::OnExperimentRetrieveRemoteMore(int sourceType)
+{
+    SSelectNamesDlgData data;
+    data.names = RetrievalNamesOf(sourceType);
+    if (data.names.empty())
+        return;
+    data.allowSeveral = false;
+    data.preselected = {0};
+    GTextUtils::FindStringByKey(L"ZUZI_RETRIEVEREMOTEDATA", &data.title);
+    if (!GDialogs::DoSelectNamesDlg(&data) || data.preselected.empty())
+        return;
+    // As an item of the list would be, also past its twentieth entry: the
+    // list asked again, so that an entry gone meanwhile does nothing.
+    ConnectEntry(*this, sourceType, data.preselected.front(), RetrievalNamesOf(sourceType));
 }
 
 void CWinMainFrame::OnExperimentAddOfflineInterface(int commandID)

@@ -643,8 +643,14 @@ bool CWinSmartRichEdit::PreTranslateMessage(QKeyEvent* event)
     }
     if (!leaves)
         return false;
-    event->accept();
     HandleNavigationKey(key);
+    // A field of a dialog leaves Escape to the dialog, which it closes.
+    if (key == Qt::Key_Escape && !mOwner)
+    {
+        event->ignore();
+        return false;
+    }
+    event->accept();
     return true;
 }
 

@@ -119,7 +119,8 @@ public:
     virtual void HandleNavigationKey(int key);
     // Escape always, and with the navigation flag Tab, Up, Down, Left at the
     // start and Right at the end, go to HandleNavigationKey: true then, the
-    // key taken.
+    // key taken; but Escape in a dialog's field (no edited element) goes on
+    // to the dialog, which it closes (false).
     bool PreTranslateMessage(QKeyEvent* event);
 
     // The most characters the text may hold as a document writes it (with

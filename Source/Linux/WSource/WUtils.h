@@ -277,9 +277,9 @@ public:
     // text and visibility; the item goes). A rich edit then reports changes
     // and selection changes: the answer of its event-mask change, else 0.
     static long SubclassDialogItem(QWidget* dialog, int id, QWidget* control);
-    // The primary screen (its width and height each counted one pixel short)
-    // is smaller than the size, or the setting ZUZI_LINUX_FORCE_SMALL_SCREEN
-    // is "yes" (read once per process).
+    // The primary screen is narrower or lower than the size (a screen
+    // exactly that size is not), or the setting
+    // ZUZI_LINUX_FORCE_SMALL_SCREEN is "yes" (read once per process).
     static bool IsScreenSmallerThan(int width, int height);
     // Tests read the setting again.
     static void ResetSmallScreenSettingForTesting();

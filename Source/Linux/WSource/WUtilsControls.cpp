@@ -568,8 +568,10 @@ bool WUtils::IsScreenSmallerThan(int width, int height)
         sForcedSmallScreen = GTextUtils::GetStringByKey(L"ZUZI_LINUX_FORCE_SMALL_SCREEN") == L"yes";
     if (*sForcedSmallScreen)
         return true;
+    // The rectangle's right and bottom are the last column and row, so the
+    // screen is one pixel wider and taller than their differences.
     const GIntRect screen = GDrawing::OSGetScreenRect();
-    return width > screen.right - screen.left || height > screen.bottom - screen.top;
+    return width > screen.right - screen.left + 1 || height > screen.bottom - screen.top + 1;
 }
 
 void WUtils::ResetSmallScreenSettingForTesting()

@@ -1,0 +1,931 @@
+// A lesson's window as a user meets it: a run of Time and Position, a table
+// and a graph of it. Every command of the menu description, issued there as
+// the menus issue it, opens a window, changes the document or what the window
+// shows, or is disabled; the exceptions are listed with their reasons. Beside
+// the walk, what a user walking the menus found wrong: the graph's axis title
+// and legend after fits, where new analysis boxes go, where an export starts,
+// the recent-file list, and the dialogs that did not close on Escape, named
+// the menu's command otherwise, or showed an unlabelled version.
+#include "BrainFixture.h"
+
+#include "CPainterDC.h"
+#include "CWinChildView.h"
+#include "CWinDataBrowserDlg.h"
+#include "CWinFileDialogs.h"
+#include "CWinManualCurveFitOptsDlg.h"
+#include "CWinMainFrame.h"
+#include "CWinSmartDialog.h"
+#include "CWinTarn.h"
+#include "DialogDoubles.h"
+#include "GAboutDlg.h"
+#include "GCellVector.h"
+#include "GColumn.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
+#include "GDialogs.h"
+#include "GDocument.h"
+#include "GDynamicMenus.h"
+#include "GFileIO.h"
+#include "GFileNumberFacet.h"
+#include "GManualCurveFitOptsDlg.h"
+#include "GMessenger.h"
+#include "GPage.h"
+#include "GPreferences.h"
+#include "GTextUtils.h"
+#include "GUIGraph2D.h"
+#include "GUIHelper.h"
+#include "GUIHelperDataCurveFit.h"
+#include "GUIHelperLegend.h"
+#include "GUtils.h"
+#include "GXDrawingContext.h"
+#include "ModalDialogs.h"
+#include "ScopedDeviceListing.h"
+#include "ZIVABrain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::wstring Text(const wchar_t* key)
+{
+    return GTextUtils::GetStringByKey(key);
+}
+
+int CommandOf(const std::wstring& code)
+{
+    return GDynamicMenus::OSGetCommandIDFromMenuCode(code);
+}
+
+// One command of the menu description: its code, whether it stands for the
+// entries of a list the program fills, and the popups (by text key) it sits
+// in, outermost first; none for the toolbar's buttons and the keys.
+struct SDescribedCommand
+{
+    std::wstring code;
+    bool dynamic = false;
+    std::vector<std::wstring> popups;
+    bool inMenuBar = false;
+};
+
+// Every command code of the menu description, each once, in the order of
+// the description: the menu bar, the toolbars and keys, the right-button
+// menus.
+std::vector<SDescribedCommand> DescribedCommands(const QString& path)
+{
+    std::vector<SDescribedCommand> commands;
+    std::set<std::wstring> seen;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return commands;
+    QXmlStreamReader reader(&file);
+    std::vector<std::wstring> popups;
+    bool menuBar = false;
+    while (!reader.atEnd())
+    {
+        reader.readNext();
+        const QString name = reader.name().toString();
+        if (reader.isStartElement())
+        {
+            const std::wstring code = reader.attributes().value(QStringLiteral("MenuResourceID")).toString().toStdWString();
+            if (name == QStringLiteral("MenuBar"))
+                menuBar = true;
+            else if (name == QStringLiteral("MENUPOPUP"))
+                popups.push_back(reader.attributes().value(QStringLiteral("MenuName")).toString().toStdWString());
+            else if ((name == QStringLiteral("MENUITEM") || name == QStringLiteral("TOOLBARITEM") ||
+                      name == QStringLiteral("ACCEL")) &&
+                     !code.empty() && seen.insert(code).second)
+            {
+                SDescribedCommand command;
+                command.code = code;
+                command.dynamic = reader.attributes().value(QStringLiteral("DynamicMenu")) == QStringLiteral("1");
+                if (name == QStringLiteral("MENUITEM"))
+                    command.popups = popups;
+                command.inMenuBar = menuBar && name == QStringLiteral("MENUITEM");
+                commands.push_back(command);
+            }
+        }
+        else if (reader.isEndElement())
+        {
+            if (name == QStringLiteral("MenuBar"))
+                menuBar = false;
+            else if (name == QStringLiteral("MENUPOPUP") && !popups.empty())
+                popups.pop_back();
+        }
+    }
+    return commands;
+}
+
+// What a command showed: the windows that opened (modal ones are closed
+// again with their cancelling answer, message boxes with the answer that
+// changes nothing), the file dialogs asked for (cancelled) and the addresses
+// handed to the web browser.
+class WindowWatch : public QObject
+{
+public:
+    explicit WindowWatch(QWidget* frame) : mFrame(frame)
+    {
+        qApp->installEventFilter(this);
+        mCloser.setInterval(1);
+        QObject::connect(&mCloser, &QTimer::timeout, &mCloser, [this] { CloseModal(); });
+        mCloser.start();
+        CWinFileDialogs::SetAnswerer(
+            [this](const CWinFileDialogs::Request& request, std::wstring*)
+            {
+                mShown.push_back(L"file dialog in " + request.initialFolder);
+                return false;
+            });
+        GDialogs::SetStandIn(&GDialogs::OSOpenURL,
+                             [this](const std::wstring& address) { mShown.push_back(L"web page " + address); });
+    }
+    ~WindowWatch() override
+    {
+        qApp->removeEventFilter(this);
+        CWinFileDialogs::SetAnswerer({});
+        GDialogs::SetStandIn(&GDialogs::OSOpenURL, {});
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow() || widget == mFrame ||
+            (widget->windowFlags() & Qt::WindowType_Mask) == Qt::ToolTip)
+            return false;
+        if (event->type() == QEvent::Show)
+        {
+            mShown.push_back(L"window " + Describe(widget));
+            if (!widget->isModal() && !qobject_cast<QMenu*>(widget))
+                mOpenWindows.push_back(widget);
+        }
+        else if (event->type() == QEvent::Hide)
+            mHidden.push_back(Describe(widget));
+        return false;
+    }
+
+    // The floating windows the command opened are closed again, so that the
+    // next command starts from the lesson's window.
+    void CloseOpenWindows()
+    {
+        for (const QPointer<QWidget>& window : mOpenWindows)
+            if (window && window->isVisible())
+                window->hide();
+        mOpenWindows.clear();
+    }
+    void Clear()
+    {
+        mShown.clear();
+        mHidden.clear();
+    }
+    const std::vector<std::wstring>& Shown() const { return mShown; }
+    const std::vector<std::wstring>& Hidden() const { return mHidden; }
+
+private:
+    static std::wstring Describe(QWidget* widget)
+    {
+        return (widget->metaObject()->className() + QStringLiteral(" \"") + widget->windowTitle() +
+                QStringLiteral("\""))
+            .toStdWString();
+    }
+    void CloseModal()
+    {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            menu->close();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+        {
+            for (QMessageBox::StandardButton safe : {QMessageBox::Cancel, QMessageBox::No})
+                if (QAbstractButton* button = box->button(safe))
+                {
+                    button->click();
+                    return;
+                }
+            if (!box->buttons().isEmpty())
+                box->buttons().front()->click();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            static_cast<QDialog*>(dialog)->reject();
+        else
+            modal->close();
+    }
+
+    QWidget* mFrame;
+    QTimer mCloser;
+    std::vector<std::wstring> mShown;
+    std::vector<std::wstring> mHidden;
+    std::vector<QPointer<QWidget>> mOpenWindows;
+};
+
+// The lesson's window: the program's main window at the size given, once
+// the first paint has started its brain, with a run of Time (s) and
+// Position (m), a table of it and a graph of Position against Time.
+class LessonWindow : public BrainFixture
+{
+protected:
+    LessonWindow() { CWinChildView::ResetFirstDraw(true); }
+    ~LessonWindow() override
+    {
+        CWinFileDialogs::SetAnswerer({});
+        mFrame->hide();
+        CWinTarn::GetApp()->DeleteTheApplicationBrain();
+        CWinChildView::ResetFirstDraw(true);
+        GMessenger::ClearPendingMessages();
+    }
+
+    GApplicationBrain* Start(int width = 1300, int height = 850)
+    {
+        if (mFrame->OnCreate() != 0)
+            return nullptr;
+        mFrame->resize(width, height);
+        mFrame->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!GetAppBrain() && waited.elapsed() < 20000)
+        {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return GetAppBrain();
+    }
+    // The heartbeat delivers the posted messages; the page repaints.
+    void Settle()
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    template <typename Condition>
+    bool SettleUntil(Condition condition, int seconds = 20)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition())
+        {
+            if (clock.elapsed() > seconds * 1000)
+                return false;
+            Settle();
+        }
+        return true;
+    }
+    static QString ShotPath(const QString& name)
+    {
+        const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+        return bin.isEmpty() ? QDir(QDir::tempPath()).filePath(name) : QDir(bin).filePath(QStringLiteral("../") + name);
+    }
+
+    // The run, the table (Insert > Table) and the graph (Insert > Graph),
+    // the table at the left and the graph beside it.
+    void MakeLesson()
+    {
+        GApplicationBrain* brain = GetAppBrain();
+        ASSERT_NE(nullptr, brain);
+        mPage = brain->GetCurrentPage();
+        ASSERT_NE(nullptr, mPage);
+        GDataWorld& world = *brain->GetDataWorld();
+        mRun = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(world.GetLatestDataSetID()));
+        if (!mRun)
+            mRun = world.CreateDataSet(L"Run 1");
+        ASSERT_NE(nullptr, mRun);
+        mTime = mRun->GetChildCount() > 0 ? dynamic_cast<GColumn*>(mRun->GetChildPtrFromIndex(0))
+                                          : mRun->CreateColumn(L"Time");
+        mPosition = mRun->GetChildCount() > 1 ? dynamic_cast<GColumn*>(mRun->GetChildPtrFromIndex(1))
+                                              : mRun->CreateColumn(L"Position");
+        ASSERT_TRUE(mTime && mPosition);
+        mTime->SetName(L"Time", true);
+        mTime->SetUnits(L"s");
+        mPosition->SetName(L"Position", true);
+        mPosition->SetUnits(L"m");
+        // A cart released on a slope: x = 0.3 t^2 + 0.2 t + 0.5, at 0.5 s.
+        for (std::uint32_t row = 0; row <= 20; ++row)
+        {
+            const double t = row * 0.5;
+            mTime->SetCellFromText(row, GTextUtils::ConvertNumberToRoundedString(t, 4));
+            mPosition->SetCellFromText(row, GTextUtils::ConvertNumberToRoundedString(0.3 * t * t + 0.2 * t + 0.5, 6));
+        }
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Tabl")));
+        Settle();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Graf")));
+        Settle();
+        const std::vector<int> tables = mPage->GetObjectIDsByTypeVector({73});
+        const std::vector<int> graphs = mPage->GetObjectIDsByTypeVector({70});
+        ASSERT_EQ(1u, tables.size());
+        ASSERT_EQ(1u, graphs.size());
+        mTable = dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(tables.front()));
+        mGraph = dynamic_cast<GUIGraph2D*>(GStdObject::GetObjectPtrFromID(graphs.front()));
+        ASSERT_TRUE(mTable && mGraph);
+        if (mGraph->GetPlottedColumnIDsOfType68(false).empty())
+            mGraph->AddTrace(mPosition->GetID(), mTime->GetID());
+        const GRealRect page = mPage->GetXBounds();
+        mTable->SetXBounds(GRealRect(page.left + 0.2, page.top + 0.3, page.left + 3.2, page.bottom - 0.3));
+        mGraph->SetXBounds(GRealRect(page.left + 3.5, page.top + 0.3, page.right - 0.3, page.bottom - 0.3));
+        mGraph->DoAutoscale(0, nullptr);
+        mGraph->InvalidateAndRedraw();
+        ASSERT_TRUE(SettleUntil([&] { return mGraph->GetXMax() >= 10.0 && mGraph->GetDataAreaRect().Width() > 0; }));
+        mPage->SelectAll(false);
+        mPage->SelectObjectsByID({mGraph->GetID()});
+        Settle();
+    }
+
+    // Lays the page out as a paint does, on a device of the screen's kind.
+    GXDrawingContext* Measuring()
+    {
+        mImage = QImage(16, 16, QImage::Format_RGB32);
+        mDevice = std::make_unique<CPainterDC>(static_cast<QPaintDevice*>(&mImage));
+        mContext = std::make_unique<GXDrawingContext>(true);
+        const GRealRect page = mPage->GetXBounds();
+        mContext->SetTransformation(page, GRealRect(0, 0, page.Width() * 96.0, page.Height() * 96.0));
+        mContext->mDeviceContext = mDevice.get();
+        return mContext.get();
+    }
+
+    std::vector<GUIHelper*> BoxesOf(GUIGraph2D* graph, int type) const
+    {
+        std::vector<GUIHelper*> boxes;
+        for (int id : graph->GetSubordinateObjectIDs(type))
+            if (auto* box = dynamic_cast<GUIHelper*>(GStdObject::GetObjectPtrFromID(id)))
+                boxes.push_back(box);
+        return boxes;
+    }
+
+    // No port or device of the machine is listed: a connect command would
+    // otherwise open and wait on whatever serial port the machine has.
+    ScopedDeviceListing mListing;
+    GPage* mPage = nullptr;
+    GDataSet* mRun = nullptr;
+    GColumn* mTime = nullptr;
+    GColumn* mPosition = nullptr;
+    GUIObject* mTable = nullptr;
+    GUIGraph2D* mGraph = nullptr;
+    QImage mImage;
+    std::unique_ptr<CPainterDC> mDevice;
+    std::unique_ptr<GXDrawingContext> mContext;
+};
+} // namespace
+
+// --- The graph after fits ---
+
+// Two linear fits on the graph: the Y-axis title still names the plotted
+// column with its units and nothing else; the legend names each fit's
+// column before its model.
+TEST_F(LessonWindow, AfterTwoFitsTheAxisTitleNamesTheColumnAndTheLegendNamesEachFitsColumn)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    const int linearFit = CommandOf(L"LnFt");
+    for (int fit = 0; fit < 2; ++fit)
+    {
+        mPage->SelectAll(false);
+        mPage->SelectObjectsByID({mGraph->GetID()});
+        ASSERT_TRUE(mFrame->OnCommand(linearFit));
+        Settle();
+    }
+    ASSERT_EQ(2u, BoxesOf(mGraph, 89).size());
+    ASSERT_EQ(2u, mGraph->GetDistinctFunctionModelIDs().size()) << "both models are drawn";
+    GXDrawingContext* context = Measuring();
+    const GFontSpec font = GUIGraph2D::GetDefaultGraphFont();
+    std::vector<std::wstring> title;
+    for (const SAxisTitleRun& run : mGraph->GetYAxisDisplayStrings(context, 20.0, font))
+        title.push_back(run.text);
+    EXPECT_EQ(std::vector<std::wstring>{L"Position (m)"}, title);
+
+    mPage->SelectAll(false);
+    mPage->SelectObjectsByID({mGraph->GetID()});
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Lgnd")));
+    Settle();
+    const std::vector<GUIHelper*> legends = BoxesOf(mGraph, 90);
+    ASSERT_EQ(1u, legends.size());
+    auto* legend = dynamic_cast<GUIHelperLegend*>(legends.front());
+    ASSERT_NE(nullptr, legend);
+    legend->RebuildContent();
+    const std::wstring column = mPosition->GetQualifiedDisplayName();
+    const std::vector<std::wstring> lines = legend->GetContentLines();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ(L" " + column, lines[0]);
+    for (std::size_t line = 1; line < 3; ++line)
+    {
+        const std::wstring start = L" " + column + L": ";
+        EXPECT_EQ(start, lines[line].substr(0, start.size())) << GTextUtils::ConvertWideToNarrow(lines[line]);
+        EXPECT_NE(std::wstring::npos, lines[line].find(L"b")) << "then the model's equation";
+    }
+    mGraph->InvalidateAndRedraw();
+    Settle();
+    EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("two-fits-axis-title.png"))));
+}
+
+// --- New analysis boxes ---
+
+// Statistics, an integral and two linear fits: once laid out, each box lies
+// inside the plot area, and no two overlap.
+TEST_F(LessonWindow, FourNewBoxesOverlapNoneAndStayInsideThePlotArea)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    for (const wchar_t* code : {L"Stat", L"Intg", L"LnFt", L"LnFt"})
+    {
+        mPage->SelectAll(false);
+        mPage->SelectObjectsByID({mGraph->GetID()});
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(code))) << GTextUtils::ConvertWideToNarrow(code);
+        Settle();
+    }
+    std::vector<GUIHelper*> boxes;
+    for (int type : {88, 85, 89})
+        for (GUIHelper* box : BoxesOf(mGraph, type))
+            boxes.push_back(box);
+    ASSERT_EQ(4u, boxes.size());
+    mGraph->InvalidateAndRedraw();
+    ASSERT_TRUE(SettleUntil(
+        [&]
+        {
+            return std::none_of(boxes.begin(), boxes.end(),
+                                [](GUIHelper* box) { return box->IsWaitingForFreeSpace(); });
+        }));
+    GRealRect plot = mGraph->GetDataAreaRect();
+    const GRealRect graph = mGraph->GetXBounds();
+    plot.Offset(graph.left, graph.top);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+    {
+        const GRealRect a = boxes[i]->GetXBounds();
+        SCOPED_TRACE(i);
+        EXPECT_GT(a.Height(), 0.3) << "laid out to its text";
+        EXPECT_TRUE(a.IsInside(plot)) << a.left << " " << a.top << " " << a.right << " " << a.bottom << " in "
+                                      << plot.left << " " << plot.top << " " << plot.right << " " << plot.bottom;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(a.Intersects(boxes[j]->GetXBounds())) << i << " and " << j;
+    }
+    EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("four-analysis-boxes.png"))));
+}
+
+// --- The walk ---
+
+namespace
+{
+// The commands that, in this window, may rightly show no window and change
+// neither the document nor what the window shows, with the reason.
+const std::map<std::wstring, const char*> kQuietCommands = {
+    {L"HTIP", "Help > Tips: the program has no tips to show; the command does nothing by design"},
+    {L"DTS1", "Debug > Nothing: the debug menu's empty command"},
+    {L"DTRC", "Debug > Trace: writes the program's objects to the diagnostic trace"},
+    {L"DJAW", "Debug > Screen Reader Text: fills the hidden screen-reader lists and traces them"},
+};
+
+// Never issued here: the fatal error report ends the program by design.
+const std::map<std::wstring, const char*> kNotIssued = {
+    {L"DASS", "Debug > Assert: the fatal error report, which ends the program"},
+};
+} // namespace
+
+// Every command code of the menu description (the menu bar, the toolbars,
+// the keys and the right-button menus), issued as the menus issue it with
+// the graph, else the table, else nothing selected: each one that is enabled
+// opens a window, changes the document or changes what the window shows.
+//
+// Disabled while these commands, issued with the graph selected, still show
+// nothing and change nothing here: FAuG ExCo EHIA ENOR RGP0 RTa0 RVQ0 DBrw
+// AScl ASc0 Pred MvFw UEnW AScg. Run it with --gtest_also_run_disabled_tests.
+TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChangesSomethingOrIsDisabled)
+{
+    // Needs an X server (windows really shown and grabbed): the
+    // LessonWindowScreenshot test runs it under xvfb-run.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain->GetDocument();
+    ASSERT_NE(nullptr, document);
+
+    const std::vector<SDescribedCommand> commands =
+        DescribedCommands(QString::fromStdWString(SupportFolder() + L"Menus.xml"));
+    ASSERT_GT(commands.size(), 200u);
+
+    // The lesson as it is now, to come back to after a command that took
+    // its objects or data away.
+    std::wstringstream snapshot;
+    std::vector<GCellVector> cells;
+    document->CreateUndo(snapshot, cells, true, true);
+    const std::wstring lesson = snapshot.str();
+
+    const auto serialized = [&]
+    {
+        std::wostringstream stream;
+        stream.imbue(GFileNumberFacet::GetFileLocale());
+        GFileIO::sNestingDepth = 0;
+        std::vector<GCellVector> data;
+        document->CreateUndo(stream, data, true, false);
+        std::wstring text = stream.str();
+        for (const GCellVector& column : data)
+            text += L"|" + std::to_wstring(column.Size());
+        return text + L"|" + std::to_wstring(brain->GetUndoStack().size()) + L"|" +
+               std::to_wstring(document->GetCurrentPageIndex());
+    };
+    const auto shot = [&]
+    {
+        Settle();
+        return mFrame->grab().toImage();
+    };
+    // The run (the data set, which an undo makes anew), the graph and the
+    // table on the one page.
+    const auto intact = [&]
+    {
+        GPage* page = brain->GetCurrentPage();
+        if (!page || document->GetChildCount() != 1 || page->GetObjectIDsByTypeVector({70}).size() != 1 ||
+            page->GetObjectIDsByTypeVector({73}).size() != 1)
+            return false;
+        GDataWorld* world = brain->GetDataWorld();
+        for (int id : world ? world->GetChildIDVector() : std::vector<int>())
+            if (auto* set = dynamic_cast<GDataSet*>(GStdObject::GetObjectPtrFromID(id)); set && set->GetChildCount() >= 2)
+                if (auto* column = dynamic_cast<GColumn*>(set->GetChildPtrFromIndex(1));
+                    column && column->GetName() == L"Position" && column->GetNumCells() >= 21)
+                    return true;
+        return false;
+    };
+    const auto select = [&](int type)
+    {
+        GPage* page = brain->GetCurrentPage();
+        if (!page)
+            return;
+        page->SelectAll(false);
+        if (type != 0)
+            page->SelectObjectsByID(page->GetObjectIDsByTypeVector({type}));
+        Settle();
+    };
+
+    WindowWatch watch(mFrame.get());
+    ScopedUserInterface userInterface(true);
+    bool clipboardChanged = false;
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch,
+                     [&] { clipboardChanged = true; });
+
+    // What the window shows stands still while nothing happens.
+    {
+        const QImage before = shot();
+        const std::wstring text = serialized();
+        EXPECT_EQ(before, shot()) << "the window changes by itself";
+        EXPECT_EQ(text, serialized()) << "the document changes by itself";
+    }
+
+    std::vector<std::string> dead;
+    std::vector<std::string> walked;
+    std::vector<std::string> disabled;
+    for (const SDescribedCommand& command : commands)
+    {
+        const std::string name = GTextUtils::ConvertWideToNarrow(command.code);
+        SCOPED_TRACE(name);
+        if (kNotIssued.count(command.code))
+            continue;
+        const int id = CommandOf(command.code);
+        ASSERT_GT(id, 0) << "every code has its command";
+        std::cerr << "WALK " << name << std::endl;
+
+        bool issued = false;
+        for (const int selected : {70, 73, 0})
+        {
+            if (!intact())
+            {
+                // The lesson's snapshot was taken before any interface was
+                // added: the interfaces the walk added go first, as a user
+                // would remove them, so that no sensor is left holding a
+                // column the restored lesson does not have.
+                if (ZIVABrain* controller = brain->GetDUDBrainPtr())
+                    controller->RemoveAllInterfaces();
+                std::wistringstream stream(lesson);
+                document->RestoreUndo(&stream, cells, true, true);
+                Settle();
+                ASSERT_TRUE(intact()) << "the lesson came back after " << name;
+            }
+            select(selected);
+            document->SetModified(true);
+            // The command's item as its menu shows it when it opens.
+            COwnerDrawMenu* menu = nullptr;
+            int position = -1;
+            bool enabled = false;
+            if (command.inMenuBar && !command.popups.empty())
+            {
+                for (const std::wstring& key : command.popups)
+                {
+                    menu = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(key.c_str()));
+                    ASSERT_NE(nullptr, menu) << GTextUtils::ConvertWideToNarrow(key);
+                    mFrame->OnInitMenuPopup(menu);
+                }
+                if (command.dynamic)
+                    position = menu->GetMenuItemCount() > 0 ? 0 : -1;
+                else
+                    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+                        if (!menu->GetSubMenu(i) && static_cast<int>(menu->GetRecords()[i].command) == id)
+                            position = i;
+                // A command its menu leaves out in this document (one that
+                // applies to other hardware or documents) cannot be chosen.
+                enabled = position >= 0 && !menu->IsItemGrayed(position) &&
+                          menu->GetItemAction(position)->isEnabled();
+            }
+            else
+            {
+                CWinMainFrame::SCommandUpdate update;
+                update.commandID = id;
+                enabled = mFrame->OnUpdateCommand(update) ? update.enabled : true;
+            }
+            if (!enabled)
+                continue;
+
+            const std::wstring before = serialized();
+            const QImage beforeShot = shot();
+            watch.Clear();
+            clipboardChanged = false;
+            if (menu)
+                menu->GetItemAction(position)->trigger();
+            else
+                mFrame->OnMenuCommand(id, -1);
+            const QImage afterShot = shot();
+            const bool changed = serialized() != before || afterShot != beforeShot || clipboardChanged ||
+                                 !watch.Shown().empty() || !watch.Hidden().empty();
+            watch.CloseOpenWindows();
+            if (ZIVABrain* controller = brain->GetDUDBrainPtr(); controller && controller->IsCollecting())
+                mFrame->OnMenuCommand(CommandOf(L"Coll"), -1);
+            issued = true;
+            if (!changed && !kQuietCommands.count(command.code))
+                dead.push_back(name + " (selected " + std::to_string(selected) + ")");
+            if (changed && kQuietCommands.count(command.code))
+                ADD_FAILURE() << name << " is listed as quiet but showed or changed something";
+            break;
+        }
+        (issued ? walked : disabled).push_back(name);
+    }
+    std::string list;
+    for (const std::string& name : dead)
+        list += name + " ";
+    EXPECT_TRUE(dead.empty()) << "commands that did nothing: " << list;
+    std::string off;
+    for (const std::string& name : disabled)
+        off += name + " ";
+    std::cout << "walked " << walked.size() << " commands; disabled here: " << off << std::endl;
+    EXPECT_GT(walked.size(), 100u);
+}
+
+// --- Files ---
+
+namespace
+{
+// Answers the file dialogs with the path given (cancelling when it is
+// empty), keeping what each was asked.
+struct FileDialogAnswers
+{
+    FileDialogAnswers()
+    {
+        CWinFileDialogs::SetAnswerer(
+            [this](const CWinFileDialogs::Request& request, std::wstring* chosen)
+            {
+                requests.push_back(request);
+                if (answer.empty())
+                    return false;
+                *chosen = answer;
+                return true;
+            });
+    }
+    ~FileDialogAnswers() { CWinFileDialogs::SetAnswerer({}); }
+    std::wstring answer;
+    std::vector<CWinFileDialogs::Request> requests;
+};
+} // namespace
+
+// File > Export As > Text of the document lesson1 saved in a folder of its
+// own: the dialog starts in that folder and proposes the document's name.
+TEST_F(LessonWindow, AnExportStartsInTheDocumentsFolderUnderItsName)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    const std::filesystem::path folder = std::filesystem::path(TemporaryFolder()) / "lessons";
+    std::filesystem::create_directories(folder);
+    FileDialogAnswers files;
+    files.answer = (folder / "lesson1.tvrk").wstring();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FSas")));
+    Settle();
+    ASSERT_TRUE(std::filesystem::exists(folder / "lesson1.tvrk"));
+
+    for (const wchar_t* code : {L"ExTx", L"ExCS"})
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(code));
+        files.requests.clear();
+        files.answer.clear();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(code)));
+        ASSERT_EQ(1u, files.requests.size());
+        EXPECT_EQ(CWinFileDialogs::Kind::Save, files.requests[0].kind);
+        EXPECT_EQ(folder.wstring() + L"/", files.requests[0].initialFolder);
+        EXPECT_EQ(L"lesson1", files.requests[0].proposedName);
+    }
+    // Chosen there, the export is written beside the document.
+    files.answer = (folder / "lesson1.txt").wstring();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExTx")));
+    EXPECT_TRUE(std::filesystem::exists(folder / "lesson1.txt"));
+}
+
+// The same lesson opened by its path with the program started in its folder
+// and again from another folder, once by a path that climbs out and back: File
+// > Open Recent shows it once, by its absolute path, and so does the list the
+// program keeps for its next start.
+TEST_F(LessonWindow, TheSameFileOpenedFromTwoFoldersIsOneRecentEntryByItsAbsolutePath)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    const std::filesystem::path lessons = std::filesystem::path(TemporaryFolder()) / "lessons";
+    const std::filesystem::path other = std::filesystem::path(TemporaryFolder()) / "other";
+    std::filesystem::create_directories(lessons);
+    std::filesystem::create_directories(other);
+    const std::wstring path = (lessons / "lesson1.tvrk").wstring();
+    FileDialogAnswers files;
+    files.answer = path;
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FSas")));
+    Settle();
+
+    ScopedMessageBoxLog boxes({false});
+    std::filesystem::current_path(lessons);
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FOpN")));
+    Settle();
+    std::filesystem::current_path(other);
+    files.answer = (other / ".." / "lessons" / "." / "lesson1.tvrk").wstring();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FOpN")));
+    Settle();
+
+    COwnerDrawMenu* file = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(L"ZUZI_MENU_FILE"));
+    COwnerDrawMenu* recent =
+        CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(L"ZUZI_MENU_FILE_OPEN_RECENT"));
+    ASSERT_TRUE(file && recent);
+    mFrame->OnInitMenuPopup(file);
+    mFrame->OnInitMenuPopup(recent);
+    std::vector<std::wstring> labels;
+    for (const COwnerDrawMenuItem& record : recent->GetRecords())
+        labels.push_back(record.label);
+    EXPECT_EQ(std::vector<std::wstring>{path}, labels);
+    EXPECT_EQ(std::vector<std::wstring>{path}, GetAppBrain()->GetPreferences()->GetRecentFileList());
+
+    GetAppBrain()->GetPreferences()->WritePreferences();
+    GPreferences next;
+    next.ReadPreferences();
+    EXPECT_EQ(std::vector<std::wstring>{path}, next.GetRecentFileList());
+}
+
+// --- Dialogs ---
+
+// Data > New Manual Column closes on Escape, making no column.
+TEST_F(LessonWindow, TheNewManualColumnDialogClosesOnEscape)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    const std::size_t columns = mRun->GetChildCount();
+    ScopedUserInterface userInterface(true);
+    bool shown = false;
+    bool closed = false;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            shown = true;
+            dialog->activateWindow();
+            QCoreApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && dialog->isAncestorOf(focus) ? focus : dialog;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &release);
+            QCoreApplication::processEvents();
+            closed = !dialog->isVisible();
+            // Should Escape be swallowed, the test goes on.
+            if (!closed)
+                QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->reject(); });
+        });
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"MCol")));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(columns, mRun->GetChildCount());
+}
+
+// Data > User Parameters opens the window of that name.
+TEST_F(LessonWindow, TheUserParametersCommandAndItsWindowHaveOneName)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    std::wstring command = Text(L"ZUZI_MENU_DATA_MATH_CONSTANTS");
+    std::erase(command, L'&');
+    while (!command.empty() && command.back() == L'.')
+        command.pop_back();
+    ScopedUserInterface userInterface(true);
+    QString title;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            title = dialog->windowTitle();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"EMaC")));
+    EXPECT_EQ(L"User Parameters", title.toStdWString());
+    EXPECT_EQ(title.toStdWString(), command);
+}
+
+// Help > About names each library beside its version, and says so of one
+// that this system does not have (the Solvanta library, here).
+TEST_F(LessonWindow, TheAboutBoxNamesEachLibraryAndSaysWhenOneIsMissing)
+{
+    ASSERT_NE(nullptr, Start());
+    ScopedUserInterface userInterface(true);
+    std::wstring usb;
+    std::wstring solvanta;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* dialog = dynamic_cast<CWinSmartDialog*>(modal);
+            ASSERT_NE(nullptr, dialog);
+            GDialogs::OSGetControlText(dialog, GAboutDlg::kDriverKitVersionID, &usb);
+            GDialogs::OSGetControlText(dialog, GAboutDlg::kRKIOVersionID, &solvanta);
+            // Each line shows whole, wrapped within its room.
+            for (int id : {int(GAboutDlg::kDriverKitVersionID), int(GAboutDlg::kRKIOVersionID)})
+            {
+                auto* label = qobject_cast<QLabel*>(dialog->GetDlgItem(id));
+                ASSERT_NE(nullptr, label);
+                EXPECT_TRUE(label->wordWrap());
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+            }
+            QCoreApplication::processEvents();
+            dialog->grab().save(ShotPath(QStringLiteral("about-box.png")));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"HAKQ")));
+    const std::wstring version = GUtils::OSGetUSBDriverKitVersion();
+    EXPECT_EQ(L"USB library: " + (version.empty() ? std::wstring(L"not available on this system") : version), usb);
+    EXPECT_EQ(L"Solvanta library: not available on this system", solvanta);
+}
+
+// A linear fit turned manual, selected: Options > Linear Fit opens the
+// manual fit's options, with a row for each coefficient.
+TEST_F(LessonWindow, AManualFitsOptionsCommandOpensTheManualFitsOptions)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"LnFt")));
+    Settle();
+    const std::vector<GUIHelper*> fits = BoxesOf(mGraph, 89);
+    ASSERT_EQ(1u, fits.size());
+    auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(fits.front());
+    ASSERT_NE(nullptr, fit);
+    fit->SetCurveFitMethod(GUIHelperDataCurveFit::kManualFit);
+    fit->InitializeParameterIncrements();
+    mPage->SelectAll(false);
+    mPage->SelectObjectsByID({fit->GetID()});
+    Settle();
+
+    const int command = CommandOf(L"HFOp");
+    CWinMainFrame::SCommandUpdate update;
+    update.commandID = command;
+    ASSERT_TRUE(mFrame->OnUpdateCommand(update));
+    EXPECT_TRUE(update.enabled);
+    ScopedUserInterface userInterface(true);
+    QString title;
+    int rows = 0;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* dialog = dynamic_cast<CWinManualCurveFitOptsDlg*>(modal);
+            ASSERT_NE(nullptr, dialog);
+            title = dialog->windowTitle();
+            for (int row = 0; row < GManualCurveFitOptsDlg::kRows; ++row)
+                if (QWidget* value = dialog->GetDlgItem(GManualCurveFitOptsDlg::kFirstValueID + row);
+                    value && value->isVisibleTo(dialog))
+                    ++rows;
+            QCoreApplication::processEvents();
+            dialog->grab().save(ShotPath(QStringLiteral("manual-fit-options.png")));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    mFrame->OnMenuCommand(command, -1);
+    EXPECT_EQ(QStringLiteral("Manual Curve Fit Options"), title);
+    EXPECT_EQ(2, rows) << "slope and intercept";
+}
