@@ -17,7 +17,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QXmlStreamReader>
 #include <QTextBrowser>
 #include <QString>
