@@ -13,14 +13,19 @@
 #include "ModalDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QTextBrowser>
 #include <QString>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,91 @@ namespace
 std::string Narrow(const std::wstring& text)
 {
     return GTextUtils::ConvertWideToNarrow(text);
+}
+
+// What a help page holds, read as XML: its heading, the text of each
+// paragraph and list item (the link back to the contents left out), and the
+// links it makes with their words.
+struct SHelpPage
+{
+    QString error;
+    QStringList headings;
+    QStringList blocks;
+    std::vector<std::pair<QString, QString>> links;
+};
+
+SHelpPage ReadHelpPage(const std::wstring& path)
+{
+    SHelpPage page;
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        page.error = QStringLiteral("cannot be opened");
+        return page;
+    }
+    QXmlStreamReader xml(&file);
+    QString block;
+    QString heading;
+    QString linkTarget;
+    QString linkText;
+    int blockDepth = 0;
+    bool inHeading = false;
+    bool blockIsBackLink = false;
+    while (!xml.atEnd())
+    {
+        xml.readNext();
+        if (xml.isStartElement())
+        {
+            const QStringView name = xml.name();
+            if (name == u"h1")
+                inHeading = true;
+            else if (name == u"p" || name == u"li")
+            {
+                if (blockDepth++ == 0)
+                {
+                    block.clear();
+                    blockIsBackLink = false;
+                }
+            }
+            else if (name == u"a")
+            {
+                linkTarget = xml.attributes().value(QStringLiteral("href")).toString();
+                linkText.clear();
+            }
+        }
+        else if (xml.isCharacters())
+        {
+            if (inHeading)
+                heading += xml.text();
+            if (blockDepth > 0)
+                block += xml.text();
+            if (!linkTarget.isEmpty())
+                linkText += xml.text();
+        }
+        else if (xml.isEndElement())
+        {
+            const QStringView name = xml.name();
+            if (name == u"h1")
+            {
+                page.headings.push_back(heading.simplified());
+                heading.clear();
+                inHeading = false;
+            }
+            else if (name == u"a")
+            {
+                page.links.emplace_back(linkTarget, linkText.simplified());
+                if (linkTarget == QStringLiteral("HelpIntro.html") && block.simplified() == linkText.simplified())
+                    blockIsBackLink = true;
+                linkTarget.clear();
+            }
+            else if ((name == u"p" || name == u"li") && --blockDepth == 0 && !blockIsBackLink &&
+                     !block.simplified().isEmpty())
+                page.blocks.push_back(block.simplified());
+        }
+    }
+    if (xml.hasError())
+        page.error = xml.errorString() + QStringLiteral(" at line ") + QString::number(xml.lineNumber());
+    return page;
 }
 
 class HelpTopics : public BrainFixture
@@ -155,4 +245,100 @@ TEST_F(HelpTopics, ATopicOutsideTheTableIsAnInternalError)
         EXPECT_ASSERTION(GHelp::OSDisplayHTMLHelpPage(topic), "GHelp::OSDisplayHTMLHelpPage");
     }
     EXPECT_TRUE(mOpened.empty());
+}
+
+TEST_F(HelpTopics, EveryPageADialogOrMenuOpensIsWellFormedAndSaysHow)
+{
+    std::set<std::wstring> pages;
+    for (int topic = 0; topic < GHelp::kTopicCount; ++topic)
+        if (topic != 28)
+            pages.insert(GHelp::GetTopicPageName(topic));
+    for (const std::wstring& name : pages)
+    {
+        SCOPED_TRACE(Narrow(name));
+        const SHelpPage page = ReadHelpPage(HelpFolder() + name);
+        // Every page is reported, not only the first that fails.
+        if (!page.error.isEmpty())
+        {
+            ADD_FAILURE() << page.error.toStdString();
+            continue;
+        }
+        ASSERT_EQ(1, page.headings.size());
+        EXPECT_FALSE(page.headings[0].isEmpty());
+        // A real body: several paragraphs or steps, not a heading and a line.
+        EXPECT_GE(page.blocks.size(), 4) << page.blocks.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_GE(page.blocks.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 30);
+        // Every link leads to a page that is there.
+        for (const auto& link : page.links)
+            EXPECT_TRUE(QFileInfo::exists(QString::fromStdWString(HelpFolder()) + link.first))
+                << link.first.toStdString();
+    }
+}
+
+TEST_F(HelpTopics, TheContentsListEveryPageOnceUnderItsOwnTitle)
+{
+    const SHelpPage intro = ReadHelpPage(HelpFolder() + L"HelpIntro.html");
+    ASSERT_TRUE(intro.error.isEmpty()) << intro.error.toStdString();
+    // The index: the links of the contents' topic lists, counted by page and
+    // by title; the lesson's links in the text above them are not entries.
+    std::map<QString, int> byPage;
+    std::map<QString, int> byTitle;
+    QFile file(QString::fromStdWString(HelpFolder() + L"HelpIntro.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int listDepth = 0;
+    bool inOrdered = false;
+    QString target;
+    QString words;
+    while (!xml.atEnd())
+    {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"ol")
+            inOrdered = true;
+        else if (xml.isEndElement() && xml.name() == u"ol")
+            inOrdered = false;
+        else if (xml.isStartElement() && xml.name() == u"ul")
+            ++listDepth;
+        else if (xml.isEndElement() && xml.name() == u"ul")
+            --listDepth;
+        else if (xml.isStartElement() && xml.name() == u"a" && listDepth > 0 && !inOrdered)
+        {
+            target = xml.attributes().value(QStringLiteral("href")).toString();
+            words.clear();
+        }
+        else if (xml.isCharacters() && !target.isEmpty())
+            words += xml.text();
+        else if (xml.isEndElement() && xml.name() == u"a" && !target.isEmpty())
+        {
+            ++byPage[target];
+            ++byTitle[words.simplified()];
+            target.clear();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    for (const auto& [page, count] : byPage)
+        EXPECT_EQ(1, count) << page.toStdString();
+    for (const auto& [title, count] : byTitle)
+        EXPECT_EQ(1, count) << title.toStdString();
+
+    // Every page of the folder is an entry, and every entry is a page there.
+    const QStringList files =
+        QDir(QString::fromStdWString(HelpFolder())).entryList({QStringLiteral("*.html")}, QDir::Files);
+    for (const QString& name : files)
+    {
+        if (name != QStringLiteral("HelpIntro.html"))
+        {
+            EXPECT_EQ(1u, byPage.count(name)) << name.toStdString();
+        }
+    }
+    for (const auto& entry : byPage)
+        EXPECT_TRUE(files.contains(entry.first)) << entry.first.toStdString();
+    // And so every page a dialog or menu opens is reachable from the contents.
+    for (int topic = 1; topic < GHelp::kTopicCount; ++topic)
+    {
+        if (topic != 28 && GHelp::GetTopicPageName(topic) != L"HelpIntro.html")
+        {
+            EXPECT_EQ(1u, byPage.count(QString::fromStdWString(GHelp::GetTopicPageName(topic)))) << topic;
+        }
+    }
 }

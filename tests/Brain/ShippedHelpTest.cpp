@@ -1,6 +1,7 @@
 // The help pages the program ships: one page for every page name a help
-// button or help command asks for, each readable as XML, with a title and a
-// way back to the introduction, and no link that leads nowhere.
+// button or help command asks for (and pages about tasks, reached from the
+// introduction), each readable as XML, with a title and a way back to the
+// introduction, and no link that leads nowhere.
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -198,7 +199,12 @@ TEST(ShippedHelp, EveryTopicHasAWellFormedPageThatLeadsBackToTheIntroduction)
     std::set<std::wstring> shipped;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         shipped.insert(entry.path().filename().wstring());
-    EXPECT_EQ(kTopicPages, shipped);
+    // Every topic's page ships; the pages about tasks that no single dialog
+    // opens ship beside them, reached from the introduction.
+    for (const std::wstring& name : kTopicPages)
+    {
+        EXPECT_EQ(1u, shipped.count(name)) << GTextUtils::ConvertWideToNarrow(name);
+    }
 
     for (const std::wstring& name : shipped)
     {
@@ -219,7 +225,7 @@ TEST(ShippedHelp, EveryTopicHasAWellFormedPageThatLeadsBackToTheIntroduction)
 
     // The introduction leads to every other page.
     const SPage intro = ReadPage(folder / L"HelpIntro.html");
-    for (const std::wstring& name : kTopicPages)
+    for (const std::wstring& name : shipped)
     {
         if (name != L"HelpIntro.html")
         {
