@@ -83,7 +83,7 @@ inline double TimeOfFrame(int n)
 {
     return static_cast<double>(n) / kRate;
 }
-// The spec of the movie (MP4, MPEG-4 at a rate that keeps the spots sharp).
+// How the movie is made (MP4, MPEG-4 at a rate that keeps the spots sharp).
 MovieSpec Spec();
 } // namespace Projectile
 
