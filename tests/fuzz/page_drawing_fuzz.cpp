@@ -14,6 +14,7 @@
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GPage.h"
+#include "GQZTStream.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
