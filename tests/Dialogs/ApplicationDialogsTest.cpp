@@ -603,9 +603,10 @@ TEST_F(AboutBoxes, AboutTheApplicationFromItsCommand)
     EXPECT_EQ(top, GAboutDlg::kTemplateID);
     EXPECT_EQ(title, Str(L"ZUZI_ABOUTTHISAPP") + name);
     EXPECT_EQ(version, name + L" " + Brain().GetPreferences()->GetProductVersion());
-    // No RKIO library here: the line stands with an empty version.
+    // No RKIO library here: the line says so in place of a version.
     EXPECT_EQ(rkio, GTextUtils::ReplaceAll(Str(L"ZUZI_ABOUT_RKIO_LIB_VERSION_TEXT"),
-                                           Str(L"ZUZI_ABOUT_RKIO_LIB_VERSION_SUB"), L""));
+                                           Str(L"ZUZI_ABOUT_RKIO_LIB_VERSION_SUB"),
+                                           Str(L"ZUZI_ABOUT_LIB_NOT_AVAILABLE")));
     EXPECT_TRUE(shortened);
     EXPECT_EQ(folder, GUtils::OSGetSupportFolder());
     EXPECT_EQ(mOpened,

@@ -303,7 +303,7 @@ TEST_F(UnitConversions, TheShippedFileLoadsWholeAndItsConversionsAgree)
         if (commaUser)
             comma = std::make_unique<ScopedCommaUser>(*Brain().GetPreferences());
         ASSERT_TRUE(GUnitConversions::Initialize()) << commaUser;
-        ASSERT_EQ((std::vector<std::wstring>{L"Temperature", L"Pressure"}), GroupNames());
+        ASSERT_EQ((std::vector<std::wstring>{L"Temperature", L"Pressure", L"Mass"}), GroupNames());
         for (const SUnitGroup& group : Groups())
         {
             const std::string name = GTextUtils::ConvertWideToNarrow(group.name);

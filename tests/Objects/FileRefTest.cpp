@@ -637,7 +637,9 @@ TEST(FileRef, LinkedFileSearchOrder)
     const GFileRef document(dir.Wide("docs/lab.tvrk"), 0);
     const std::wstring relative = L"../movies/drop.mov";
     const std::wstring absolute = dir.Wide("elsewhere/drop.mov");
-    const fs::path candidates[] = {dir.Path() / "elsewhere" / "drop.mov", dir.Path() / "movies" / "drop.mov",
+    // The path relative to the document first (a folder copied whole finds its own movie), then the absolute
+    // path, then beside the document.
+    const fs::path candidates[] = {dir.Path() / "movies" / "drop.mov", dir.Path() / "elsewhere" / "drop.mov",
                                    dir.Path() / "docs" / "drop.mov"};
     for (const fs::path& candidate : candidates)
         TestFolder::WriteBytes(candidate, "movie");

@@ -1004,7 +1004,7 @@ TEST_F(ShippedSensorMap, SensorsOfAFamilyGetTheirGroupsConversions)
             EXPECT_TRUE(reachable) << id << " converts from its calibration's units";
         }
     }
-    EXPECT_EQ(7, families) << "TMP, ZJQTMP, USB_TMP, PRS and the thermocouple, stainless and surface probes";
+    EXPECT_EQ(8, families) << "TMP, ZJQTMP, USB_TMP, PRS, the thermocouple, stainless and surface probes and the balance";
 }
 
 TEST_F(ShippedSensorMap, ReadsTheSameUnderADecimalComma)
