@@ -619,6 +619,13 @@ double ZIVATarvikSource::GetFirmwareFileVersion()
     return sFirmwareVersion;
 }
 
+void ZIVATarvikSource::ForgetFirmwareFile()
+{
+    const std::lock_guard<std::mutex> lock(sFirmwareLock);
+    sFirmwarePath.clear();
+    sFirmwareVersion = 0.0;
+}
+
 bool ZIVATarvikSource::IsFirmwareVersionOK()
 {
     return GetRequiredFirmwareVersion() <= GetFirmwareVersion();

@@ -171,6 +171,9 @@ public:
     virtual std::wstring GetFirmwareFilePath();
     std::wstring LocateFirmwareFile(const std::wstring& pattern) override;
     double GetFirmwareFileVersion() override;
+    // The firmware file is looked for again at the next question, as at the
+    // start of the run (the support folder's files changed).
+    static void ForgetFirmwareFile();
     virtual bool IsFirmwareVersionOK();
     bool IsFirmwareVersionSufficient() override { return IsFirmwareVersionOK(); }
 

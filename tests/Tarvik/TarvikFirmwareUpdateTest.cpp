@@ -121,6 +121,12 @@ protected:
     {
         GMessenger::ClearPendingMessages();
         GMessenger::sDeliveryEnabled = true;
+        // The file and the run's memory of it go, so that later tests of the
+        // process meet an interface with no firmware file, as shipped.
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(GTextUtils::ConvertWideToNarrow(SupportFolder())) / kFileName,
+                                ignored);
+        ZIVATarvikSource::ForgetFirmwareFile();
     }
 
     void WriteFile(const std::string& bytes)
