@@ -107,6 +107,14 @@ void KeepWithinLargestPage(GUIObject& object)
     // and its neighbour) lose the size in any sum.
     const auto kept = [](double low, double high, double& from, double& to)
     {
+        // Edges already within are kept as read: the place plus the size
+        // rounds, and the edge would move a little at every open.
+        if (low >= -extent && high <= extent)
+        {
+            from = low;
+            to = high;
+            return;
+        }
         const double size = std::clamp(high - low, 0.0, 2 * extent);
         from = std::clamp(low, -extent, extent - size);
         to = from + size;

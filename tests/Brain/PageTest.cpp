@@ -435,6 +435,10 @@ TEST_F(Pages, BoundsReadFromAFileAreClampedAsTheyWouldBeWrittenAndReadAgain)
         GRealRect bounds;
     } cases[] = {
         {L"1 2 4 3", GRealRect(1, 2, 4, 3)},
+        // Within the page the edges are kept exactly (the far edge as the
+        // near edge plus the size would be 0.26189922480620165).
+        {L"-0.06810077519379845 -0.11708333333333333 0.2618992248062016 0.2129166666666667",
+         GRealRect(-0.06810077519379845, -0.11708333333333333, 0.2618992248062016, 0.2129166666666667)},
         {L"10 20 110 220", GRealRect(10, 0, 110, 200)},
         {L"-200 -150 200 0.5", GRealRect(-200, -150, 200, 0.5)},
         {L"150 150 350 250", GRealRect(0, 100, 200, 200)},
