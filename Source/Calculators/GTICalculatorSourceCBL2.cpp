@@ -248,6 +248,11 @@ int GTICalculatorSourceCBL2::GetChannelData(const STICatalogEntry& entry, std::v
             result = GetCBL2Response(block);
             values.insert(values.end(), block.begin(), block.end());
         }
+        // The blocks after a failed one would join on with a gap, a column
+        // taken as whole whose points sit at the wrong times; a unit that is
+        // gone is not asked for the rest either.
+        if (result != 0)
+            break;
     }
     return result;
 }
@@ -323,11 +328,13 @@ int GTICalculatorSourceCBL2::ReadSavedExperiments(int count)
     for (int n = 1; n <= count; ++n)
     {
         result = SendCBL2Command({201, 3, 901, static_cast<double>(n)});
+        // The count is the unit's: one that no longer takes a command would
+        // otherwise cost a read time-out for each experiment it counted.
         if (result != 0)
         {
             Trace(L"Error sending request for label.\n", "GTICalculatorSourceCBL2::ReadSavedExperiments",
                   __LINE__);
-            continue;
+            break;
         }
         std::vector<double> codes;
         std::string label;
@@ -454,12 +461,13 @@ int GTICalculatorSourceCBL2::RestoreFromDataBuffer(STIExperimentRecord& record)
         STICatalogEntry entry;
         entry.kind = STICatalogEntry::kList;
         entry.name = GetChannelName(GCheckedNumbers::ToIntegerOr<int>(channel, 0));
+        // A channel that failed fails the experiment: the ones after it
+        // succeeding would make it look restored with a column missing.
         result = GetChannelData(entry, column.values);
-        if (result == 0)
-        {
-            column.name = entry.name;
-            record.columns.push_back(column);
-        }
+        if (result != 0)
+            break;
+        column.name = entry.name;
+        record.columns.push_back(column);
     }
     return result;
 }

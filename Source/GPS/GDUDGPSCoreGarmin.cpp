@@ -443,11 +443,20 @@ bool GDUDGPSCoreGarmin::DecodePVT(const SPacket& packet)
         const double east = F32(packet, 42);
         const double north = F32(packet, 46);
         mCurrentPosition.speed = std::sqrt(east * east + north * north);
-        double heading = std::atan(east / north) * kRadiansToDegrees;
-        if (north >= 0 && east < 0)
-            heading += 360.0;
-        else if (north < 0)
-            heading += 180.0;
+        // The quadrant comes from the signs themselves: the quotient loses
+        // the sign of a zero north, which made -90 or 450 degrees. Where
+        // the quotient means nothing (standing still) there is no heading.
+        double heading = NAN;
+        if (!std::isnan(east / north))
+        {
+            heading = std::atan2(east, north) * kRadiansToDegrees;
+            if (heading < 0.0)
+                heading += 360.0;
+            // A hair west of north rounds up to 360, and a negative zero
+            // east gives -0: both are north.
+            if (heading >= 360.0 || heading == 0.0)
+                heading = 0.0;
+        }
         mCurrentPosition.heading = heading;
     }
     else

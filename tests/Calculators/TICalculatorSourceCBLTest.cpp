@@ -440,6 +440,71 @@ TEST(TICalculatorCBL2, RestoresASavedExperimentListByListOrFromItsDataBuffer)
     EXPECT_TRUE(unknown.columns.empty());
 }
 
+// An answer that fails (a wrong checksum) ends the transfer and fails it:
+// the blocks or channels after it would otherwise make a column with a gap
+// (points at the wrong times) or an experiment short of a column look whole.
+TEST(TICalculatorCBL2, AFailedAnswerEndsTheTransferAndFailsIt)
+{
+    const struct
+    {
+        Texts options;
+        int message;
+        std::size_t values;
+        Texts columns;
+        std::string lastCommand;
+    } cases[] = {
+        // A live channel's second block of three.
+        {{"garble=5:1:0:501:1000"}, 525, 500, {}, Command({5, 1, 0, 501, 1000})},
+        // The second of an experiment's five channels in its data buffer.
+        {{"setup53=2", "garble=5:1:0:1:3"}, 529, 0, {"Time"}, Command({5, 1, 0, 1, 3})},
+    };
+    for (const auto& c : cases)
+    {
+        CBL2 unit(0x42, c.options);
+        ASSERT_EQ(0, unit.opened);
+        unit.Catalogue(true);
+        ASSERT_EQ(0, unit.updated);
+        const std::string label = c.options.back();
+        Texts names;
+        if (c.message == 525)
+        {
+            STIListRecord list;
+            list.name = "CH1";
+            EXPECT_EQ(-1, unit.source->Message(525, &list)) << label;
+            // What came before the failed block is kept, and only that.
+            EXPECT_EQ(c.values, list.values.size()) << label;
+        }
+        else
+        {
+            STIExperimentRecord record;
+            record.name = "Run";
+            EXPECT_EQ(-1, unit.source->Message(529, &record)) << label;
+            for (const STIListRecord& column : record.columns)
+                names.push_back(column.name);
+        }
+        EXPECT_EQ(c.columns, names) << label;
+        EXPECT_EQ(c.lastCommand, unit.peer.Commands().back()) << label;
+    }
+}
+
+// The unit's count of saved experiments is not asked through once it no
+// longer takes a command: each request would wait for the read time-out.
+TEST(TICalculatorCBL2, AUnitThatStopsAnsweringIsNotAskedForTheOtherLabels)
+{
+    CBL2 unit(0x42, {"experiments=3", "deaf=201:3:901:1"});
+    ASSERT_EQ(0, unit.opened);
+    const TraceCapture traces;
+    unit.Catalogue(true);
+    EXPECT_EQ(-1, unit.updated);
+    const std::wstring text = traces.Text();
+    const std::wstring failed = L"Error sending request for label.\n";
+    const std::size_t first = text.find(failed);
+    ASSERT_NE(std::wstring::npos, first);
+    EXPECT_EQ(std::wstring::npos, text.find(failed, first + 1));
+    for (const STICatalogEntry& entry : unit.source->GetCatalog())
+        EXPECT_NE(STICatalogEntry::kExperiment, entry.kind) << entry.name;
+}
+
 TEST(TICalculatorCBL2, MakesItsPacketData)
 {
     GTICalculatorSourceCBL2 source(GTICalculatorSourceCBL2::kSourceType, nullptr);

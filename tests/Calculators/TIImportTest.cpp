@@ -271,6 +271,31 @@ TEST_F(TIImport, AListWithADamagedChecksumIsNotImported)
     EXPECT_TRUE(!dataSet || !dataSet->GetColumnByName(L"L1")) << "no numbers of the damaged list";
 }
 
+// A CBL 2 channel whose second block of points comes damaged is not
+// imported: its later blocks would have joined on past the gap, a column of
+// 700 points at the wrong times taken as whole.
+TEST_F(TIImport, ACBL2ChannelWithADamagedBlockIsNotImported)
+{
+    LinkPeer unit({"42", "garble=5:1:0:501:1000"});
+    const std::string node = GTextUtils::ConvertWideToNarrow(unit.SerialPort(0x42).GetDisplayName());
+    OnlyPort("/dev/" + node);
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
+                              [&](SGTIImportSettings* settings)
+                              {
+                                  STICatalogLists chosen;
+                                  chosen.lists = {"Time", "CH1"};
+                                  return ScanAndChoose(settings, node, chosen);
+                              });
+    ScopedMessageBoxLog boxes;
+    GTIImport::Import(false);
+    ASSERT_EQ(1u, boxes.Texts().size());
+    EXPECT_EQ(L"\"CH1\" could not be imported. The data imported before it was kept.", boxes.Texts()[0]);
+    GDataSet* dataSet = Brain().GetDataWorld()->GetDataSet(GTICalculatorSource::GetModelName(0x42));
+    ASSERT_NE(nullptr, dataSet);
+    EXPECT_EQ(1200u, Values(dataSet->GetColumnByName(L"Time")).size());
+    EXPECT_EQ(nullptr, dataSet->GetColumnByName(L"CH1"));
+}
+
 TEST_F(TIImport, ADataTableArrivesWithItsTitlesAsUnitsAndAListWithoutItsFolder)
 {
     LinkPeer calculator({"98"});

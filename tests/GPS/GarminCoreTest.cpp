@@ -212,10 +212,15 @@ TEST(GarminDecoding, PositionReportsGiveHeadingSpeedAndAltitude)
         double altitude;
     };
     const double nan = std::nan("");
+    // The last four: a negative zero north is still east or west, not -90
+    // or 450; a hair west of north and a negative zero east are north, not
+    // 360 or -0.
     const Case cases[] = {
-        {"pvt=0,5,250,-20", 0.0, 0.0, 0.0, 230.0},     {"pvt=-3,4,250,-20", nan, 270.0, 360.0, 230.0},
-        {"pvt=3,-4,250,-20", nan, 90.0, 270.0, 230.0}, {"pvt=-3,-4,250,-20", nan, 90.0, 270.0, 230.0},
-        {"pvt=5,0,250,1e25", 90.0, 0.0, 0.0, 250.0},   {"pvt=3,4,1e25,-20", nan, 0.0, 90.0, nan},
+        {"pvt=0,5,250,-20", 0.0, 0.0, 0.0, 230.0},      {"pvt=-3,4,250,-20", nan, 270.0, 360.0, 230.0},
+        {"pvt=3,-4,250,-20", nan, 90.0, 270.0, 230.0},  {"pvt=-3,-4,250,-20", nan, 90.0, 270.0, 230.0},
+        {"pvt=5,0,250,1e25", 90.0, 0.0, 0.0, 250.0},    {"pvt=3,4,1e25,-20", nan, 0.0, 90.0, nan},
+        {"pvt=5,-0,250,-20", 90.0, 0.0, 0.0, 230.0},    {"pvt=-5,-0,250,-20", 270.0, 0.0, 0.0, 230.0},
+        {"pvt=-1e-37,5,250,-20", 0.0, 0.0, 0.0, 230.0}, {"pvt=-0,5,250,-20", 0.0, 0.0, 0.0, 230.0},
     };
     for (const Case& c : cases)
     {
@@ -230,7 +235,10 @@ TEST(GarminDecoding, PositionReportsGiveHeadingSpeedAndAltitude)
             EXPECT_LT(position.heading, c.high);
         }
         else
+        {
             EXPECT_DOUBLE_EQ(c.heading, position.heading);
+            EXPECT_FALSE(std::signbit(position.heading));
+        }
         if (std::isnan(c.altitude))
             EXPECT_TRUE(std::isnan(position.altitude));
         else

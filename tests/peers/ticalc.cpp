@@ -50,6 +50,10 @@
 //                                        request {5, -1, 0, 1, 1}
 //                   badthird    the third value of a channel answer does
 //                               not start with a space
+//                   garble=<a>:<b>:...  the answer to this command list
+//                               comes with a wrong checksum
+//                   deaf=<a>:<b>:...  answers nothing from this command
+//                               list on (not even its acknowledge)
 //                   mute=<n>    as above
 //                 A CBL's channel c answers {c + 0.5, c + 1.5, c + 2.5}.
 //                 A CBL 2 answers as tests/peers/CBL2Unit.h says, with its
@@ -571,6 +575,8 @@ struct CBLOptions
     std::vector<double> status;
     std::vector<double> status2;
     bool badThird = false;
+    std::vector<double> garble;
+    std::vector<double> deaf;
 };
 
 CBLOptions gCBL;
@@ -640,15 +646,16 @@ std::vector<double> ReadCommandList(const std::vector<unsigned char>& data)
 
 void PlayCBL()
 {
+    std::vector<double> command;
     std::vector<double> answer;
+    bool deaf = false;
     for (;;)
     {
         std::vector<unsigned char> data;
         const std::vector<unsigned char> packet = ReadHostPacket(gOptions.model, &data);
-        if (packet.empty())
+        if (packet.empty() || deaf)
             continue;
-        const unsigned char command = packet[1];
-        switch (command)
+        switch (packet[1])
         {
         case 0x68:
             SendLink(Packet(0x56));
@@ -658,8 +665,11 @@ void PlayCBL()
             SendLink(UnitPacket(0x09));
             break;
         case 0x15:
-            answer = CBLAnswer(ReadCommandList(data));
-            SendLink(UnitPacket(0x56));
+            command = ReadCommandList(data);
+            answer = CBLAnswer(command);
+            deaf = !gCBL.deaf.empty() && command == gCBL.deaf;
+            if (!deaf)
+                SendLink(UnitPacket(0x56));
             break;
         case 0x92:
             SendLink(UnitPacket(0x56));
@@ -669,9 +679,14 @@ void PlayCBL()
             SendLink(UnitPacket(0x06, {0, 0, 0, 0, 0x04, 0x01, 0xFF, 0x00}));
             break;
         case 0x09:
+        {
             SendLink(UnitPacket(0x56));
-            SendLink(UnitPacket(0x15, AnswerList(answer)));
+            std::vector<unsigned char> bytes = UnitPacket(0x15, AnswerList(answer));
+            if (!gCBL.garble.empty() && command == gCBL.garble)
+                ++bytes[bytes.size() - 2];
+            SendLink(bytes);
             break;
+        }
         default:
             break;
         }
@@ -1081,6 +1096,10 @@ int main(int argc, char** argv)
                 gCBL.status = CBL2Unit::NumberList(value);
             else if (name == "status2")
                 gCBL.status2 = CBL2Unit::NumberList(value);
+            else if (name == "garble")
+                gCBL.garble = CBL2Unit::NumberList(value);
+            else if (name == "deaf")
+                gCBL.deaf = CBL2Unit::NumberList(value);
             else
                 gUnit.SetOption(name, value);
         }

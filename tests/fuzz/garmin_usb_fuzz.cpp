@@ -129,7 +129,8 @@ void RoundTrip(const std::string& input, const std::string& list)
     {
         const int id = static_cast<unsigned char>(list[at]);
         const bool bulk = list[at + 1] & 1;
-        const std::size_t size = std::min<std::size_t>(static_cast<unsigned char>(list[at + 2]), list.size() - at - 3);
+        const std::size_t size =
+            std::min<std::size_t>(static_cast<unsigned char>(list[at + 2]), list.size() - at - 3);
         const std::string data = list.substr(at + 3, size);
         at += 3 + size;
         sent.push_back({static_cast<std::uint32_t>(id), data});
@@ -165,16 +166,21 @@ void RoundTrip(const std::string& input, const std::string& list)
 void Transfers(const std::string& input, const std::string& list)
 {
     FedReceiver receiver;
-    std::string all;
+    // What came on each endpoint, in order: a packet's pieces follow one
+    // another on the interrupt endpoint whatever bulk transfers come between
+    // them in the input, which the receiver hands out on their own endpoint.
+    std::string interrupt;
+    std::string bulk;
     std::size_t headers = 0;
     for (std::size_t at = 0; at + 2 <= list.size();)
     {
-        const bool bulk = list[at] & 1;
-        const std::size_t size = std::min<std::size_t>(static_cast<unsigned char>(list[at + 1]), list.size() - at - 2);
+        const bool isBulk = list[at] & 1;
+        const std::size_t size =
+            std::min<std::size_t>(static_cast<unsigned char>(list[at + 1]), list.size() - at - 2);
         const std::string bytes = list.substr(at + 2, size);
         at += 2 + size;
-        (bulk ? receiver.mBulk : receiver.mInterrupt).push_back(bytes);
-        all += bytes;
+        (isBulk ? receiver.mBulk : receiver.mInterrupt).push_back(bytes);
+        (isBulk ? bulk : interrupt) += bytes;
         headers += bytes.size() >= GUSBGarminPacketUtility::kHeaderSize;
     }
     const std::vector<Packet> queued = ReadAll(receiver);
@@ -183,11 +189,14 @@ void Transfers(const std::string& input, const std::string& list)
     for (const Packet& packet : queued)
     {
         FUZZ_CHECK(packet.data.size() <= GUSBGarminDevice::kPacketDataSize, "a packet too long\n" + shown);
-        // The data of one interrupt piece or bulk packet, or of a packet's
-        // pieces in a row: each of its 64-byte parts came.
+        // The data of one bulk packet, or of one interrupt piece or a
+        // packet's pieces in a row: each of its 64-byte parts came.
         for (std::size_t part = 0; part < packet.data.size(); part += CWinGarminMgr::kInterruptPieceSize)
-            FUZZ_CHECK(all.find(packet.data.substr(part, CWinGarminMgr::kInterruptPieceSize)) != std::string::npos,
+        {
+            const std::string bytes = packet.data.substr(part, CWinGarminMgr::kInterruptPieceSize);
+            FUZZ_CHECK(interrupt.find(bytes) != std::string::npos || bulk.find(bytes) != std::string::npos,
                        "packet data that never came\n" + shown);
+        }
     }
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include "GPortRef.h"
 #include "GTICalculatorSource.h"
 #include "GTICalculatorSourceCBL2.h"
+#include "LocalMutexTransport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,13 @@
 
 namespace
 {
-// The link's bytes in memory; a read past them fails at once.
-class LinkTransport : public GDeviceIO
+// The link's bytes in memory; a read past them fails at once. Its device
+// mutex is this process's own: targets run side by side, and one holding a
+// shared port name would have the other's reads refused.
+class LinkTransport : public LocalMutexTransport
 {
 public:
-    explicit LinkTransport(const GPortRef* port) : GDeviceIO(47, nullptr, port) {}
+    explicit LinkTransport(const GPortRef* port) : LocalMutexTransport(47, nullptr, port) {}
     ~LinkTransport() override
     {
         if (mOpen)
@@ -99,9 +102,11 @@ void Packets(const std::string& input, const std::string& stream)
         const std::string shown = "packet " + std::to_string(n) + "\ninput: " + Fuzz::Show(input);
         FUZZ_CHECK(at + 4 <= stream.size(), "a packet read past the bytes\n" + shown);
         const unsigned command = Byte(stream, at + 1);
-        const std::size_t length =
-            command == GTICalculatorSource::kEndOfTransmission ? 0 : Byte(stream, at + 2) | Byte(stream, at + 3) << 8;
-        FUZZ_CHECK(packet.machineID == Byte(stream, at) && packet.command == command && packet.length == length,
+        const std::size_t length = command == GTICalculatorSource::kEndOfTransmission
+                                       ? 0
+                                       : Byte(stream, at + 2) | Byte(stream, at + 3) << 8;
+        FUZZ_CHECK(packet.machineID == Byte(stream, at) && packet.command == command &&
+                       packet.length == length,
                    "a header other than the one that came\n" + shown);
         at += 4;
         if (length == 0)
@@ -139,8 +144,8 @@ void RoundTrip(const std::string& input, const std::string& list)
         if (size > 0)
             GTICalculatorSource::AppendByteSum(packet.data);
         at += 2 + size;
-        FUZZ_CHECK(GTICalculatorSource::SendPacket(&link, &packet) == 0, "a packet not written\ninput: " +
-                                                                             Fuzz::Show(input));
+        FUZZ_CHECK(GTICalculatorSource::SendPacket(&link, &packet) == 0,
+                   "a packet not written\ninput: " + Fuzz::Show(input));
         sent.push_back(packet);
     }
     link.Feed(link.mWritten);
@@ -148,11 +153,13 @@ void RoundTrip(const std::string& input, const std::string& list)
     {
         STIPacket packet;
         const std::string shown = "packet " + std::to_string(i) + "\ninput: " + Fuzz::Show(input);
-        FUZZ_CHECK(GTICalculatorSource::ReadPacket(&link, &packet, 0) == 0, "a written packet not read back\n" + shown);
-        FUZZ_CHECK(packet.machineID == sent[i].machineID && packet.command == sent[i].command &&
-                       packet.length == sent[i].length &&
-                       std::equal(sent[i].data.begin(), sent[i].data.begin() + sent[i].length, packet.data.begin()),
-                   "a packet read back otherwise than written\n" + shown);
+        FUZZ_CHECK(GTICalculatorSource::ReadPacket(&link, &packet, 0) == 0,
+                   "a written packet not read back\n" + shown);
+        FUZZ_CHECK(
+            packet.machineID == sent[i].machineID && packet.command == sent[i].command &&
+                packet.length == sent[i].length &&
+                std::equal(sent[i].data.begin(), sent[i].data.begin() + sent[i].length, packet.data.begin()),
+            "a packet read back otherwise than written\n" + shown);
     }
 }
 
@@ -162,12 +169,14 @@ class FedUnit : public GTICalculatorSourceCBL2
 {
 public:
     FedUnit() : GTICalculatorSourceCBL2(kSourceType, nullptr) {}
+    // A unit that is gone takes no command either.
     int SendCBL2Command(const std::vector<double>&) override
     {
         ++mCommands;
-        if (mGone)
-            ++mCommandsAfterFailure;
-        return 0;
+        if (!mGone)
+            return 0;
+        ++mCommandsAfterFailure;
+        return -1;
     }
     int RequestCBL2Response() override { return 0; }
     int GetCBL2Response(std::vector<double>& values, std::string*) override
@@ -220,14 +229,16 @@ void SavedExperiments(const std::string& input, const std::string& bytes)
         unit.ReadSavedExperiments(count);
     FUZZ_CHECK(unit.mCommandsAfterFailure == 0, "labels asked of a unit that no longer answers\n" + shown);
     const std::vector<std::string> names = unit.GetExperimentNames();
-    FUZZ_CHECK(names.size() <= static_cast<std::size_t>(std::max(count, 0)), "more experiments than counted\n" + shown);
+    FUZZ_CHECK(names.size() <= static_cast<std::size_t>(std::max(count, 0)),
+               "more experiments than counted\n" + shown);
     for (const std::string& name : names)
     {
         STIExperimentRecord record;
         record.name = name;
         unit.mGone = false;
         unit.Message(GTICalculatorSource::kMessageRestoreExperiment, &record);
-        FUZZ_CHECK(unit.mCommandsAfterFailure == 0, "an experiment asked of a unit that no longer answers\n" + shown);
+        FUZZ_CHECK(unit.mCommandsAfterFailure == 0,
+                   "an experiment asked of a unit that no longer answers\n" + shown);
         FUZZ_CHECK(record.columns.size() <= 11, "more columns than a unit has channels\n" + shown);
         for (const STIListRecord& column : record.columns)
             for (const double value : column.values)

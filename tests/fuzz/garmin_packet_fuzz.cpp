@@ -17,22 +17,26 @@
 #include "GDUDGPSGarminSource.h"
 #include "GDeviceIO.h"
 #include "GPortRef.h"
+#include "LocalMutexTransport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
 // A transport that hands out the bytes fed, then fails every read at once
 // (a receiver that is gone) rather than waiting out a time-out, and keeps
-// what is written.
-class StreamTransport : public GDeviceIO
+// what is written. Its device mutex is this process's own: targets run side
+// by side, and one holding a shared port name would have the other's reads
+// refused.
+class StreamTransport : public LocalMutexTransport
 {
 public:
-    explicit StreamTransport(const GPortRef* port) : GDeviceIO(47, nullptr, port) {}
+    explicit StreamTransport(const GPortRef* port) : LocalMutexTransport(47, nullptr, port) {}
     ~StreamTransport() override
     {
         if (mOpen)
@@ -92,17 +96,33 @@ public:
     using GDUDGPSCoreGarmin::GDUDGPSCoreGarmin;
 };
 
-// The bytes of the values as a frame carries them: each DLE doubled.
-std::string Stuffed(const unsigned char* bytes, int size)
+// Where the bytes stand in the stream from `from` on as a frame carries
+// them (each DLE doubled), and where they end there; npos when they are not
+// there. A lone DLE in a frame counts as the data byte it is: the packet
+// layer stores every frame byte but the second of a doubled DLE and takes
+// the frame as it came, its size from its length, without weighing the size
+// byte or the checksum, so a frame that lost half of a DLE pair on the line
+// is read with that DLE in its data.
+std::pair<std::size_t, std::size_t> FindInFrame(const std::string& stream, std::size_t from,
+                                                const unsigned char* bytes, int size)
 {
-    std::string stuffed;
-    for (int i = 0; i < size; ++i)
+    if (size == 0)
+        return {from, from};
+    const char dle = static_cast<char>(GDUDGPSCoreGarmin::kDLE);
+    for (std::size_t start = from; start < stream.size(); ++start)
     {
-        stuffed.push_back(static_cast<char>(bytes[i]));
-        if (bytes[i] == GDUDGPSCoreGarmin::kDLE)
-            stuffed.push_back(static_cast<char>(bytes[i]));
+        std::size_t at = start;
+        int i = 0;
+        for (; i < size && at < stream.size() && stream[at] == static_cast<char>(bytes[i]); ++i)
+        {
+            ++at;
+            if (bytes[i] == GDUDGPSCoreGarmin::kDLE && at < stream.size() && stream[at] == dle)
+                ++at;
+        }
+        if (i == size)
+            return {start, at};
     }
-    return stuffed;
+    return {std::string::npos, std::string::npos};
 }
 
 bool Unknown(double value)
@@ -123,7 +143,8 @@ void CheckPosition(const GPSPosition& position, bool valid, const std::string& s
 void CheckRecord(const GPSRecord& record, double lowest, double highest, const std::string& shown)
 {
     const GPSPosition& at = record.position;
-    FUZZ_CHECK(at.latitude >= -180.0 && at.latitude <= 180.0 && at.longitude >= -180.0 && at.longitude <= 180.0,
+    FUZZ_CHECK(at.latitude >= -180.0 && at.latitude <= 180.0 && at.longitude >= -180.0 &&
+                   at.longitude <= 180.0,
                "a record off the globe\n" + shown);
     FUZZ_CHECK(Unknown(at.altitude) || (at.altitude >= lowest && at.altitude <= highest),
                "a record's altitude outside the receiver's range\n" + shown);
@@ -146,7 +167,8 @@ void RoundTrip(const std::string& input, const std::string& list)
     for (std::size_t at = 0; at + 2 <= list.size();)
     {
         const int id = static_cast<unsigned char>(list[at]);
-        const std::size_t size = std::min<std::size_t>(static_cast<unsigned char>(list[at + 1]), list.size() - at - 2);
+        const std::size_t size =
+            std::min<std::size_t>(static_cast<unsigned char>(list[at + 1]), list.size() - at - 2);
         sent.push_back({id, list.substr(at + 2, size)});
         at += 2 + size;
     }
@@ -161,11 +183,13 @@ void RoundTrip(const std::string& input, const std::string& list)
         const std::string shown = "packet " + std::to_string(i) + "\ninput: " + Fuzz::Show(input);
         FUZZ_CHECK(core.ReadOneGarminPacket(0, packet), "a written packet not read back\n" + shown);
         FUZZ_CHECK(packet.id == sent[i].id && packet.size == static_cast<int>(sent[i].data.size()) &&
-                       std::string(reinterpret_cast<const char*>(packet.data), sent[i].data.size()) == sent[i].data,
+                       std::string(reinterpret_cast<const char*>(packet.data), sent[i].data.size()) ==
+                           sent[i].data,
                    "a packet read back otherwise than written\n" + shown);
     }
     GDUDGPSCoreGarmin::SPacket more;
-    FUZZ_CHECK(!core.ReadOneGarminPacket(0, more), "more packets read than written\ninput: " + Fuzz::Show(input));
+    FUZZ_CHECK(!core.ReadOneGarminPacket(0, more),
+               "more packets read than written\ninput: " + Fuzz::Show(input));
 }
 
 void Stream(const std::string& input, const std::string& stream)
@@ -181,15 +205,14 @@ void Stream(const std::string& input, const std::string& stream)
     GDUDGPSCoreGarmin::SPacket packet;
     while (core.ReadOneGarminPacket(0, packet))
     {
-        FUZZ_CHECK(packet.size >= 0 && packet.size <= 255, "a packet of " + std::to_string(packet.size) +
-                                                                " data bytes\n" + shown);
+        FUZZ_CHECK(packet.size >= 0 && packet.size <= 255,
+                   "a packet of " + std::to_string(packet.size) + " data bytes\n" + shown);
         const unsigned char id = static_cast<unsigned char>(packet.id);
-        const std::size_t idAt = stream.find(Stuffed(&id, 1), from);
+        const std::size_t idAt = FindInFrame(stream, from, &id, 1).first;
         FUZZ_CHECK(idAt != std::string::npos, "a packet id that did not come\n" + shown);
-        const std::string data = Stuffed(packet.data, packet.size);
-        const std::size_t dataAt = stream.find(data, idAt + 1);
-        FUZZ_CHECK(dataAt != std::string::npos, "packet data that did not come as read\n" + shown);
-        from = dataAt + data.size();
+        const auto data = FindInFrame(stream, idAt + 1, packet.data, packet.size);
+        FUZZ_CHECK(data.first != std::string::npos, "packet data that did not come as read\n" + shown);
+        from = std::max(data.second, idAt + 1);
 
         FuzzCore decoder(&source);
         CheckPosition(decoder.GetPosition(), decoder.DecodePVT(packet), shown);
@@ -197,7 +220,8 @@ void Stream(const std::string& input, const std::string& stream)
         decoder.DecodeProtocolArray(packet);
         for (const int format : {decoder.GetWaypointFormat(), decoder.GetRouteWaypointFormat()})
             FUZZ_CHECK(format == 0 || format == 108 || format == 109 || format == 110,
-                       "a record format the protocol does not know: " + std::to_string(format) + "\n" + shown);
+                       "a record format the protocol does not know: " + std::to_string(format) + "\n" +
+                           shown);
     }
 
     // The same bytes as a download of each kind, after a protocol array
