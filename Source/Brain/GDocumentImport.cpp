@@ -267,7 +267,12 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
     }
     source.CloseFStream();
 
+    // Only a column this import brought is its base column: an ID the file
+    // gave no column of its own (or one of a dropped histogram) would name
+    // whatever object of the experiment has that number, or none.
     result.baseColumnID = baseColumnID != 0 ? GStdObject::GetRemappedID(baseColumnID) : 0;
+    if (std::find(columnIDs.begin(), columnIDs.end(), result.baseColumnID) == columnIDs.end())
+        result.baseColumnID = 0;
     if (!columnIDs.empty())
         GMessenger::SendMessage(85, &columnIDs);
     if (mainWindow)

@@ -131,6 +131,42 @@ TEST_F(DocumentImport, DataSetsAndCalculatedColumnsComeInUnderNewIDsAndNames)
     EXPECT_EQ(1u, mBrain.Received({85}).size()) << "the new columns are announced";
 }
 
+// The base column is reported only when it is a column the import brought:
+// another number would name whatever object of the experiment has it (a
+// retrieval of logged data takes the reported column's name and units as
+// its x), or an object gone.
+TEST_F(DocumentImport, TheReportedBaseColumnIsNoneUnlessTheImportBroughtIt)
+{
+    GDataSet* run = DataSetWithCells(4);
+    GDataSet* histogram = DataSetWithCells(2);
+    histogram->SetHistogram(true);
+    const std::string saved = ReadBytes(SaveWith("Saved.tvrk", "").GetPath());
+    // Made after the save: a column of the experiment the file does not hold.
+    const GColumn* later = run->CreateColumn(L"Later");
+    const struct
+    {
+        const char* name;
+        int base;
+    } cases[] = {
+        {"a column of the experiment the file does not hold", later->GetID()},
+        {"a column of the histogram data set left out", Column(histogram->GetID(), 0)->GetID()},
+        {"a data set", run->GetID()},
+        {"no object", 987654},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string text = saved;
+        text.insert(text.rfind('\n', text.size() - 2) + 1,
+                    "<GraphPlotBaseColumnID>" + std::to_string(c.base) + "</GraphPlotBaseColumnID>\n");
+        const GFileRef file(PathOf("Base.tvrk"), 0);
+        TestFolder::WriteBytes(GTextUtils::ConvertWideToNarrow(file.GetPath()), text);
+        const GDocument::SImportResult result = Document().OnFileImportDunmarPro(0, &file, nullptr, false, true);
+        EXPECT_EQ(1u, result.dataSetIDs.size());
+        EXPECT_EQ(0, result.baseColumnID);
+    }
+}
+
 TEST_F(DocumentImport, NothingIsImportedWhenTheUserKeepsTheCollectionOrCancelsTheChoice)
 {
     DataSetWithCells(4);

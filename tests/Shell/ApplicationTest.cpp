@@ -221,6 +221,10 @@ TEST(CommandLine, TheLanguageOptionIsTakenAndTheParameterStillReadAsUsual)
         {{L"a.tvrk", L"-P"}, L"", L"a.tvrk", CTarnCommandLineInfo::FilePrint},
         {{L"/log", L"-noUI"}, L"", L"", CTarnCommandLineInfo::FileNew},
         {{L"/srv/lab/a.tvrk", L"/p"}, L"", L"/srv/lab/a.tvrk", CTarnCommandLineInfo::FilePrint},
+        // An empty argument names no document, and leaves the next its place.
+        {{L""}, L"", L"", CTarnCommandLineInfo::FileNew},
+        {{L"/p", L""}, L"", L"", CTarnCommandLineInfo::FileNew},
+        {{L"", L"a.tvrk", L"/p"}, L"", L"a.tvrk", CTarnCommandLineInfo::FilePrint},
     };
     for (const auto& c : cases)
     {
@@ -346,6 +350,10 @@ TEST_F(StartUp, TheNamedDocumentOrTheStartupFileOpensElseANewExperiment)
         {"nothing", {}, false, 0, 0, L"", false, false, 1},
         {"printed", {L"/p", named}, false, 0, 127, named, false, true, 0},
         {"unreadable and printed", {L"/p", named}, false, -1, 127, named, false, false, 1},
+        // A launcher's empty argument, or quotes around nothing, is no document.
+        {"empty argument", {L""}, true, 0, 128, preferred, true, false, 0},
+        {"quotes around nothing, printed", {L"/p", L"\"\""}, true, 0, 128, preferred, true, false, 0},
+        {"empty argument, then named", {L"", named}, true, 0, 127, named, false, false, 0},
     };
     for (const auto& c : cases)
     {

@@ -174,11 +174,19 @@ public:
     // Sends one frame and does not wait.
     void Send(std::uint8_t kind, const std::string& item, const std::string& data)
     {
+        Write(Frame(kind, item, data));
+    }
+    static std::string Frame(std::uint8_t kind, const std::string& item, const std::string& data)
+    {
         std::string frame(1, static_cast<char>(kind));
         frame.push_back(static_cast<char>(item.size() & 0xFF));
         frame.push_back(static_cast<char>(item.size() >> 8));
-        frame += item + U32(static_cast<std::uint32_t>(data.size())) + data;
-        mSocket.write(frame.data(), static_cast<qint64>(frame.size()));
+        return frame + item + U32(static_cast<std::uint32_t>(data.size())) + data;
+    }
+    // Sends the bytes in one write and does not wait.
+    void Write(const std::string& bytes)
+    {
+        mSocket.write(bytes.data(), static_cast<qint64>(bytes.size()));
         mSocket.flush();
     }
     // Reads the answers that come until there are as many as asked (within
@@ -811,6 +819,41 @@ TEST_F(DataService, WrongSizesAndUnknownItemsAnswerAsEachItemSays)
     EXPECT_TRUE(huge.WaitUntilClosed());
     Client next("NonExcel");
     EXPECT_TRUE(next.Request("RequestNumColumns")) << "the service goes on";
+}
+
+// Frames that came whole before the one that breaks the protocol are
+// carried out and answered, in order, before the conversation closes: the
+// program learns what was done.
+TEST_F(DataService, TheFramesBeforeABreakAreAnsweredThenTheConversationCloses)
+{
+    const struct
+    {
+        const char* name;
+        std::string breaking;
+    } cases[] = {
+        {"unknown kind", Client::Frame(9, "RequestNumColumns", "")},
+        {"item name too long", Client::Frame(CWinDDE::kRequest, std::string(CWinDDE::kLongestItem + 1, 'x'), "")},
+        {"data too long", std::string("\x02\x03\x00Foo") + U32(CWinDDE::kLongestData + 1)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GDataSet* run = MakeDataSet(L"Run", {{1}, {2}});
+        const int column = ColumnOf(run, 0)->GetID();
+        const std::size_t columns = World().GetColumnIDs().size();
+        Client client("NonExcel");
+        ASSERT_TRUE(client.IsConnected());
+        client.Write(Client::Frame(CWinDDE::kRequest, "RequestNumColumns", "") +
+                     Client::Frame(CWinDDE::kPoke, "DeleteColumn", U32(column)) + c.breaking +
+                     Client::Frame(CWinDDE::kRequest, "RequestNumColumns", ""));
+        const std::vector<Answer> answers = client.TakeAnswers(3, 10000);
+        ASSERT_EQ(2u, answers.size()) << "nothing after the break is read";
+        EXPECT_EQ(CWinDDE::kData, answers[0].status);
+        EXPECT_EQ(U32(static_cast<std::uint32_t>(columns)), answers[0].data);
+        EXPECT_EQ(CWinDDE::kAck, answers[1].status);
+        EXPECT_EQ(nullptr, World().GetColumn(column));
+        EXPECT_TRUE(client.WaitUntilClosed());
+    }
 }
 
 TEST_F(DataService, TheLiveReadoutTableHoldsEveryLiveSensorAndAdvisesReachTheirLinks)

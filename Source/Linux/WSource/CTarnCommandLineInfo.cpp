@@ -40,7 +40,9 @@ void CTarnCommandLineInfo::ParseBaseParam(const std::wstring& parameter, bool is
         }
         return;
     }
-    if (!mFileName.empty())
+    // An empty argument (a launcher's unset "$1") names no document: it
+    // would open nothing in place of the start-up file.
+    if (!mFileName.empty() || parameter.empty())
         return;
     mFileName = parameter;
     mShellCommand = mPrintRequested ? FilePrint : FileOpen;

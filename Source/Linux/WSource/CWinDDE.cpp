@@ -315,8 +315,12 @@ void CWinDDE::Serve(QLocalSocket* socket)
             again->second.reading = false;
         if (!kept)
         {
-            // Handled as the disconnection that follows.
-            socket->abort();
+            // The answers to the whole frames before the break still reach
+            // the program (a poke it sent was carried out): the connection
+            // closes once they are written. The break stays first of what
+            // waits, so no later frame is read meanwhile. Handled as the
+            // disconnection that follows.
+            socket->disconnectFromServer();
             return;
         }
         if (again == mConversations.end() || socket->bytesAvailable() <= 0)

@@ -89,8 +89,10 @@ void CWinTarn::ApplyCommandLine(const std::vector<std::wstring>& parameters)
     commandLine.ParseCommandLine(parameters);
     mRequestedLanguage = commandLine.mRequestedLanguage;
     mStartupPath = RemoveEnclosingQuotes(commandLine.mFileName);
-    mOpenAtStart = commandLine.mShellCommand == CTarnCommandLineInfo::FileOpen;
-    mPrintAtStart = commandLine.mShellCommand == CTarnCommandLineInfo::FilePrint;
+    // A pair of quotes around nothing names no document either.
+    const bool named = !mStartupPath.empty();
+    mOpenAtStart = named && commandLine.mShellCommand == CTarnCommandLineInfo::FileOpen;
+    mPrintAtStart = named && commandLine.mShellCommand == CTarnCommandLineInfo::FilePrint;
 }
 
 bool CWinTarn::InitInstance()

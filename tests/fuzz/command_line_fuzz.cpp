@@ -4,7 +4,9 @@
 // rules it states: a flag starts with "-", or with "/" when no other "/"
 // follows; the first argument that is not a flag is the document, without
 // one pair of double quotes around it, opened, or printed when a "p" flag
-// (any case) comes before or after it; the text after the first "Lang=" of
+// (any case) comes before or after it; an empty argument, or a pair of
+// quotes around nothing, is no document (the start-up file opens instead,
+// as without one); the text after the first "Lang=" of
 // the last argument that has one is the language asked for. The language
 // then loaded is always one of the program's own table, whatever was asked.
 #include "CWinLanguageSupport.h"
@@ -54,11 +56,12 @@ Reading Reference(const std::vector<std::wstring>& arguments)
     }
     if (haveDocument)
     {
-        reading.print = printFlag;
-        reading.open = !printFlag;
         reading.path = document.size() >= 2 && document.front() == L'"' && document.back() == L'"'
                            ? document.substr(1, document.size() - 2)
                            : document;
+        // A pair of quotes around nothing is no document to open.
+        reading.print = printFlag && !reading.path.empty();
+        reading.open = !printFlag && !reading.path.empty();
     }
     return reading;
 }
