@@ -1039,6 +1039,14 @@ bool CWinMainFrame::OnUpdateCommand(SCommandUpdate& update)
 
 void CWinMainFrame::OnUpdateAlwaysEnabled(SCommandUpdate& update)
 {
+    // An empty list's "(None)" entry, added greyed with the list's first ID,
+    // chooses nothing: it stays grey.
+    if (update.menu && update.position >= 0 && update.position < update.menu->GetMenuItemCount() &&
+        (update.menu->GetRecords()[static_cast<std::size_t>(update.position)].flags & COwnerDrawMenu::MF_GRAYED))
+    {
+        SetEnabled(update, false);
+        return;
+    }
     SetEnabled(update, true);
 }
 
