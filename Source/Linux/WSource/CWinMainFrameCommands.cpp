@@ -1070,6 +1070,7 @@ void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
     case 3115:
         OnUpdateAnalyzeAll(update, L"TgTg");
         return;
+    case 3100:
     case 3111:
     case 3112:
     case 3523:
@@ -1141,6 +1142,13 @@ void CWinMainFrame::OnUpdateCheckAndEnable(SCommandUpdate& update)
         // flag is set for windows never shown.
         GDataBrowser* browser = brain->GetDataBrowser();
         checked = browser && browser->OSIsVisible();
+    }
+    else if (brain && update.commandID == 3100)
+    {
+        // Prediction mode waits for a press on a graph: the mark is all
+        // that tells it is on.
+        GPage* page = brain->GetCurrentPage();
+        checked = page && page->GetPredictionMode();
     }
     else if (brain)
     {
