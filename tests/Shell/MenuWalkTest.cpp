@@ -59,6 +59,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -837,6 +838,86 @@ TEST_F(LessonWindow, EveryCommandOfTheMenuDescriptionOpensAWindowOrChangesSometh
         off += name + " ";
     std::cout << "walked " << walked.size() << " commands; disabled here: " << off << std::endl;
     EXPECT_GT(walked.size(), 100u);
+}
+
+// The lesson in prediction mode: the Analyze menu shows Draw Prediction
+// checked; with nothing to retrieve, the Remote popup's lists are grey and
+// the GPS list, opened all the same, shows its "(None)" entry grey
+// (analyze-prediction.png, remote-empty-lists.png in the build folder).
+TEST_F(LessonWindow, ScreenshotOfPredictionModeAndTheEmptyRemoteLists)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    mFrame->OnMenuCommand(CommandOf(L"Pred"), -1);
+    Settle();
+    ASSERT_TRUE(mPage->GetPredictionMode());
+
+    // Each popup opens from its item, as a person opens it; the image shows
+    // them side by side.
+    const auto shoot = [&](const std::vector<const wchar_t*>& keys, const QString& file)
+    {
+        std::vector<COwnerDrawMenu*> menus;
+        for (const wchar_t* key : keys)
+            menus.push_back(CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(key)));
+        for (COwnerDrawMenu* menu : menus)
+            ASSERT_NE(nullptr, menu);
+        std::vector<int> tops{0};
+        menus[0]->popup(mFrame->mapToGlobal(QPoint(200, 30)));
+        Settle();
+        for (std::size_t m = 1; m < menus.size(); ++m)
+            for (int i = 0; i < menus[m - 1]->GetMenuItemCount(); ++i)
+                if (menus[m - 1]->GetSubMenu(i) == menus[m])
+                {
+                    const QRect item = menus[m - 1]->actionGeometry(menus[m - 1]->GetItemAction(i));
+                    menus[m]->popup(menus[m - 1]->mapToGlobal(item.topRight()));
+                    tops.push_back(tops.back() + item.top());
+                    Settle();
+                }
+        ASSERT_EQ(menus.size(), tops.size());
+        int width = 0;
+        int height = 0;
+        for (std::size_t m = 0; m < menus.size(); ++m)
+        {
+            width += menus[m]->width();
+            height = std::max(height, tops[m] + menus[m]->height());
+        }
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            int left = 0;
+            for (std::size_t m = 0; m < menus.size(); ++m)
+            {
+                painter.drawImage(left, tops[m], menus[m]->grab().toImage());
+                left += menus[m]->width();
+            }
+        }
+        for (auto m = menus.rbegin(); m != menus.rend(); ++m)
+            (*m)->hide();
+        Settle();
+        EXPECT_TRUE(image.save(ShotPath(file)));
+    };
+
+    COwnerDrawMenu* analyze = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(L"ZUZI_MENU_ANALYZE"));
+    ASSERT_NE(nullptr, analyze);
+    mFrame->OnInitMenuPopup(analyze);
+    const int predict = CommandOf(L"Pred");
+    bool checked = false;
+    for (int i = 0; i < analyze->GetMenuItemCount(); ++i)
+        if (static_cast<int>(analyze->GetRecords()[static_cast<std::size_t>(i)].command) == predict)
+            checked = analyze->IsItemChecked(i);
+    EXPECT_TRUE(checked);
+    shoot({L"ZUZI_MENU_ANALYZE"}, QStringLiteral("analyze-prediction.png"));
+
+    COwnerDrawMenu* gps =
+        CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"));
+    ASSERT_NE(nullptr, gps);
+    shoot({L"ZUZI_MENU_EXPERIMENT", L"ZUZI_MENU_EXPERIMENT_REMOTE", L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"},
+          QStringLiteral("remote-empty-lists.png"));
+    ASSERT_EQ(1, gps->GetMenuItemCount());
+    EXPECT_TRUE(gps->IsItemGrayed(0));
 }
 
 // --- Files ---
