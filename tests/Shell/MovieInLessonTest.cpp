@@ -133,7 +133,7 @@ protected:
             });
         return shown ? movie : nullptr;
     }
-    SMovieOnPage Measure(GUIQuickTimeMovie& movie)
+    SMovieOnPage Measure(GUIQuickTime& movie)
     {
         SMovieOnPage seen;
         seen.bounds = movie.GetXBounds();
@@ -329,14 +329,15 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
     }
 }
 
-// Page > Add Page and, before the new page was ever drawn, Insert > Movie:
-// the movie's control strips are a few screen pixels, not inches, and the
-// movie lies on the page.
-TEST_F(MovieInLesson, AMovieInsertedOnAPageNotDrawnYetHasStripsOfScreenPixels)
+// Page > Add Page and, before the new page was ever drawn, Insert > Movie
+// (a 320 x 240 movie) or Insert > Picture (a 320 x 240 picture): the
+// object's control strips are a few screen pixels, not inches, its content
+// has the natural size in screen pixels, and it lies on the page.
+TEST_F(MovieInLesson, AMediaObjectInsertedOnAPageNotDrawnYetHasStripsOfScreenPixels)
 {
     ASSERT_NE(nullptr, Start(1300, 850));
     Settle();
-    const std::filesystem::path folder = std::filesystem::path(TemporaryFolder()) / "movies";
+    const std::filesystem::path folder = std::filesystem::path(TemporaryFolder()) / "media";
     std::filesystem::create_directories(folder);
     const std::string moviePath = (folder / "grey.avi").string();
     MovieSpec spec;
@@ -344,18 +345,40 @@ TEST_F(MovieInLesson, AMovieInsertedOnAPageNotDrawnYetHasStripsOfScreenPixels)
     spec.height = 240;
     spec.frames = 5;
     ASSERT_TRUE(MovieFixtures::WriteMovie(moviePath, spec));
+    const std::string picturePath = (folder / "grey.png").string();
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(90, 90, 90));
+    ASSERT_TRUE(picture.save(QString::fromStdString(picturePath)));
 
-    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"NwPg")));
-    mAnswer = GTextUtils::ConvertNarrowToWide(moviePath);
-    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Moov")));
-    GUIQuickTimeMovie* movie = ShownMovie();
-    ASSERT_NE(nullptr, movie);
-    const SMovieOnPage seen = Measure(*movie);
-    const GRealRect margins = movie->GetControlMargins();
-    const double pixel = 1.0 / PixelsPerInch(seen, *mView);
-    for (const double margin : {margins.left, margins.top, margins.right, margins.bottom})
-        EXPECT_LT(margin, 40 * pixel) << "a strip of screen pixels";
-    EXPECT_NEAR(320.0 / 96.0, seen.frame.Width(), 0.05);
-    EXPECT_NEAR(240.0 / 96.0, seen.frame.Height(), 0.05);
-    EXPECT_TRUE(seen.bounds.IsInside(seen.page));
+    const struct
+    {
+        const wchar_t* command;
+        int type;
+        std::string path;
+    } cases[] = {{L"Moov", 74, moviePath}, {L"Pict", 75, picturePath}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"NwPg")));
+        mAnswer = GTextUtils::ConvertNarrowToWide(c.path);
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(c.command)));
+        GUIQuickTime* media = nullptr;
+        ASSERT_TRUE(SettleUntil(
+            [&]
+            {
+                GPage* page = GetAppBrain()->GetCurrentPage();
+                const std::vector<int> ids = page->GetObjectIDsByTypeVector({c.type});
+                media = ids.size() == 1 ? dynamic_cast<GUIQuickTime*>(GStdObject::GetObjectPtrFromID(ids[0]))
+                                        : nullptr;
+                return media && media->GetFrameAspect() > 0.0 && !media->GetFrameRect().IsEmpty();
+            }));
+        const SMovieOnPage seen = Measure(*media);
+        const GRealRect margins = media->GetControlMargins();
+        const double pixel = 1.0 / PixelsPerInch(seen, *mView);
+        for (const double margin : {margins.left, margins.top, margins.right, margins.bottom})
+            EXPECT_LT(margin, 40 * pixel) << "a strip of screen pixels";
+        EXPECT_NEAR(320.0 / 96.0, seen.frame.Width(), 0.05);
+        EXPECT_NEAR(240.0 / 96.0, seen.frame.Height(), 0.05);
+        EXPECT_TRUE(seen.bounds.IsInside(seen.page));
+    }
 }
