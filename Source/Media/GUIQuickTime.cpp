@@ -910,7 +910,9 @@ GRealRect GUIQuickTime::GetControlMargins() const
 double GUIQuickTime::PagePixels(double n)
 {
     GPage* page = GetCurrentPage(false);
-    if (!page)
+    // A page not drawn yet has no scale of its own (one inch a pixel):
+    // screen pixels until it has.
+    if (!page || page->GetDrawingContext().mLogicalRect.IsEmpty())
         return GDrawing::PixelsToPageUnits(n);
     return page->GetDrawingContext().DeviceToLogicalDistance(n);
 }

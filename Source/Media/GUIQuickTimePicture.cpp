@@ -31,11 +31,14 @@ constexpr const wchar_t* kTopArea = L"PictureTopControl";
 constexpr int kFileNotFound = -2042;
 constexpr int kUndecodable = -1;
 
-// Page units of n pixels in the current page's drawing context.
+// Page units of n pixels in the current page's drawing context; screen
+// pixels while the page was never drawn (its context has no scale yet).
 double CurrentPagePixels(double n)
 {
     GPage* page = GetCurrentPage(false);
-    return page ? page->GetDrawingContext().DeviceToLogicalDistance(n) : GDrawing::PixelsToPageUnits(n);
+    return page && !page->GetDrawingContext().mLogicalRect.IsEmpty()
+               ? page->GetDrawingContext().DeviceToLogicalDistance(n)
+               : GDrawing::PixelsToPageUnits(n);
 }
 } // namespace
 

@@ -116,6 +116,10 @@ TEST_F(PictureObject, ANewPictureTakesItsSizeAndOneWiderThanTheMaximumIsScaledDo
         int height;
         double scale;
     } cases[] = {{"small.png", 20, 10, 1.0}, {"wide.jpg", 1000, 400, 0.8}, {"edge.bmp", 800, 20, 1.0}};
+    // The page as a paint leaves it: 72 of its window's pixels an inch.
+    const GRealRect page = mPage->GetXBounds();
+    mPage->GetDrawingContext().SetTransformation(page, GRealRect(0, 0, page.Width() * 72, page.Height() * 72));
+    ASSERT_NEAR(1.0 / 72, PagePixels(1), 1e-9);
     for (const Case& c : cases)
     {
         GUIQuickTimePicture* picture = Insert(Picture(c.name, c.width, c.height));

@@ -375,6 +375,31 @@ TEST_F(ConnectionMenus, TheRemoteListsFollowTheirFamiliesAndAGPSEntryWithoutAPor
     EXPECT_TRUE(remote->IsItemGrayed(3));
 }
 
+// Nothing to set up or retrieve: each list of the Remote popup, opened after
+// the Experiment menu and the Remote popup, holds only its "(None)" entry,
+// and that entry stays grey, as it chooses nothing.
+TEST_F(ConnectionMenus, AnEmptyRemoteListsNoneEntryStaysGreyWhenTheListOpens)
+{
+    COwnerDrawMenu* experiment = Popup(L"ZUZI_MENU_EXPERIMENT");
+    COwnerDrawMenu* remote = Popup(L"ZUZI_MENU_EXPERIMENT_REMOTE");
+    ASSERT_TRUE(experiment && remote);
+    for (const wchar_t* key : {L"ZUZI_MENU_EXPERIMENT_REMOTE_SETUP", L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS",
+                               L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TARVIK",
+                               L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_SOLVANTA"})
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(key));
+        COwnerDrawMenu* list = Popup(key);
+        ASSERT_NE(nullptr, list);
+        mFrame->OnInitMenuPopup(experiment);
+        mFrame->OnInitMenuPopup(remote);
+        EXPECT_FALSE(ItemEnabled(*remote, list));
+        mFrame->OnInitMenuPopup(list);
+        ASSERT_EQ(1, list->GetMenuItemCount());
+        EXPECT_EQ(Key(L"ZUZI_MENU_NO_ITEM"), list->GetRecords()[0].label);
+        EXPECT_TRUE(list->IsItemGrayed(0));
+    }
+}
+
 // Twenty-one wireless sensors with logged runs fill the TMRS retrieve list
 // past its twenty items: its More item offers every entry of that list (the
 // search for a sensor first, then the sensors), and the entry chosen there

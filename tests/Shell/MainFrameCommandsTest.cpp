@@ -592,6 +592,37 @@ TEST_F(MainFrameCommands, ReplayAndTheDataBrowserAreCheckedOnlyWhileTheirWindows
     }
 }
 
+// Analyze > Draw Prediction waits for a press on a graph: its item carries
+// the mark while the current page is in prediction mode, on after the
+// command, off after it again.
+TEST_F(MainFrameCommands, DrawPredictionIsCheckedWhileThePageWaitsForThePrediction)
+{
+    RecordingBrain& brain = Recording();
+    GPage* page = brain.GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    const int command = GDynamicMenus::OSGetCommandIDFromMenuCode(L"Pred");
+    COwnerDrawMenu menu;
+    menu.AppendMenu(COwnerDrawMenu::MF_OWNERDRAW, static_cast<std::uintptr_t>(command), L"Item", std::wstring());
+    const auto checked = [&]
+    {
+        CWinMainFrame::SCommandUpdate item;
+        item.commandID = command;
+        item.menu = &menu;
+        item.position = 0;
+        EXPECT_TRUE(mFrame->OnUpdateCommand(item));
+        EXPECT_EQ(menu.IsItemChecked(0) ? 1 : 0, menu.GetRecords()[0].checkState);
+        return menu.IsItemChecked(0);
+    };
+    EXPECT_FALSE(checked());
+    for (const bool on : {true, false})
+    {
+        SCOPED_TRACE(on);
+        mFrame->OnMenuCommand(command, -1);
+        EXPECT_EQ(on, page->GetPredictionMode());
+        EXPECT_EQ(on, checked());
+    }
+}
+
 TEST_F(MainFrameCommands, BoldIsCheckedByTheEditedTextAndTheMarkStaysWithoutOne)
 {
     RecordingBrain& brain = Recording();

@@ -39,6 +39,7 @@
 #include "GUtils.h"
 #include "GXDrawingContext.h"
 #include "ModalDialogs.h"
+#include "PlatformTonePlayer.h"
 #include "ScopedDeviceListing.h"
 #include "ZIVABrain.h"
 
@@ -58,6 +59,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -66,6 +68,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -266,6 +269,11 @@ protected:
     {
         if (mFrame->OnCreate() != 0)
             return nullptr;
+        // As the program starts: the view makes its floating windows (the
+        // Data Browser among them) before the first paint makes the brain.
+        mView->OnInitialUpdate();
+        // The tests give the heartbeat themselves (Settle), when they wait.
+        CWinChildView::KillTimer(CWinChildView::kHeartbeatTimerID);
         mFrame->resize(width, height);
         mFrame->show();
         QElapsedTimer waited;
@@ -504,17 +512,96 @@ const std::map<std::wstring, const char*> kQuietCommands = {
 const std::map<std::wstring, const char*> kNotIssued = {
     {L"DASS", "Debug > Assert: the fatal error report, which ends the program"},
 };
+
+// The tones a command plays, recorded instead of sounded.
+class ToneRecorder : public PlatformTonePlayer
+{
+public:
+    ToneRecorder() { PlatformTonePlayer::Install(this); }
+    ~ToneRecorder() override { PlatformTonePlayer::Install(nullptr); }
+    void PlayTone(int frequency, int) override
+    {
+        if (frequency > 0)
+            ++tones;
+    }
+    int tones = 0;
+};
+
+// A command that acts only in a situation the lesson does not have by
+// itself: what is selected when it is issued, what is done to the lesson
+// just before (nothing when empty), and why.
+struct SSituation
+{
+    int selected = 70;
+    std::function<void(GPage&)> make;
+    const char* why = "";
+};
+
+GUIGraph2D* GraphOf(GPage& page)
+{
+    const std::vector<int> graphs = page.GetObjectIDsByTypeVector({70});
+    return graphs.empty() ? nullptr : dynamic_cast<GUIGraph2D*>(GStdObject::GetObjectPtrFromID(graphs.front()));
+}
+
+// The graph zoomed into a corner of its data: an autoscale has something to
+// undo.
+void ZoomGraph(GPage& page)
+{
+    if (GUIGraph2D* graph = GraphOf(page))
+    {
+        graph->SetAxisRanges(2.0, 4.0, 5.0, 8.0, 5.0, 8.0);
+        graph->InvalidateAndRedraw();
+    }
+}
+
+const std::map<std::wstring, SSituation> kSituations = {
+    {L"AScl", {70, ZoomGraph, "Analyze > Autoscale: the lesson's graph is autoscaled already"}},
+    {L"ASc0", {70, ZoomGraph, "Analyze > Autoscale From 0: the lesson's graph is autoscaled already"}},
+    {L"AScg", {70, ZoomGraph, "the toolbar's Autoscale: the lesson's graph is autoscaled already"}},
+    {L"MvFw", {73, {}, "Page > Bring Forward: the graph lies in front already; the table lies behind it"}},
+    {L"UEnW",
+     {70,
+      [](GPage& page)
+      {
+          // A page of another shape than the window's, as one saved on
+          // another screen.
+          GRealRect bounds = page.GetXBounds();
+          bounds.bottom = bounds.top + bounds.Height() * 0.7;
+          page.SetXBounds(bounds);
+          page.OS_XInvalidateAll();
+      },
+      "Page > Use Entire Window: the lesson's page has the window's shape already"}},
+    {L"EHIA",
+     {70,
+      [](GPage&)
+      {
+          // An interface (one added offline) whose window is on the screen.
+          if (CWinMainFrame* frame = CWinTarn::GetApp()->GetMainFrame())
+              frame->OnMenuCommand(CommandOf(L"AdTR"), -1);
+      },
+      "Experiment > Hide Interfaces: the lesson has no interface window to hide"}},
+    {L"ENSC",
+     {70,
+      [](GPage&)
+      {
+          if (CWinMainFrame* frame = CWinTarn::GetApp()->GetMainFrame())
+          {
+              frame->OnMenuCommand(CommandOf(L"AdTR"), -1);
+              frame->OnMenuCommand(CommandOf(L"EHIA"), -1);
+          }
+      },
+      "Experiment > Set Up Sensors > (an interface): the lesson has no interface; one added offline, its "
+      "window hidden, is shown again"}},
+};
 } // namespace
 
 // Every command code of the menu description (the menu bar, the toolbars,
 // the keys and the right-button menus), issued as the menus issue it with
-// the graph, else the table, else nothing selected: each one that is enabled
-// opens a window, changes the document or changes what the window shows.
-//
-// Disabled while these commands, issued with the graph selected, still show
-// nothing and change nothing here: FAuG ExCo EHIA ENOR RGP0 RTa0 RVQ0 DBrw
-// AScl ASc0 Pred MvFw UEnW AScg. Run it with --gtest_also_run_disabled_tests.
-TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChangesSomethingOrIsDisabled)
+// the graph, else the table, else nothing selected (or in its situation):
+// each one that is enabled opens a window, changes the document, changes
+// what the window shows, plays a sound, or changes its own menu item (the
+// check mark of a mode, the length the extend command offers).
+TEST_F(LessonWindow, EveryCommandOfTheMenuDescriptionOpensAWindowOrChangesSomethingOrIsDisabled)
 {
     // Needs an X server (windows really shown and grabbed): the
     // LessonWindowScreenshot test runs it under xvfb-run.
@@ -596,6 +683,8 @@ TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChan
         EXPECT_EQ(text, serialized()) << "the document changes by itself";
     }
 
+    ToneRecorder tones;
+    bool restoreLesson = false;
     std::vector<std::string> dead;
     std::vector<std::string> walked;
     std::vector<std::string> disabled;
@@ -610,10 +699,16 @@ TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChan
         std::cerr << "WALK " << name << std::endl;
 
         bool issued = false;
-        for (const int selected : {70, 73, 0})
+        const auto situation = kSituations.find(command.code);
+        const bool inSituation = situation != kSituations.end();
+        std::vector<int> selections{70, 73, 0};
+        if (inSituation)
+            selections = {situation->second.selected};
+        for (const int selected : selections)
         {
-            if (!intact())
+            if (!intact() || restoreLesson)
             {
+                restoreLesson = false;
                 // The lesson's snapshot was taken before any interface was
                 // added: the interfaces the walk added go first, as a user
                 // would remove them, so that no sensor is left holding a
@@ -622,32 +717,68 @@ TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChan
                     controller->RemoveAllInterfaces();
                 std::wistringstream stream(lesson);
                 document->RestoreUndo(&stream, cells, true, true);
-                Settle();
+                // Shown as an undo shows it, and laid out before it is used.
+                document->SetCurrentPageIndex(0, true);
+                brain->GetCurrentPage()->MarkAllObjectsStale();
+                ASSERT_TRUE(SettleUntil(
+                    [&]
+                    {
+                        GUIGraph2D* graph = GraphOf(*brain->GetCurrentPage());
+                        return graph && graph->GetDataAreaRect().Width() > 0;
+                    }))
+                    << "the lesson's graph is drawn again after " << name;
                 ASSERT_TRUE(intact()) << "the lesson came back after " << name;
             }
             select(selected);
+            if (inSituation && situation->second.make)
+            {
+                situation->second.make(*brain->GetCurrentPage());
+                Settle();
+                // What the situation made goes again after the command.
+                restoreLesson = true;
+            }
             document->SetModified(true);
             // The command's item as its menu shows it when it opens.
             COwnerDrawMenu* menu = nullptr;
             int position = -1;
             bool enabled = false;
-            if (command.inMenuBar && !command.popups.empty())
+            // The popups open one after the other, each from its item in
+            // the one before; a popup whose item is grey cannot be opened.
+            bool reachable = true;
+            const auto openMenus = [&]
             {
+                reachable = true;
+                COwnerDrawMenu* parent = nullptr;
                 for (const std::wstring& key : command.popups)
                 {
                     menu = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(key.c_str()));
                     ASSERT_NE(nullptr, menu) << GTextUtils::ConvertWideToNarrow(key);
+                    if (parent)
+                        for (int i = 0; i < parent->GetMenuItemCount(); ++i)
+                            if (parent->GetSubMenu(i) == menu && parent->IsItemGrayed(i))
+                                reachable = false;
                     mFrame->OnInitMenuPopup(menu);
+                    parent = menu;
                 }
+            };
+            if (command.inMenuBar && !command.popups.empty())
+            {
+                openMenus();
+                // A list's first entry (past the fixed entries some lists
+                // begin with) has the list's first ID.
                 if (command.dynamic)
-                    position = menu->GetMenuItemCount() > 0 ? 0 : -1;
+                {
+                    for (int i = menu->GetMenuItemCount() - 1; i >= 0; --i)
+                        if (!menu->GetSubMenu(i) && static_cast<int>(menu->GetRecords()[i].command) == id)
+                            position = i;
+                }
                 else
                     for (int i = 0; i < menu->GetMenuItemCount(); ++i)
                         if (!menu->GetSubMenu(i) && static_cast<int>(menu->GetRecords()[i].command) == id)
                             position = i;
                 // A command its menu leaves out in this document (one that
                 // applies to other hardware or documents) cannot be chosen.
-                enabled = position >= 0 && !menu->IsItemGrayed(position) &&
+                enabled = reachable && position >= 0 && !menu->IsItemGrayed(position) &&
                           menu->GetItemAction(position)->isEnabled();
             }
             else
@@ -659,23 +790,39 @@ TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChan
             if (!enabled)
                 continue;
 
+            // The item's text and check mark as its menu shows them.
+            const auto item = [&]
+            {
+                if (!menu || command.dynamic || position < 0 || position >= menu->GetMenuItemCount())
+                    return std::wstring();
+                const COwnerDrawMenuItem& record = menu->GetRecords()[static_cast<std::size_t>(position)];
+                return record.label + L"|" + std::to_wstring(record.checkState);
+            };
+            const std::wstring itemBefore = item();
             const std::wstring before = serialized();
             const QImage beforeShot = shot();
             watch.Clear();
             clipboardChanged = false;
+            tones.tones = 0;
             if (menu)
                 menu->GetItemAction(position)->trigger();
             else
                 mFrame->OnMenuCommand(id, -1);
             const QImage afterShot = shot();
-            const bool changed = serialized() != before || afterShot != beforeShot || clipboardChanged ||
-                                 !watch.Shown().empty() || !watch.Hidden().empty();
+            bool changed = serialized() != before || afterShot != beforeShot || clipboardChanged ||
+                           !watch.Shown().empty() || !watch.Hidden().empty() || tones.tones > 0;
+            if (!changed && menu && !command.dynamic)
+            {
+                openMenus();
+                changed = item() != itemBefore;
+            }
             watch.CloseOpenWindows();
             if (ZIVABrain* controller = brain->GetDUDBrainPtr(); controller && controller->IsCollecting())
                 mFrame->OnMenuCommand(CommandOf(L"Coll"), -1);
             issued = true;
             if (!changed && !kQuietCommands.count(command.code))
-                dead.push_back(name + " (selected " + std::to_string(selected) + ")");
+                dead.push_back(name + " (selected " + std::to_string(selected) +
+                               (inSituation ? std::string(", given: ") + situation->second.why : std::string()) + ")");
             if (changed && kQuietCommands.count(command.code))
                 ADD_FAILURE() << name << " is listed as quiet but showed or changed something";
             break;
@@ -691,6 +838,86 @@ TEST_F(LessonWindow, DISABLED_EveryCommandOfTheMenuDescriptionOpensAWindowOrChan
         off += name + " ";
     std::cout << "walked " << walked.size() << " commands; disabled here: " << off << std::endl;
     EXPECT_GT(walked.size(), 100u);
+}
+
+// The lesson in prediction mode: the Analyze menu shows Draw Prediction
+// checked; with nothing to retrieve, the Remote popup's lists are grey and
+// the GPS list, opened all the same, shows its "(None)" entry grey
+// (analyze-prediction.png, remote-empty-lists.png in the build folder).
+TEST_F(LessonWindow, ScreenshotOfPredictionModeAndTheEmptyRemoteLists)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    mFrame->OnMenuCommand(CommandOf(L"Pred"), -1);
+    Settle();
+    ASSERT_TRUE(mPage->GetPredictionMode());
+
+    // Each popup opens from its item, as a person opens it; the image shows
+    // them side by side.
+    const auto shoot = [&](const std::vector<const wchar_t*>& keys, const QString& file)
+    {
+        std::vector<COwnerDrawMenu*> menus;
+        for (const wchar_t* key : keys)
+            menus.push_back(CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(key)));
+        for (COwnerDrawMenu* menu : menus)
+            ASSERT_NE(nullptr, menu);
+        std::vector<int> tops{0};
+        menus[0]->popup(mFrame->mapToGlobal(QPoint(200, 30)));
+        Settle();
+        for (std::size_t m = 1; m < menus.size(); ++m)
+            for (int i = 0; i < menus[m - 1]->GetMenuItemCount(); ++i)
+                if (menus[m - 1]->GetSubMenu(i) == menus[m])
+                {
+                    const QRect item = menus[m - 1]->actionGeometry(menus[m - 1]->GetItemAction(i));
+                    menus[m]->popup(menus[m - 1]->mapToGlobal(item.topRight()));
+                    tops.push_back(tops.back() + item.top());
+                    Settle();
+                }
+        ASSERT_EQ(menus.size(), tops.size());
+        int width = 0;
+        int height = 0;
+        for (std::size_t m = 0; m < menus.size(); ++m)
+        {
+            width += menus[m]->width();
+            height = std::max(height, tops[m] + menus[m]->height());
+        }
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            int left = 0;
+            for (std::size_t m = 0; m < menus.size(); ++m)
+            {
+                painter.drawImage(left, tops[m], menus[m]->grab().toImage());
+                left += menus[m]->width();
+            }
+        }
+        for (auto m = menus.rbegin(); m != menus.rend(); ++m)
+            (*m)->hide();
+        Settle();
+        EXPECT_TRUE(image.save(ShotPath(file)));
+    };
+
+    COwnerDrawMenu* analyze = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(L"ZUZI_MENU_ANALYZE"));
+    ASSERT_NE(nullptr, analyze);
+    mFrame->OnInitMenuPopup(analyze);
+    const int predict = CommandOf(L"Pred");
+    bool checked = false;
+    for (int i = 0; i < analyze->GetMenuItemCount(); ++i)
+        if (static_cast<int>(analyze->GetRecords()[static_cast<std::size_t>(i)].command) == predict)
+            checked = analyze->IsItemChecked(i);
+    EXPECT_TRUE(checked);
+    shoot({L"ZUZI_MENU_ANALYZE"}, QStringLiteral("analyze-prediction.png"));
+
+    COwnerDrawMenu* gps =
+        CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Text(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"));
+    ASSERT_NE(nullptr, gps);
+    shoot({L"ZUZI_MENU_EXPERIMENT", L"ZUZI_MENU_EXPERIMENT_REMOTE", L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_GPS"},
+          QStringLiteral("remote-empty-lists.png"));
+    ASSERT_EQ(1, gps->GetMenuItemCount());
+    EXPECT_TRUE(gps->IsItemGrayed(0));
 }
 
 // --- Files ---

@@ -1039,6 +1039,14 @@ bool CWinMainFrame::OnUpdateCommand(SCommandUpdate& update)
 
 void CWinMainFrame::OnUpdateAlwaysEnabled(SCommandUpdate& update)
 {
+    // An empty list's "(None)" entry, added greyed with the list's first ID,
+    // chooses nothing: it stays grey.
+    if (update.menu && update.position >= 0 && update.position < update.menu->GetMenuItemCount() &&
+        (update.menu->GetRecords()[static_cast<std::size_t>(update.position)].flags & COwnerDrawMenu::MF_GRAYED))
+    {
+        SetEnabled(update, false);
+        return;
+    }
     SetEnabled(update, true);
 }
 
@@ -1062,6 +1070,7 @@ void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
     case 3115:
         OnUpdateAnalyzeAll(update, L"TgTg");
         return;
+    case 3100:
     case 3111:
     case 3112:
     case 3523:
@@ -1133,6 +1142,13 @@ void CWinMainFrame::OnUpdateCheckAndEnable(SCommandUpdate& update)
         // flag is set for windows never shown.
         GDataBrowser* browser = brain->GetDataBrowser();
         checked = browser && browser->OSIsVisible();
+    }
+    else if (brain && update.commandID == 3100)
+    {
+        // Prediction mode waits for a press on a graph: the mark is all
+        // that tells it is on.
+        GPage* page = brain->GetCurrentPage();
+        checked = page && page->GetPredictionMode();
     }
     else if (brain)
     {
