@@ -336,6 +336,10 @@ int ZIVASource::DUDStopLiveReadouts()
     if (!handler || !handler->IsLiveReading())
         return 0;
     handler->StopLiveReadouts();
+    // A line that is gone brings no records after the stop: nothing to
+    // wait for or to clear (a program closing after an unplug waits not).
+    if (mDeviceIO && mDeviceIO->IsLineGone())
+        return 0;
     DUDPauseAfterStop();
     if (mDeviceIO)
         mDeviceIO->ClearIO();

@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -264,6 +265,59 @@ TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmapOfItsSize)
     EXPECT_TRUE(huge->OSHoldsBitmapImages());
     EXPECT_LE(CWinXOffscreenBitmap::GetElementBudgetBytesUsed() - before,
               2 * 4LL * window->width() * window->height());
+}
+
+// A page may hold any number of objects as large as its window (a document
+// of three hundred such boxes took seconds a paint). One paint passes over
+// element bitmaps for at most its allowance of window areas; the objects
+// past it draw straight onto the page, the topmost still over the rest.
+TEST_F(PagePlatform, APaintOfManyWindowSizedObjectsKeepsToItsAllowanceOfBitmapWork)
+{
+    const GXColor green(0, 0xFFFF, 0);
+    const GXColor blue(0, 0, 0xFFFF);
+    mFrame->show();
+    mPage->ShowPage();
+    ASSERT_TRUE(mPage->OSHasWindow());
+    QWidget* window = mPage->OSGetWindow()->GetWindow();
+    for (const int count : {3, 300})
+    {
+        SCOPED_TRACE(testing::Message() << count << " objects");
+        std::vector<GUIRect*> objects;
+        for (int i = 0; i < count; ++i)
+        {
+            auto* object = Add<GUIRect>(GRealRect(-1, -1, 11, 8.5));
+            object->OS_XInitializeOSUIObject(mPage);
+            objects.push_back(object);
+        }
+        const std::vector<GUIObject*>& order = mPage->GetGUIObjectPtrVector();
+        ASSERT_EQ(static_cast<std::size_t>(count), order.size());
+        for (GUIObject* object : order)
+        {
+            SOvalAndRectOptions options = GUIRect::GetDefaultOptions();
+            options.contentTransparent = false;
+            options.contentColor = object == order.back() ? blue : green;
+            static_cast<GUIRect*>(object)->SetOptions(options);
+        }
+        const long long windowPixels = static_cast<long long>(window->width()) * window->height();
+        ASSERT_GT(windowPixels, 0);
+        for (const char* paint : {"first paint", "again"})
+        {
+            SCOPED_TRACE(paint);
+            const QImage shot = window->grab().toImage();
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_LE(CWinXOffscreenBitmap::GetPaintPixelsPassed(),
+                      CWinXOffscreenBitmap::kPaintWindowAreas * windowPixels);
+            EXPECT_EQ(qRgb(0, 0, 255), shot.pixel(shot.width() / 2, shot.height() / 2) | 0xFF000000u);
+            const auto holding = std::count_if(objects.begin(), objects.end(),
+                                               [](GUIRect* object) { return object->OSHoldsBitmapImages(); });
+            if (count * 2 <= CWinXOffscreenBitmap::kPaintWindowAreas)
+                EXPECT_EQ(count, holding) << "an ordinary page keeps every object's bitmaps";
+            else
+                EXPECT_LE(holding, CWinXOffscreenBitmap::kPaintWindowAreas);
+        }
+        for (GUIRect* object : objects)
+            ASSERT_TRUE(GStdObject::DeleteChildByID(mPage, object->GetID()));
+    }
 }
 
 TEST_F(PagePlatform, AHiddenPageHoldsNoBitmaps)

@@ -25,8 +25,59 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DUNMAR_ALLOCATIONS_SEEN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUNMAR_ALLOCATIONS_SEEN 1
+#endif
+#endif
+#ifdef DUNMAR_ALLOCATIONS_SEEN
+// The sanitizer runtime's own (its header comes with clang only).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*seen)(const volatile void*, std::size_t),
+                                                         void (*freed)(const volatile void*));
+#endif
+
 namespace
 {
+// The largest single allocation of the process (FFmpeg's included) while
+// one lives: the sanitizer's allocator reports each. -1 in a build without
+// it.
+class LargestAllocation
+{
+public:
+    LargestAllocation()
+    {
+#ifdef DUNMAR_ALLOCATIONS_SEEN
+        // Hooks cannot be taken out again: installed once, they record
+        // only while an instance lives.
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Seen, &Freed) != 0;
+        sAvailable = installed;
+#endif
+        sLargest = 0;
+        sRecording = true;
+    }
+    ~LargestAllocation() { sRecording = false; }
+    LargestAllocation(const LargestAllocation&) = delete;
+    LargestAllocation& operator=(const LargestAllocation&) = delete;
+    long long Bytes() const { return sAvailable ? static_cast<long long>(sLargest.load()) : -1; }
+
+private:
+    static void Seen(const volatile void*, std::size_t size)
+    {
+        if (!sRecording)
+            return;
+        std::size_t was = sLargest.load();
+        while (size > was && !sLargest.compare_exchange_weak(was, size))
+        {
+        }
+    }
+    static void Freed(const volatile void*) {}
+    static inline std::atomic<bool> sRecording{false};
+    static inline std::atomic<std::size_t> sLargest{0};
+    static inline bool sAvailable = false;
+};
+
 class MovieDrawing : public MovieFixture
 {
 protected:
@@ -350,18 +401,43 @@ TEST_F(MovieDrawing, TheSurfaceIsNoLargerThanTheMovieShowsAndFollowsItsSize)
 }
 
 // Frames whose own headers declare a picture past the largest (the file
-// saying 64 by 48) are not decoded: the decoder makes no picture of their
-// size, and the movie draws without them.
+// saying 640 by 480) are not decoded: the decoder makes no picture of their
+// size, neither while the movie's streams are read nor while it draws, and
+// the movie draws without them. The frames are large enough (noise, at a
+// high rate) for the decoder to take their declared size as plausible.
 TEST_F(MovieDrawing, FramesDeclaringAPicturePastTheLargestAreNotDecoded)
 {
     MovieSpec spec;
     spec.codec = "mjpeg";
-    spec.frames = 4;
-    spec.frameHeaderWidth = 16000;
-    spec.frameHeaderHeight = 16000;
-    GUIQuickTimeMovie* movie = Insert(Movie("lying-frames.avi", spec));
+    spec.frames = 3;
+    spec.width = 640;
+    spec.height = 480;
+    spec.bitRate = 200000000;
+    spec.paint = [](int n, std::uint8_t* luma, int stride)
+    {
+        std::uint32_t state = 12345u + static_cast<std::uint32_t>(n);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+            {
+                state = state * 1664525u + 1013904223u;
+                luma[y * stride + x] = static_cast<std::uint8_t>(state >> 24);
+            }
+    };
+    // 33,587,200 pixels: just past the largest picture.
+    spec.frameHeaderWidth = 8192;
+    spec.frameHeaderHeight = 4100;
+    const std::wstring path = Movie("lying-frames.avi", spec);
+    ASSERT_GT(std::filesystem::file_size(GTextUtils::ConvertWideToNarrow(path)), 3u * 140000u)
+        << "frames too small for the decoder to believe their size";
+    // One plane of the declared size takes 33,587,200 bytes; the frames'
+    // real pictures a tenth of that all together.
+    const long long plane = 8192LL * 4100;
+    const LargestAllocation largest;
+    GUIQuickTimeMovie* movie = Insert(path);
+    if (largest.Bytes() >= 0)
+        EXPECT_LT(largest.Bytes(), plane / 4) << "a picture of the declared size was made while opening";
     ASSERT_NE(nullptr, movie);
-    for (int frame : {0, 2, 3})
+    for (int frame : {0, 1, 2})
     {
         movie->SetCurrentTimeValue(frame);
         RecordedDrawing drawing;
@@ -369,5 +445,7 @@ TEST_F(MovieDrawing, FramesDeclaringAPicturePastTheLargestAreNotDecoded)
     }
     EXPECT_EQ(kQTMovieFrameReady, movie->GetState());
     EXPECT_EQ(0, movie->movie->GetDecodedPictureCount());
+    if (largest.Bytes() >= 0)
+        EXPECT_LT(largest.Bytes(), plane / 4) << "a picture of the declared size was made while drawing";
 }
 } // namespace

@@ -690,19 +690,38 @@ TEST_F(DigitalRTTest, AStopAfterTheInterfaceFellSilentReturnsSoonAndKeepsTheRun)
 // Records the interface sent before it took the stop are still on their way
 // when live readouts stop: the stop waits for them before clearing the
 // input, so a collection started next reads none of them as data.
-TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayBeforeClearing)
+// A line that went (the interface unplugged, the source has seen it hang
+// up) brings no records after the stop: the stop does not wait for them,
+// so that closing the program after an unplug is not kept waiting.
+TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayUnlessTheLineWent)
 {
-    TarvikPeer peer({"good", "live=1.5", "every=10"});
-    WaitNotingSource* source = ConnectAs<WaitNotingSource>(peer);
-    Add(source, 1, L"VP5");
-    TestDigitalRT* handler = Handler(source);
-    ASSERT_EQ(1, source->MarkAndStartLiveReadouts());
-    ASSERT_TRUE(handler->IsLiveReading());
-    source->DUDStopLiveReadouts();
-    EXPECT_EQ(1, source->mWaits);
-    EXPECT_TRUE(source->mWorkerStoppedFirst);
-    EXPECT_FALSE(handler->IsLiveReading());
-    EXPECT_EQ(0, source->DUDBytesAvailableFromInterface()) << "the records under way were cleared";
+    for (const bool unplugged : {false, true})
+    {
+        SCOPED_TRACE(unplugged ? "the line went" : "the line is there");
+        TarvikPeer peer({"good", "live=1.5", "every=10"});
+        WaitNotingSource* source = ConnectAs<WaitNotingSource>(peer);
+        ASSERT_NE(nullptr, source);
+        Add(source, 1, L"VP5");
+        TestDigitalRT* handler = Handler(source);
+        ASSERT_EQ(1, source->MarkAndStartLiveReadouts());
+        ASSERT_TRUE(handler->IsLiveReading());
+        if (unplugged)
+        {
+            peer.End();
+            ASSERT_TRUE(WaitFor([&] { return source->DUDBytesAvailableFromInterface() < 0; }))
+                << "the hang-up is seen";
+        }
+        source->DUDStopLiveReadouts();
+        EXPECT_FALSE(handler->IsLiveReading());
+        if (unplugged)
+        {
+            EXPECT_EQ(0, source->mWaits);
+            continue;
+        }
+        EXPECT_EQ(1, source->mWaits);
+        EXPECT_TRUE(source->mWorkerStoppedFirst);
+        EXPECT_EQ(0, source->DUDBytesAvailableFromInterface()) << "the records under way were cleared";
+    }
 }
 
 // While the run finishes a record of the live record's size is no live

@@ -61,6 +61,11 @@ PlatformRect ShownPart(const GXDrawingContext& context, const PlatformRect& elem
     return IsEmpty(shown) ? PlatformRect{} : shown;
 }
 
+long long PixelsOf(const PlatformRect& rect)
+{
+    return IsEmpty(rect) ? 0 : (std::int64_t{rect.right} - rect.left) * (std::int64_t{rect.bottom} - rect.top);
+}
+
 // The rectangle counted from the element's top-left.
 PlatformRect FromElement(const PlatformRect& rect, const PlatformRect& element)
 {
@@ -193,6 +198,13 @@ void GXPageElement::OS_XRedrawContent(GXDrawingContext* context)
     const PlatformRect element = context->LogicalToDevice(mBounds);
     const PlatformRect shown = ShownPart(*context, element);
     mContentBitmap->SetHeldPart(FromElement(shown, element));
+    // Past the paint's allowance the element gives its content bitmap back
+    // and draws straight onto the page.
+    if (!CWinXOffscreenBitmap::TakeFromPaint(PixelsOf(shown)))
+    {
+        mContentBitmap->Free();
+        return;
+    }
     if (!mContentBitmap->Initialize(shown, context->mDeviceContext, true))
         return;
     StElementOnDevice onBitmap(context, mContentBitmap->GetMemoryDC(), element.left - shown.left,
@@ -228,6 +240,8 @@ bool GXPageElement::OS_XDrawOverContent(GXDrawingContext* context, const Platfor
     const QRect part = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & content.rect();
     if (part.isEmpty())
         return true;
+    if (!CWinXOffscreenBitmap::TakeFromPaint(static_cast<long long>(part.width()) * part.height()))
+        return false;
     if (!mCompositionBitmap->BeginScratch(content.width(), content.height(), part, mUnderlayBitmap->GetImageConst()))
         return false;
     CDC* target = context->mDeviceContext;
@@ -250,7 +264,9 @@ void GXPageElement::OS_XKeepUnderlay(GXDrawingContext* context)
         mUnderlayBitmap = new CWinXOffscreenBitmap;
         mUnderlayBitmap->SetInElementBudget(true);
     }
-    mUnderlayKept = mUnderlayBitmap->CopyImageOf(*mContentBitmap);
+    const QImage& content = mContentBitmap->GetImageConst();
+    mUnderlayKept = CWinXOffscreenBitmap::TakeFromPaint(static_cast<long long>(content.width()) * content.height()) &&
+                    mUnderlayBitmap->CopyImageOf(*mContentBitmap);
 }
 
 void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
@@ -292,6 +308,11 @@ void GXPageElement::OS_XCompose(GXDrawingContext* context)
             shown, PlatformRect{element.left + bx, element.top + by, element.right - bx, element.bottom - by});
     }
     CDC* page = context->mDeviceContext;
+    // Composing takes a pass over the part shown; past the paint's
+    // allowance the element draws straight onto the page (its bitmaps
+    // given back, so that the next paint does not compose them either).
+    if (mContentBitmap->HasImage() && !CWinXOffscreenBitmap::TakeFromPaint(PixelsOf(shown)))
+        OS_XFreeOffscreenBitmaps();
     if (!mContentBitmap->HasImage())
     {
         DrawWithoutBitmaps(*this, context, element, copied, true);

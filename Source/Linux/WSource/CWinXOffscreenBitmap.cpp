@@ -14,7 +14,37 @@ namespace
 // Drawing is the main thread's; the count is atomic all the same, as a
 // bitmap may be freed with its element on another thread's watch.
 std::atomic<long long> sElementBudgetBytesUsed{0};
+// What is left of the paint's allowance (negative outside a paint) and the
+// pixels element bitmaps passed over in it: the main thread's only.
+long long sPaintAllowanceLeft = -1;
+long long sPaintPixelsPassed = 0;
 } // namespace
+
+CWinXOffscreenBitmap::StPaint::StPaint(long long windowPixels) : mSavedAllowance(sPaintAllowanceLeft)
+{
+    sPaintAllowanceLeft = kPaintWindowAreas * std::max(windowPixels, 0LL);
+    sPaintPixelsPassed = 0;
+}
+
+CWinXOffscreenBitmap::StPaint::~StPaint()
+{
+    sPaintAllowanceLeft = mSavedAllowance;
+}
+
+bool CWinXOffscreenBitmap::TakeFromPaint(long long pixels)
+{
+    if (sPaintAllowanceLeft < 0)
+        return true;
+    if (pixels > sPaintAllowanceLeft)
+        return false;
+    sPaintAllowanceLeft -= pixels;
+    return true;
+}
+
+long long CWinXOffscreenBitmap::GetPaintPixelsPassed()
+{
+    return sPaintPixelsPassed;
+}
 
 CWinXOffscreenBitmap::CWinXOffscreenBitmap() = default;
 
@@ -95,6 +125,8 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
         MakeImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull())
         return false;
+    if (mInElementBudget)
+        sPaintPixelsPassed += width * height;
     mImage.fill(Qt::transparent);
     if (copy && mCopyBackground && deviceContext)
         deviceContext->CopyPixels(deviceRect, mImage);
@@ -121,6 +153,8 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
         return true;
     }
     FreeDC();
+    if (mInElementBudget)
+        sPaintPixelsPassed += width * height;
     // The source may have a painter of its own on it: its bytes are read
     // without detaching it.
     std::memcpy(mImage.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
@@ -136,6 +170,8 @@ bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part
         MakeImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull() || !MakeDC(nullptr))
         return false;
+    if (mInElementBudget)
+        sPaintPixelsPassed += static_cast<long long>(part.width()) * part.height();
     ReplacePart(start, part);
     return true;
 }
@@ -172,6 +208,8 @@ bool CWinXOffscreenBitmap::CopyImageOf(const CWinXOffscreenBitmap& other)
         if (!MakeImage(from.width(), from.height(), from.format()) || mImage.bytesPerLine() != from.bytesPerLine())
             return false;
     }
+    if (mInElementBudget)
+        sPaintPixelsPassed += static_cast<long long>(from.width()) * from.height();
     // Read without detaching: the other may have a painter on its image.
     std::memcpy(mImage.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
     return true;

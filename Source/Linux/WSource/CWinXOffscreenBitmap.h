@@ -33,6 +33,34 @@ public:
     // The bytes the images counted in the elements' budget take now.
     static long long GetElementBudgetBytesUsed();
 
+    // What one paint of a page window lets its elements' bitmaps pass over
+    // (fill, copy, compose), in areas of the window: objects tiling the
+    // window take about one, so this is room for several full-window
+    // objects stacked. A page may hold any number of objects, each as large
+    // as the window: past the allowance an element draws straight onto the
+    // page, and a paint's work on element bitmaps stays within it.
+    static constexpr long long kPaintWindowAreas = 8;
+    // For its scope, a paint of a window of the pixels: the allowance is
+    // kPaintWindowAreas of them and the count of pixels passed starts anew.
+    class StPaint
+    {
+    public:
+        explicit StPaint(long long windowPixels);
+        ~StPaint();
+        StPaint(const StPaint&) = delete;
+        StPaint& operator=(const StPaint&) = delete;
+
+    private:
+        long long mSavedAllowance;
+    };
+    // Whether a pass of an element bitmap over the pixels fits in what is
+    // left of the paint's allowance; taken from it when it does. Always
+    // true outside a paint (printing, copies: sized by their own limits).
+    static bool TakeFromPaint(long long pixels);
+    // The pixels element bitmaps were filled, copied or composed over in
+    // the current paint (or the last one).
+    static long long GetPaintPixelsPassed();
+
     // Whether this bitmap's image counts in the elements' budget (a page
     // element's bitmaps do, the page's own does not). Off at first.
     void SetInElementBudget(bool counted);

@@ -219,6 +219,7 @@ void CWinXPage::OnDraw(QPainter* painter, const QRect& client)
         mPage->DoAutoArrange();
 
     const PlatformRect device{0, 0, client.width(), client.height()};
+    const CWinXOffscreenBitmap::StPaint paint(static_cast<long long>(client.width()) * client.height());
     if (!bitmap->Initialize(device, &paintDC, false))
     {
         context.mDeviceContext = nullptr;
