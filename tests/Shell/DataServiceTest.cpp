@@ -28,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -227,6 +229,19 @@ public:
     {
         const auto answer = Transact(CWinDDE::kPoke, item, data);
         return answer ? answer->status : 0xFFFF;
+    }
+    // The most bytes the system holds on the line for a reader that does
+    // not read: a stream socket takes writes while what waits is below its
+    // send buffer, the last one at most half a buffer long. The service's
+    // socket has the system's default buffer, as this one; 0 when unknown.
+    std::uint64_t MostBytesOnTheLine() const
+    {
+        int bytes = 0;
+        socklen_t size = sizeof bytes;
+        if (::getsockopt(static_cast<int>(mSocket.socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &bytes, &size) != 0 ||
+            bytes <= 0)
+            return 0;
+        return 3 * static_cast<std::uint64_t>(bytes) / 2;
     }
     // The data pushed by advises so far.
     std::vector<std::string> Advises()
@@ -538,7 +553,9 @@ TEST_F(DataService, AProgramThatDoesNotReadIsNotReadUntilItDoes)
 // A text is no number for another program: a text cell answers NaN, whether
 // an imported comma-separated file or a user put it there. A column that
 // loses rows while its long answer goes out answers NaN for them, and the
-// answer keeps its length.
+// answer keeps its length. The service writes a long answer only a few steps
+// ahead of what the program reads: the rows past what it may have written
+// before the program reads are read from the column as it does.
 TEST_F(DataService, RequestPointsAnswersNaNForATextAndForARowGone)
 {
     TestFolder folder;
@@ -570,21 +587,30 @@ TEST_F(DataService, RequestPointsAnswersNaNForATextAndForARowGone)
     ASSERT_EQ(1u, answer.size());
     EXPECT_TRUE(std::isnan(answer[0]));
 
-    const std::uint32_t rows = 3 * CWinDDE::kRowsPerStep;
+    // What the service may have written before the program reads beyond
+    // what its socket keeps (64 kB): eight steps (more than the first, the
+    // four it keeps unsent and the one that crossed them) and what the
+    // system holds on the line. The rows past it cannot have been read from
+    // the column before they are deleted, however late this test runs.
+    const std::uint64_t line = client.MostBytesOnTheLine();
+    ASSERT_GT(line, 0u);
+    const std::uint64_t written = 8 * (8 * std::uint64_t{CWinDDE::kRowsPerStep}) + line + 64 * 1024;
+    const auto kept = static_cast<std::uint32_t>((written / 8 / CWinDDE::kRowsPerStep + 1) * CWinDDE::kRowsPerStep);
+    const std::uint32_t rows = kept + 2 * CWinDDE::kRowsPerStep;
     GDataSet* run = MakeDataSet(L"Long", {std::vector<double>(rows, 7.0)});
     GColumn* column = ColumnOf(run, 0);
     EXPECT_EQ(CWinDDE::kAck, client.Poke("PokePoints", U32(column->GetID()) + U32(1) + U32(rows)));
     client.Send(CWinDDE::kRequest, "RequestPoints", "");
     ASSERT_TRUE(WaitFor([] { return CWinDDE::sPointsRequests.empty(); }));
-    // The first step went with the frame; the rest is read from the column.
-    column->DeleteRows(2 * CWinDDE::kRowsPerStep, rows - 1);
-    ASSERT_EQ(2 * CWinDDE::kRowsPerStep, column->GetNumCells());
+    column->DeleteRows(kept, rows - 1);
+    ASSERT_EQ(kept, column->GetNumCells());
     const std::vector<Answer> answers = client.TakeAnswers(1);
     ASSERT_EQ(1u, answers.size());
     answer = Doubles(answers[0].data);
     ASSERT_EQ(std::size_t{rows}, answer.size());
-    EXPECT_EQ(7.0, answer[CWinDDE::kRowsPerStep - 1]);
-    for (std::uint32_t row = 2 * CWinDDE::kRowsPerStep; row < rows; ++row)
+    for (std::uint32_t row = 0; row < kept; ++row)
+        ASSERT_EQ(7.0, answer[row]) << row;
+    for (std::uint32_t row = kept; row < rows; ++row)
         ASSERT_TRUE(std::isnan(answer[row])) << row;
     EXPECT_EQ(U32(static_cast<std::uint32_t>(World().GetColumnIDs().size())),
               client.Request("RequestNumColumns")->data)

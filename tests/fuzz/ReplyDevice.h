@@ -3,11 +3,13 @@
 // read (a clear drops what is left of it), and the commands are kept, each
 // with the reply it was given. Written lines the peer does not answer (the
 // keep-alive) take no reply. A responder, when set, answers each command
-// instead, as a simulated interface would.
+// instead, as a simulated interface would. Its device mutex is this
+// process's own: a target may run beside another run of itself.
 #pragma once
 
 #include "GDeviceIO.h"
 #include "GPortRef.h"
+#include "LocalMutexTransport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class ReplyDevice : public GDeviceIO
+class ReplyDevice : public LocalMutexTransport
 {
 public:
     struct Exchange
@@ -25,7 +27,7 @@ public:
     };
 
     ReplyDevice(GStdObject* owner, const GPortRef* port, std::string unanswered = std::string())
-        : GDeviceIO(47, owner, port), mUnanswered(std::move(unanswered))
+        : LocalMutexTransport(47, owner, port), mUnanswered(std::move(unanswered))
     {
     }
     ~ReplyDevice() override

@@ -9,6 +9,7 @@
 #include "GTICARSFragment.h"
 #include "GTICARSPacket.h"
 #include "GTIQueryObject.h"
+#include "LocalMutexTransport.h"
 #include "MemoryTransport.h"
 
 #include <cstdio>
@@ -17,11 +18,12 @@
 namespace
 {
 // The bytes fed, and then a transport that has nothing more: a read
-// fails at once instead of waiting out a time-out.
-class FedTransport : public MemoryTransport
+// fails at once instead of waiting out a time-out. Its device mutex is this
+// process's own, as the other targets' are: they run side by side.
+class FedTransport : public WithLocalMutex<MemoryTransport>
 {
 public:
-    explicit FedTransport(const GPortRef* port) : MemoryTransport(nullptr, port) {}
+    explicit FedTransport(const GPortRef* port) : WithLocalMutex<MemoryTransport>(nullptr, port) {}
 
 protected:
     int OSRead(unsigned char* buffer, int* length, int maximum) override

@@ -17,6 +17,7 @@
 #include "GFTDISerialDevice.h"
 #include "GPortRef.h"
 #include "GTextUtils.h"
+#include "LocalMutexTransport.h"
 #include "ZIVAWattsUpSource.h"
 
 #include <algorithm>
@@ -29,11 +30,13 @@
 namespace
 {
 // The adapter's transport with the meter's bytes in memory: each read
-// takes what the current piece holds.
-class FedAdapter : public GFTDISerialDevice
+// takes what the current piece holds. Its device mutex is this process's
+// own: targets run side by side, and one holding a shared port name would
+// have the other's reads refused.
+class FedAdapter : public WithLocalMutex<GFTDISerialDevice>
 {
 public:
-    explicit FedAdapter(const GPortRef* port) : GFTDISerialDevice(nullptr, port) {}
+    explicit FedAdapter(const GPortRef* port) : WithLocalMutex<GFTDISerialDevice>(nullptr, port) {}
     void Feed(const std::string& bytes)
     {
         mIncoming = bytes;
