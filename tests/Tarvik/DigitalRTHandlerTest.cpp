@@ -688,8 +688,8 @@ TEST_F(DigitalRTTest, AStopAfterTheInterfaceFellSilentReturnsSoonAndKeepsTheRun)
 }
 
 // Records the interface sent before it took the stop are still on their way
-// when live readouts stop: the stop waits for them before clearing the
-// input, so a collection started next reads none of them as data.
+// when live readouts stop: the next command waits for them and clears the
+// input first, so a collection started next reads none of them as data.
 TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayBeforeClearing)
 {
     TarvikPeer peer({"good", "live=1.5", "every=10"});
@@ -702,6 +702,10 @@ TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayBeforeCleari
     EXPECT_EQ(1, source->mWaits);
     EXPECT_TRUE(source->mWorkerStoppedFirst);
     EXPECT_FALSE(handler->IsLiveReading());
+    EXPECT_TRUE(source->IsPauseAfterStopOwed());
+    // The halt a collection starts with; the interface does not answer it.
+    source->DUDHaltInterface();
+    EXPECT_FALSE(source->IsPauseAfterStopOwed());
     EXPECT_EQ(0, source->DUDBytesAvailableFromInterface()) << "the records under way were cleared";
 }
 
