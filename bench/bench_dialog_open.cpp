@@ -19,6 +19,7 @@
 #include "ZIVABrain.h"
 #include "ZIVASensorMap.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -45,6 +47,7 @@ namespace
 constexpr double kGoalMs = 150;
 constexpr double kRatioAllowed = 1.5;
 constexpr int kOpenings = 15;
+constexpr int kDialogWatchdogMs = 10000;
 
 // Runs the event loop and the queued messages until done or the time is up.
 bool Spin(const std::function<bool()>& done, int milliseconds)
@@ -131,8 +134,17 @@ struct Lesson
         controller->WantLiveReadouts();
         ready = Spin([this] { return controller->AreLiveReadoutsRunning(); }, 10000);
     }
+    // The readouts stop and the peer goes before the program ends: left
+    // running, the peer would keep the output the run was started with (a
+    // pipe's reader would wait for it) and its worker would read on while
+    // the program is taken apart.
     ~Lesson()
     {
+        if (controller)
+        {
+            controller->DontWantLiveReadouts();
+            controller->StopAllActivity();
+        }
         if (peer > 0)
         {
             ::kill(peer, SIGKILL);
@@ -146,6 +158,15 @@ struct Lesson
     double OpenDataCollection()
     {
         FirstDialogPaint paint;
+        // A dialog that never paints would hold the run for ever: it is
+        // closed after a while and the opening counts as failed.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        watchdog.start(kDialogWatchdogMs);
         paint.Start();
         frame->OnMenuCommand(GDynamicMenus::OSGetCommandIDFromMenuCode(L"xCfg"), -1);
         // The readouts start again once the dialog has gone.
@@ -162,10 +183,14 @@ struct Lesson
     bool ready = false;
 };
 
+// Made by the first run of the benchmark, ended by main.
+std::unique_ptr<Lesson> sLesson;
+
 Lesson& GetLesson()
 {
-    static Lesson* lesson = new Lesson;
-    return *lesson;
+    if (!sLesson)
+        sLesson = std::make_unique<Lesson>();
+    return *sLesson;
 }
 
 void BM_DataCollectionDialogWhileLiveReadoutsRun(benchmark::State& state)
@@ -215,3 +240,15 @@ BENCHMARK(BM_DataCollectionDialogWhileLiveReadoutsRun)
     ->UseManualTime()
     ->Iterations(kOpenings);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sLesson.reset();
+    return 0;
+}

@@ -943,17 +943,23 @@ void ZIVABrain::StopAllLiveReadouts()
     std::vector<int> ids;
     GetDUDSourceIDs(ids, 0);
     bool stopped = false;
+    bool workerLeft = false;
     for (int id : ids)
         if (ZIVASource* source = GetSourceByID(id, false))
         {
             stopped = stopped || source->IsDoingLiveReadouts();
             source->DUDStopLiveReadouts();
+            const ZIVACollectHandler* handler = source->GetCollectHandler(0);
+            workerLeft = workerLeft || (handler && handler->HasThread() && !handler->IsCollecting());
         }
     // No worker was reading: none has a loop to leave, and no display
     // shows live values to take away.
     if (!stopped)
         return;
-    WaitMilliseconds(kLiveStopPauseMs);
+    // A source's stop has waited for its worker to end; only one left to end
+    // on its own is given the pause (a dialog opening waits for it).
+    if (workerLeft)
+        WaitMilliseconds(kLiveStopPauseMs);
     GMessenger::SendMessage(186, nullptr);
 }
 

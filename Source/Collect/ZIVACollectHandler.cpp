@@ -14,8 +14,10 @@
 #include "ZIVASource.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -23,6 +25,8 @@ namespace
 const int kLiveReadoutPassMs = 130;
 // A lock asked for without a bound waits this long instead.
 const int kUnboundedLockMs = 1000;
+// How long a stopping worker's end is looked for without sleeping.
+const int kWorkerEndSpinMs = 3;
 // The source type of the spectrometers, which pause ten times longer.
 const int kSpectrometerType = 38;
 // Reset the latest values (meters start empty).
@@ -553,8 +557,14 @@ bool ZIVACollectHandler::StartRetrievalThread(bool live)
 
 bool ZIVACollectHandler::WaitForWorkerEnd(int steps) const
 {
-    for (int i = 0; i < steps && mThread->IsRunning(); ++i)
-        GUtils::Sleep(10);
+    // A dialog opening waits for this: a worker that sees the stop ends
+    // within a millisecond or two, looked for without sleeping; past that,
+    // every millisecond.
+    const auto spinEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerEndSpinMs);
+    while (mThread->IsRunning() && std::chrono::steady_clock::now() < spinEnd)
+        std::this_thread::yield();
+    for (int i = 0; i < steps * 10 && mThread->IsRunning(); ++i)
+        GUtils::Sleep(1);
     return !mThread->IsRunning();
 }
 

@@ -46,7 +46,7 @@ const int kLiveLockMs = 100;
 const unsigned kLiveSensorPauseMs = 50;
 const unsigned kLivePassPauseMs = 100;
 // A stop of the live readouts is seen within this much of a pause.
-const unsigned kLivePauseSliceMs = 5;
+const unsigned kLivePauseSliceMs = 1;
 
 GDeviceIO* TransportOf(const ZIVASource* source)
 {
@@ -205,7 +205,11 @@ int ZIVACollectHandlerTarvik::DoLiveReadout()
         return 0;
     CheckAutoIDValues();
     for (ZIVASensor* sensor : live)
+    {
+        if (IsStopLiveReadoutsRequested())
+            return 0;
         mSource->SetupSensor(sensor);
+    }
     GQZTThread::OSYield();
     SleepMs(kLivePassPauseMs);
     return 0;

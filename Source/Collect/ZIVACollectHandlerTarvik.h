@@ -53,6 +53,9 @@ public:
     double GetRealDeltaT() override;
     // The Tarvik stops and restarts its waveform around an output change.
     bool IsOutputSyncedToSampling() override { return true; }
+    // Set while the live readouts are being stopped: the source's pauses
+    // after a command give way to it.
+    bool IsLiveStopRequested() const { return IsStopLiveReadoutsRequested(); }
 
     // --- Added virtual operations ---
     // The input sensors of the source.

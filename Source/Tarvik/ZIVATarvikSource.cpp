@@ -15,8 +15,11 @@
 #include "StStopDUDActivity.h"
 #include "Tarvik.h"
 #include "ZIVABrain.h"
+#include "ZIVACollectHandlerTarvik.h"
 #include "ZIVASensor.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -30,9 +33,13 @@ const int kSlowSerialDelayMs = 500;
 const int kStatusReadTimeoutMs = 3000;
 const int kStatusLockMs = 10000;
 const int kStatusCheckValue = 8888;
-// A channel reading's reply is waited for at most 50 x 5 ms.
-const int kReplyPolls = 50;
-const unsigned kReplyPollMs = 5;
+// What the interface may still send after live readouts stop arrives within this.
+const int kPauseAfterStopMs = 150;
+// A channel reading's reply is waited for at most 250 x 1 ms: looked for
+// every millisecond, so that a stop of the live readouts (a dialog opening)
+// is seen at once.
+const int kReplyPolls = 250;
+const unsigned kReplyPollMs = 1;
 // The port types of the connectable-port list.
 const unsigned kSerialPortType = 0;
 const unsigned kUSBPortType = 2;
@@ -150,7 +157,52 @@ void ZIVATarvikSource::PrepareInterface()
 
 void ZIVATarvikSource::WaitAfterLiveReadoutsStop()
 {
-    GUtils::Sleep(150);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPauseAfterStopMs);
+    mQuietUntilNs.store(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count(),
+        std::memory_order_release);
+}
+
+void ZIVATarvikSource::ServePauseAfterStop()
+{
+    const long long until = mQuietUntilNs.exchange(0, std::memory_order_acq_rel);
+    if (until == 0)
+        return;
+    const auto end = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(until));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left > 0)
+        GUtils::Sleep(static_cast<unsigned>(left));
+    if (mDeviceIO && mDeviceIO->IsOpen())
+        mDeviceIO->ClearIO();
+}
+
+int ZIVATarvikSource::DUDRawBytesToInterface(const unsigned char* bytes, int* count)
+{
+    ServePauseAfterStop();
+    return ZIVASource::DUDRawBytesToInterface(bytes, count);
+}
+
+int ZIVATarvikSource::DUDCommandToInterface(const std::string& command, int delayMs)
+{
+    const int answer = ZIVASource::DUDCommandToInterface(command, 0);
+    if (answer < 0 || delayMs <= 0)
+        return answer;
+    const auto* handler = dynamic_cast<const ZIVACollectHandlerTarvik*>(GetCollectHandler(0));
+    if (!handler || !handler->IsLiveReading())
+    {
+        GUtils::Sleep(static_cast<unsigned>(delayMs));
+        return answer;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    while (!handler->IsLiveStopRequested())
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        GUtils::Sleep(static_cast<unsigned>(std::min<long long>(kReplyPollMs, left)));
+    }
+    return answer;
 }
 
 void ZIVATarvikSource::ConfigureSerialDevice(GDeviceIO* device)

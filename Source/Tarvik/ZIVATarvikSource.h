@@ -76,11 +76,19 @@ public:
     virtual void PrepareInterface();
     void DUDResetInterface() override { PrepareInterface(); }
     // The interface sends the live records already under way after the
-    // stop: they are waited for, so that the clearing of the input after
-    // the stop takes them and a collection started next does not read one
-    // as data.
+    // stop: the next command waits until 150 ms after the stop and clears
+    // the input first, so that a collection started next does not read one
+    // as data. The stop itself does not wait: a dialog opening would.
     virtual void WaitAfterLiveReadoutsStop();
     void DUDPauseAfterStop() override { WaitAfterLiveReadoutsStop(); }
+    // Whether the pause after a stop is still owed to the next command.
+    bool IsPauseAfterStopOwed() const { return mQuietUntilNs.load(std::memory_order_acquire) != 0; }
+    // Every write first waits out the pause owed after a stop.
+    int DUDRawBytesToInterface(const unsigned char* bytes, int* count) override;
+    // The pause after a command is cut short when the live readouts are
+    // asked to stop: the pause owed after the stop keeps the next command
+    // back instead.
+    int DUDCommandToInterface(const std::string& command, int delayMs) override;
     // The line of a serial transport: 38400 baud, 8N1, reads without a
     // time-out of their own; other transports are left alone.
     virtual void ConfigureSerialDevice(GDeviceIO* device);
@@ -260,6 +268,11 @@ private:
     // Whether the source has an input sensor of a digital family.
     bool HasDigitalInputSensor();
 
+    // Waits out the pause owed after a stop and clears what came meanwhile.
+    void ServePauseAfterStop();
+
+    // When the pause after a stop ends (steady clock, ns); 0 when none is owed.
+    std::atomic<long long> mQuietUntilNs{0};
     bool mEnhancedTiming = true;
     std::vector<double> mStatusValues;
     GQZTThread::OSMutex mStatusMutex = nullptr;

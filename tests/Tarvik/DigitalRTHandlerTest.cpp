@@ -688,11 +688,11 @@ TEST_F(DigitalRTTest, AStopAfterTheInterfaceFellSilentReturnsSoonAndKeepsTheRun)
 }
 
 // Records the interface sent before it took the stop are still on their way
-// when live readouts stop: the stop waits for them before clearing the
-// input, so a collection started next reads none of them as data.
+// when live readouts stop: the next command waits for them and clears the
+// input first, so a collection started next reads none of them as data.
 // A line that went (the interface unplugged, the source has seen it hang
-// up) brings no records after the stop: the stop does not wait for them,
-// so that closing the program after an unplug is not kept waiting.
+// up) brings no records after the stop: nothing is owed, so that closing
+// the program after an unplug is not kept waiting.
 TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayUnlessTheLineWent)
 {
     for (const bool unplugged : {false, true})
@@ -716,10 +716,15 @@ TEST_F(DigitalRTTest, StoppingLiveReadoutsWaitsForTheRecordsUnderWayUnlessTheLin
         if (unplugged)
         {
             EXPECT_EQ(0, source->mWaits);
+            EXPECT_FALSE(source->IsPauseAfterStopOwed());
             continue;
         }
         EXPECT_EQ(1, source->mWaits);
         EXPECT_TRUE(source->mWorkerStoppedFirst);
+        EXPECT_TRUE(source->IsPauseAfterStopOwed());
+        // The halt a collection starts with; the interface does not answer it.
+        source->DUDHaltInterface();
+        EXPECT_FALSE(source->IsPauseAfterStopOwed());
         EXPECT_EQ(0, source->DUDBytesAvailableFromInterface()) << "the records under way were cleared";
     }
 }

@@ -478,4 +478,50 @@ TEST_F(TarvikLesson, StoppedLiveReadoutsEndWithinOneReading)
     Spin([] { return false; }, 1);
     EXPECT_EQ(after, readings()) << "nothing is read once stopped";
 }
+
+// A dialog opened while the live readouts run shows without waiting, for
+// neither the rest of the pass nor the interface's pause after the stop:
+// that pause is owed to the next command, which the readouts' restart
+// sends once the dialog has gone.
+TEST_F(TarvikLesson, ADialogOpensWithoutWaitingOnTheLiveReadouts)
+{
+    ScopedMessageBoxLog boxes;
+    // A whole pass of ten readings of each sensor takes a second.
+    TarvikPeer peer({"good", "firmware=6.07", "ids=12:13:0:0:0:0", "readingdelay=50"});
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+    const auto readings = [&peer]
+    {
+        const std::vector<std::string> commands = peer.Commands();
+        return std::count_if(commands.begin(), commands.end(),
+                             [](const std::string& command) { return command.rfind("s{9,", 0) == 0; });
+    };
+    const auto seen = readings();
+    ASSERT_TRUE(Spin([&] { return readings() > seen + 2; }, 10)) << "a pass is reading";
+
+    const auto before = readings();
+    bool shown = false;
+    bool readoutsStopped = false;
+    bool pauseOwed = false;
+    auto readAtShow = before;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            shown = true;
+            readoutsStopped = !C().AreLiveReadoutsRunning();
+            pauseOwed = source->IsPauseAfterStopOwed();
+            readAtShow = readings();
+            modal->close();
+        });
+    Command(L"xCfg");
+    ASSERT_TRUE(shown) << "Experiment > Data Collection shows its dialog";
+    EXPECT_TRUE(readoutsStopped);
+    EXPECT_TRUE(pauseOwed) << "the dialog waited for the interface's pause after the stop";
+    EXPECT_LE(readAtShow, before + 1) << "the dialog waited for more than the reading under way";
+
+    ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10)) << "the readouts start again";
+    ASSERT_TRUE(Spin([&] { return readings() > readAtShow; }, 10));
+    EXPECT_FALSE(source->IsPauseAfterStopOwed()) << "the restart's first command took the pause";
+}
 } // namespace
