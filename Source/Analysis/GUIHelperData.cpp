@@ -467,6 +467,22 @@ void GUIHelperData::GuessUnderlyingColumnID()
     mUnderlyingHistogramFFTColumnID = chosen;
 }
 
+void GUIHelperData::CenterAndConstrainBoundsAtDataPoint(const GUIGraph2D& graph, const GRealPoint& dataPoint)
+{
+    const GRealPoint local = graph.DataToLocal(dataPoint, false);
+    const GRealRect owner = graph.GetXBounds();
+    CenterAndConstrainBoundsAt(GetXBounds(), GRealPoint(local.x + owner.left, local.y + owner.top));
+}
+
+void GUIHelperData::CenterAndConstrainBoundsOnSelection(GUIGraph2D& graph)
+{
+    const GRealRect selection = graph.GetSelectionRect();
+    const GRealRect r = graph.IsSelectionActive() && selection.right != selection.left
+                            ? selection
+                            : GRealRect(graph.GetXMin(), graph.GetYMax(), graph.GetXMax(), graph.GetYMin());
+    CenterAndConstrainBoundsAtDataPoint(graph, GRealPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+
 void GUIHelperData::CenterAndConstrainBoundsAt(GRealRect bounds, const GRealPoint& centre)
 {
     SetWaitingForFreeSpace(false);

@@ -99,6 +99,12 @@ public:
     // place, then held inside the owner; a box placed so keeps that place
     // (it no longer waits for a free one).
     void CenterAndConstrainBoundsAt(GRealRect bounds, const GRealPoint& centre);
+    // CenterAndConstrainBoundsAt the place of the data point on the graph
+    // (the box lives in page units, the graph's point is local to the graph).
+    void CenterAndConstrainBoundsAtDataPoint(const GUIGraph2D& graph, const GRealPoint& dataPoint);
+    // CenterAndConstrainBoundsAtDataPoint the middle of the graph's selection,
+    // or of its axes while no selection of some width is active.
+    void CenterAndConstrainBoundsOnSelection(GUIGraph2D& graph);
 
     // --- Page element ---
     // The widest line and the lines' height (only the first line while

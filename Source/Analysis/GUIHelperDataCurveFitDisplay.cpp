@@ -456,10 +456,7 @@ void GUIHelperDataCurveFit::CenterAndConstrainBounds()
                             ? graph->GetSelectionRect()
                             : GRealRect(graph->GetXMin(), graph->GetYMax(), graph->GetXMax(), graph->GetYMin());
     const GRealPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    // The box lives in page units, the graph's point is local to the graph.
-    const GRealPoint local = graph->DataToLocal(centre, false);
-    const GRealRect owner = graph->GetXBounds();
-    CenterAndConstrainBoundsAt(GetXBounds(), GRealPoint(local.x + owner.left, local.y + owner.top));
+    CenterAndConstrainBoundsAtDataPoint(*graph, centre);
 }
 
 void GUIHelperDataCurveFit::SetTextColor(const GXColor& color)

@@ -169,10 +169,7 @@ void GUIHelperDataIntegral::CenterAndConstrainBounds()
         centre.x /= static_cast<double>(mShadingPolygon.size());
         centre.y /= static_cast<double>(mShadingPolygon.size());
     }
-    // The box lives in page units, the graph's point is local to the graph.
-    const GRealPoint local = graph->DataToLocal(centre, false);
-    const GRealRect owner = graph->GetXBounds();
-    CenterAndConstrainBoundsAt(GetXBounds(), GRealPoint(local.x + owner.left, local.y + owner.top));
+    CenterAndConstrainBoundsAtDataPoint(*graph, centre);
 }
 
 std::wstring GUIHelperDataIntegral::GetContextualMenuKey() const
@@ -195,22 +192,6 @@ bool GUIHelperDataIntegral::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts quiet(*this);
     return GUIHelperData::ProcessTag(reader, tag);
-}
-
-int GUIHelperDataIntegral::Message(int message, void* data)
-{
-    switch (message)
-    {
-    case 57:
-        DebugTrace();
-        return 0;
-    case 551:
-        if (data)
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
-    default:
-        return GUIHelperData::Message(message, data);
-    }
 }
 
 void GUIHelperDataIntegral::DebugTrace()

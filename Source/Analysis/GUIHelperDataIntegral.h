@@ -22,8 +22,6 @@ public:
     void WriteToXDUDStream(std::wostream& stream) override;
     // The common elements, read without broadcasting.
     bool ProcessTag(GFileIO& reader, int tag) override;
-    // 57 traces, 551 writes the box to the stream in data.
-    int Message(int message, void* data) override;
     void DebugTrace() override;
     // Takes the font, colour, precision, visibility and range mode of the
     // given integral box.

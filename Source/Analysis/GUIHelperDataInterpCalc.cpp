@@ -256,15 +256,7 @@ void GUIHelperDataInterpCalc::CenterAndConstrainBounds()
     GUIGraph2D* graph = GetOwnerGraph("GUIHelperDataInterpCalc::CenterAndConstrainBounds");
     if (!GUtils::Assert(graph != nullptr, __FILE__, "GUIHelperDataInterpCalc::CenterAndConstrainBounds", __LINE__))
         return;
-    const GRealRect selection = graph->GetSelectionRect();
-    const GRealRect r = graph->IsSelectionActive() && selection.right != selection.left
-                            ? selection
-                            : GRealRect(graph->GetXMin(), graph->GetYMax(), graph->GetXMax(), graph->GetYMin());
-    const GRealPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    // The box lives in page units, the graph's point is local to the graph.
-    const GRealPoint local = graph->DataToLocal(centre, false);
-    const GRealRect owner = graph->GetXBounds();
-    CenterAndConstrainBoundsAt(GetXBounds(), GRealPoint(local.x + owner.left, local.y + owner.top));
+    CenterAndConstrainBoundsOnSelection(*graph);
 }
 
 bool GUIHelperDataInterpCalc::GetEndPointForHelperLine(GRealPoint& point)

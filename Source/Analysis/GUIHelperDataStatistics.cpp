@@ -269,15 +269,7 @@ void GUIHelperDataStatistics::CenterAndConstrainBounds()
     GUIGraph2D* graph = GetOwnerGraph("GUIHelperDataStatistics::CenterAndConstrainBounds");
     if (!GUtils::Assert(graph != nullptr, __FILE__, "GUIHelperDataStatistics::CenterAndConstrainBounds", __LINE__))
         return;
-    const GRealRect selection = graph->GetSelectionRect();
-    const GRealRect r = graph->IsSelectionActive() && selection.right != selection.left
-                            ? selection
-                            : GRealRect(graph->GetXMin(), graph->GetYMax(), graph->GetXMax(), graph->GetYMin());
-    const GRealPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    // The box lives in page units, the graph's point is local to the graph.
-    const GRealPoint local = graph->DataToLocal(centre, false);
-    const GRealRect owner = graph->GetXBounds();
-    CenterAndConstrainBoundsAt(GetXBounds(), GRealPoint(local.x + owner.left, local.y + owner.top));
+    CenterAndConstrainBoundsOnSelection(*graph);
 }
 
 std::wstring GUIHelperDataStatistics::GetContextualMenuKey() const
@@ -300,25 +292,4 @@ bool GUIHelperDataStatistics::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts quiet(*this);
     return GUIHelperData::ProcessTag(reader, tag);
-}
-
-int GUIHelperDataStatistics::Message(int message, void* data)
-{
-    switch (message)
-    {
-    case 57:
-        DebugTrace();
-        return 0;
-    case 551:
-        if (data)
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
-    default:
-        return GUIHelperData::Message(message, data);
-    }
-}
-
-void GUIHelperDataStatistics::DebugTrace()
-{
-    GUIHelperData::DebugTrace();
 }

@@ -122,7 +122,8 @@ std::uint16_t BigEndianAt(const unsigned char* bytes)
 }
 } // namespace
 
-GTICalculatorSource68k::GTICalculatorSource68k(GStdObject* parent) : GTICalculatorSource(kSourceType, parent)
+GTICalculatorSource68k::GTICalculatorSource68k(GStdObject* parent)
+    : GTICalculatorSourceMemory(kSourceType, parent)
 {
 }
 
@@ -137,20 +138,15 @@ int GTICalculatorSource68k::Message(int message, void* data)
         auto* record = static_cast<STIListRecord*>(data);
         if (!record)
             return -1;
-        for (const STICatalogEntry& entry : mCatalog)
-            if (entry.kind == STICatalogEntry::kList && entry.name == record->name)
-                return RequestList(entry, record->values);
-        return 0;
+        return RequestCatalogList(*record);
     }
     case kMessageGetDataTable:
     {
         auto* table = static_cast<STIDataTableRecord*>(data);
         if (!table)
             return -1;
-        for (const STICatalogEntry& entry : mCatalog)
-            if (entry.kind == STICatalogEntry::kDataTable && entry.name == table->name)
-                return RequestDataTable(entry, *table);
-        return 0;
+        const STICatalogEntry* entry = FindCatalogEntry(STICatalogEntry::kDataTable, table->name);
+        return entry ? RequestDataTable(*entry, *table) : 0;
     }
     default:
         return GTICalculatorSource::Message(message, data);
@@ -159,70 +155,36 @@ int GTICalculatorSource68k::Message(int message, void* data)
 
 int GTICalculatorSource68k::UpdateCatalog(std::uint8_t)
 {
-    std::uint8_t machineID = mMachineID;
-    if (ScanPortForCalculator(nullptr, &machineID, mDeviceIO) != 0)
+    const char* const function = "GTICalculatorSource68k::UpdateCatalog";
+    if (CheckCalculatorAnswers(function) != 0)
         return -1;
-    GUtils::Assert(machineID == mMachineID, __FILE__, "GTICalculatorSource68k::UpdateCatalog", __LINE__);
-    mDeviceIO->ClearIO();
-
-    STIPacket request;
-    request.machineID = mLinkCode;
-    request.command = kRequest;
-    request.length = kDirectoryRequestSize;
-    request.data = BuildRequest(kDirectoryRequestSize, kRequestDirectory, nullptr, true);
-    int result = SendPacket(mDeviceIO, &request);
-    if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
-                      "GTICalculatorSource68k::UpdateCatalog", __LINE__);
-    if (result == 0)
-        result = GetACK();
+    int result = SendRequest(kDirectoryRequestSize,
+                             BuildRequest(kDirectoryRequestSize, kRequestDirectory, nullptr, true), function);
     if (result == 0)
     {
         STIPacket header;
-        result = ReadPacket(mDeviceIO, &header, 0);
-        if (result != 0)
-            GUtils::Trace(L"Trying to read RTS - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSource68k::UpdateCatalog", __LINE__);
+        result = ReadPacketTraced(header, L"Trying to read RTS - ReadPacket returned an error.\n", function);
     }
     if (result == 0)
         result = SendACK();
 
     mCatalog.clear();
     std::string folder;
-    bool ended = false;
-    while (result == 0 && !ended)
-    {
-        result = SendCTS();
-        if (result == 0)
-            result = GetACK();
-        if (result != 0)
-            break;
-        STIPacket packet;
-        result = ReadPacket(mDeviceIO, &packet, 0);
-        if (result != 0)
-        {
-            GUtils::Trace(L"Got an error getting XDP\n", __FILE__, "GTICalculatorSource68k::UpdateCatalog",
-                          __LINE__);
-            break;
-        }
-        if (packet.command == kData)
-        {
-            STICatalogEntry entry;
-            entry.header.assign(packet.data.begin(),
-                                packet.data.begin() + static_cast<std::ptrdiff_t>(packet.DataSize()));
-            if (ParseDirectoryEntry(entry, folder))
-                mCatalog.push_back(entry);
-        }
-        result = SendACK();
-        STIPacketHeader next;
-        if (result == 0)
-            result = ReadHeader(mDeviceIO, &next);
-        if (result == 0)
-        {
-            ended = next.command == kEndOfTransmission || next.machineID != mMachineID;
-            result = SendACK();
-        }
-    }
+    if (result == 0)
+        result = ReceivePackets(
+            [this, &folder](const STIPacket& packet)
+            {
+                if (packet.command == kData)
+                {
+                    STICatalogEntry entry;
+                    entry.header.assign(packet.data.begin(),
+                                        packet.data.begin() + static_cast<std::ptrdiff_t>(packet.DataSize()));
+                    if (ParseDirectoryEntry(entry, folder))
+                        mCatalog.push_back(entry);
+                }
+                return true;
+            },
+            L"Got an error getting XDP\n", nullptr, function);
     return result;
 }
 
@@ -248,21 +210,12 @@ int GTICalculatorSource68k::RequestVariable(const STICatalogEntry& entry, Decode
 {
     if (!mDeviceIO)
         return -1;
+    const char* const function = "GTICalculatorSource68k::RequestVariable";
     const StWaitCursor waiting;
     mDeviceIO->ClearIO();
     const std::string name = entry.name.substr(0, kLongestName);
     const std::uint16_t size = static_cast<std::uint16_t>(6 + name.size());
-    STIPacket request;
-    request.machineID = mLinkCode;
-    request.command = kRequest;
-    request.length = size;
-    request.data = BuildRequest(size, kRequestVariable, &name, true);
-    int result = SendPacket(mDeviceIO, &request);
-    if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
-                      "GTICalculatorSource68k::RequestVariable", __LINE__);
-    if (result == 0)
-        result = GetACK();
+    int result = SendRequest(size, BuildRequest(size, kRequestVariable, &name, true), function);
     if (result == 0)
     {
         // The variable's header tells nothing the request did not.
@@ -271,6 +224,24 @@ int GTICalculatorSource68k::RequestVariable(const STICatalogEntry& entry, Decode
         result = SendACK();
     }
     bool first = true;
+    if (result == 0)
+        result = ReceivePackets(
+            [decoder, into, &first](const STIPacket& packet)
+            {
+                const bool decoded = decoder(packet, into, first);
+                first = false;
+                return decoded;
+            },
+            L"Trying to read XDP - ReadPacket returned an error.\n", L"List contains unsupported data type.\n",
+            function);
+    return result;
+}
+
+int GTICalculatorSource68k::ReceivePackets(const std::function<bool(const STIPacket&)>& handle,
+                                           const wchar_t* readFailure, const wchar_t* refusal,
+                                           const char* function)
+{
+    int result = 0;
     bool ended = false;
     while (result == 0 && !ended)
     {
@@ -280,15 +251,10 @@ int GTICalculatorSource68k::RequestVariable(const STICatalogEntry& entry, Decode
         if (result != 0)
             break;
         STIPacket packet;
-        result = ReadPacket(mDeviceIO, &packet, 0);
+        result = ReadPacketTraced(packet, readFailure, function);
         if (result != 0)
-        {
-            GUtils::Trace(L"Trying to read XDP - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSource68k::RequestVariable", __LINE__);
             break;
-        }
-        const bool decoded = decoder(packet, into, first);
-        first = false;
+        const bool handled = handle(packet);
         result = SendACK();
         STIPacketHeader next;
         if (result == 0)
@@ -298,10 +264,9 @@ int GTICalculatorSource68k::RequestVariable(const STICatalogEntry& entry, Decode
             ended = next.command == kEndOfTransmission || next.machineID != mMachineID;
             result = SendACK();
         }
-        if (!decoded)
+        if (!handled)
         {
-            GUtils::Trace(L"List contains unsupported data type.\n", __FILE__,
-                          "GTICalculatorSource68k::RequestVariable", __LINE__);
+            GUtils::Trace(refusal, __FILE__, function, __LINE__);
             result = -1;
         }
     }
@@ -472,15 +437,4 @@ double GTICalculatorSource68k::DecodeNumber(const unsigned char* bytes)
 std::string GTICalculatorSource68k::MakeColumnName(int number)
 {
     return "c" + std::to_string(number);
-}
-
-int GTICalculatorSource68k::DumpFirstList(std::ostream& stream)
-{
-    if (mCatalog.empty())
-        return 0;
-    std::vector<double> values;
-    RequestList(mCatalog.front(), values);
-    for (double value : values)
-        stream << value << "\n";
-    return 0;
 }

@@ -5,11 +5,11 @@
 // integers or 14-digit decimal reals, read backwards from a variable's end.
 #pragma once
 
-#include "GTICalculatorSource.h"
+#include "GTICalculatorSourceMemory.h"
 
-#include <ostream>
+#include <functional>
 
-class GTICalculatorSource68k : public GTICalculatorSource
+class GTICalculatorSource68k : public GTICalculatorSourceMemory
 {
 public:
     static constexpr int kSourceType = 19;
@@ -23,18 +23,10 @@ public:
     // 525 a list, 527 a data table; the rest go to the base.
     int Message(int message, void* data) override;
     int UpdateCatalog(std::uint8_t flag) override;
-    int Capability1(int value) override { return value ? 0 : -1; }
-    int Capability2(int value) override { return value ? 0 : -1; }
-    int Capability3(int value) override { return value ? 0 : -1; }
-    int Capability4(int value) override { return value ? 0 : -1; }
-    int Capability5(int value) override { return value ? 0 : -1; }
-    int Capability6(int value) override { return value ? 0 : -1; }
-    int Capability7(int value) override { return value ? 0 : -1; }
-    int Capability8(int value) override { return value ? 0 : -1; }
 
     // Fetch the variable of the entry; -1 also when an element of it cannot
     // be read (what was read before it stays).
-    int RequestList(STICatalogEntry entry, std::vector<double>& values);
+    int RequestList(STICatalogEntry entry, std::vector<double>& values) override;
     int RequestDataTable(STICatalogEntry entry, STIDataTableRecord& table);
 
     // The data of a request of the size: four zeros, the type, the name's
@@ -52,11 +44,14 @@ public:
     // The real whose 9 bytes follow the first of the 10 given.
     static double DecodeNumber(const unsigned char* bytes);
     static std::string MakeColumnName(int number);
-    // Fetches the first catalogue entry as a list and writes its values: a
-    // diagnostic aid.
-    int DumpFirstList(std::ostream& stream);
 
 private:
     typedef bool (*Decoder)(const STIPacket& packet, void* into, bool firstPacket);
     int RequestVariable(const STICatalogEntry& entry, Decoder decoder, void* into);
+    // The packets of the directory or of a variable: for each, clear to
+    // send, read it, hand it on and acknowledge it, until the calculator ends
+    // the transmission. A packet the handler refuses is traced with the
+    // refusal and ends the exchange with -1.
+    int ReceivePackets(const std::function<bool(const STIPacket&)>& handle, const wchar_t* readFailure,
+                       const wchar_t* refusal, const char* function);
 };

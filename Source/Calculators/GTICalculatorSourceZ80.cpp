@@ -85,7 +85,8 @@ std::vector<unsigned char> BuildRequest(std::uint16_t value, std::uint8_t type,
 }
 } // namespace
 
-GTICalculatorSourceZ80::GTICalculatorSourceZ80(GStdObject* parent) : GTICalculatorSource(kSourceType, parent)
+GTICalculatorSourceZ80::GTICalculatorSourceZ80(GStdObject* parent)
+    : GTICalculatorSourceMemory(kSourceType, parent)
 {
 }
 
@@ -107,10 +108,7 @@ int GTICalculatorSourceZ80::Message(int message, void* data)
                     record->values = received.values;
             return 0;
         }
-        for (const STICatalogEntry& entry : mCatalog)
-            if (entry.kind == STICatalogEntry::kList && entry.name == record->name)
-                return RequestList(entry, record->values);
-        return 0;
+        return RequestCatalogList(*record);
     }
     case kMessageReceivedNames:
     {
@@ -138,39 +136,16 @@ int GTICalculatorSourceZ80::Message(int message, void* data)
 
 int GTICalculatorSourceZ80::UpdateCatalog(std::uint8_t)
 {
-    std::uint8_t machineID = mMachineID;
-    if (ScanPortForCalculator(nullptr, &machineID, mDeviceIO) != 0)
+    const char* const function = "GTICalculatorSourceZ80::UpdateCatalog";
+    if (CheckCalculatorAnswers(function) != 0)
         return -1;
-    GUtils::Assert(machineID == mMachineID, __FILE__, "GTICalculatorSourceZ80::UpdateCatalog", __LINE__);
-    mDeviceIO->ClearIO();
-
-    STIPacket request;
-    request.machineID = mLinkCode;
-    request.command = kRequest;
-    if (IsTI86())
-    {
-        request.length = 5;
-        request.data = BuildRequest5(0, kRequestTI86Directory, nullptr, true);
-    }
-    else
-    {
-        request.length = 11;
-        request.data = BuildRequest11(0, kRequestDirectory, nullptr, true);
-    }
-    int result = SendPacket(mDeviceIO, &request);
-    if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
-                      "GTICalculatorSourceZ80::UpdateCatalog", __LINE__);
-    if (result == 0)
-        result = GetACK();
+    int result = IsTI86() ? SendRequest(5, BuildRequest5(0, kRequestTI86Directory, nullptr, true), function)
+                          : SendRequest(11, BuildRequest11(0, kRequestDirectory, nullptr, true), function);
     if (result == 0)
     {
         // The calculator's free memory: not used.
         STIPacket memory;
-        result = ReadPacket(mDeviceIO, &memory, 0);
-        if (result != 0)
-            GUtils::Trace(L"Trying to read XDP - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSourceZ80::UpdateCatalog", __LINE__);
+        result = ReadPacketTraced(memory, L"Trying to read XDP - ReadPacket returned an error.\n", function);
     }
     if (result == 0)
         result = SendACK();
@@ -180,13 +155,9 @@ int GTICalculatorSourceZ80::UpdateCatalog(std::uint8_t)
     while (result == 0 && !ended)
     {
         STIPacket packet;
-        result = ReadPacket(mDeviceIO, &packet, 0);
+        result = ReadPacketTraced(packet, L"Got an error getting RTS\n", function);
         if (result != 0)
-        {
-            GUtils::Trace(L"Got an error getting RTS\n", __FILE__, "GTICalculatorSourceZ80::UpdateCatalog",
-                          __LINE__);
             break;
-        }
         if (packet.command == kVariableHeader)
         {
             STICatalogEntry entry;
@@ -206,26 +177,14 @@ int GTICalculatorSourceZ80::RequestList(STICatalogEntry entry, std::vector<doubl
 {
     if (!mDeviceIO)
         return -1;
+    const char* const function = "GTICalculatorSourceZ80::RequestList";
     const StWaitCursor waiting;
     mDeviceIO->ClearIO();
-    STIPacket request;
-    request.machineID = mLinkCode;
-    request.command = kRequest;
-    request.length = 11;
-    request.data = BuildRequest11(0, kTypeReal, &entry.header, true);
-    int result = SendPacket(mDeviceIO, &request);
-    if (result != 0)
-        GUtils::Trace(L"Error writing GET command packet...\n", __FILE__,
-                      "GTICalculatorSourceZ80::RequestList", __LINE__);
-    if (result == 0)
-        result = GetACK();
+    int result = SendRequest(11, BuildRequest11(0, kTypeReal, &entry.header, true), function);
     if (result == 0)
     {
         STIPacket header;
-        result = ReadPacket(mDeviceIO, &header, 0);
-        if (result != 0)
-            GUtils::Trace(L"Trying to read RTS - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSourceZ80::RequestList", __LINE__);
+        result = ReadPacketTraced(header, L"Trying to read RTS - ReadPacket returned an error.\n", function);
     }
     if (result == 0)
         result = SendACK();
@@ -236,11 +195,8 @@ int GTICalculatorSourceZ80::RequestList(STICatalogEntry entry, std::vector<doubl
     if (result == 0)
     {
         STIPacket packet;
-        result = ReadPacket(mDeviceIO, &packet, 0);
-        if (result != 0)
-            GUtils::Trace(L"Trying to read XDP - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSourceZ80::RequestList", __LINE__);
-        else
+        result = ReadPacketTraced(packet, L"Trying to read XDP - ReadPacket returned an error.\n", function);
+        if (result == 0)
         {
             DecodeRealList(packet, values);
             result = SendACK();
@@ -253,14 +209,13 @@ int GTICalculatorSourceZ80::ReceiveVariables(std::vector<STIListRecord>& receive
 {
     if (!mDeviceIO)
         return -1;
+    const char* const function = "GTICalculatorSourceZ80::ReceiveVariables";
     int result = 0;
     for (;;)
     {
         STIPacket header;
-        if (ReadPacket(mDeviceIO, &header, 0) != 0)
+        if (ReadPacketTraced(header, L"Trying to read RTS - ReadPacket returned an error.\n", function) != 0)
         {
-            GUtils::Trace(L"Trying to read RTS - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSourceZ80::ReceiveVariables", __LINE__);
             result = -1;
             break;
         }
@@ -283,8 +238,7 @@ int GTICalculatorSourceZ80::ReceiveVariables(std::vector<STIListRecord>& receive
         }
         if (name.empty())
         {
-            GUtils::Trace(L"Invalid data type or variable name.\n", __FILE__,
-                          "GTICalculatorSourceZ80::ReceiveVariables", __LINE__);
+            GUtils::Trace(L"Invalid data type or variable name.\n", __FILE__, function, __LINE__);
             SendCHK();
             result = -1;
             break;
@@ -299,11 +253,8 @@ int GTICalculatorSourceZ80::ReceiveVariables(std::vector<STIListRecord>& receive
         STIListRecord list;
         list.name = name;
         STIPacket packet;
-        result = ReadPacket(mDeviceIO, &packet, 0);
-        if (result != 0)
-            GUtils::Trace(L"Trying to read XDP - ReadPacket returned an error.\n", __FILE__,
-                          "GTICalculatorSourceZ80::ReceiveVariables", __LINE__);
-        else
+        result = ReadPacketTraced(packet, L"Trying to read XDP - ReadPacket returned an error.\n", function);
+        if (result == 0)
         {
             DecodeRealList(packet, list.values);
             result = SendACK();
@@ -414,15 +365,4 @@ std::vector<unsigned char> GTICalculatorSourceZ80::BuildRequest5(std::uint16_t v
                                                                  bool withChecksum)
 {
     return BuildRequest(value, type, header, withChecksum, 5);
-}
-
-int GTICalculatorSourceZ80::DumpFirstList(std::ostream& stream)
-{
-    if (mCatalog.empty())
-        return 0;
-    std::vector<double> values;
-    RequestList(mCatalog.front(), values);
-    for (double value : values)
-        stream << value << "\n";
-    return 0;
 }

@@ -5,11 +5,9 @@
 // keeps every list received until the source goes.
 #pragma once
 
-#include "GTICalculatorSource.h"
+#include "GTICalculatorSourceMemory.h"
 
-#include <ostream>
-
-class GTICalculatorSourceZ80 : public GTICalculatorSource
+class GTICalculatorSourceZ80 : public GTICalculatorSourceMemory
 {
 public:
     static constexpr int kSourceType = 18;
@@ -21,17 +19,9 @@ public:
     // 525 a list, 531 the lists received, 532 nothing; the rest go to the base.
     int Message(int message, void* data) override;
     int UpdateCatalog(std::uint8_t flag) override;
-    int Capability1(int value) override { return value ? 0 : -1; }
-    int Capability2(int value) override { return value ? 0 : -1; }
-    int Capability3(int value) override { return value ? 0 : -1; }
-    int Capability4(int value) override { return value ? 0 : -1; }
-    int Capability5(int value) override { return value ? 0 : -1; }
-    int Capability6(int value) override { return value ? 0 : -1; }
-    int Capability7(int value) override { return value ? 0 : -1; }
-    int Capability8(int value) override { return value ? 0 : -1; }
 
     // Fetches the list of the entry; its values are appended.
-    int RequestList(STICatalogEntry entry, std::vector<double>& values);
+    int RequestList(STICatalogEntry entry, std::vector<double>& values) override;
     // Receives the lists a TI-82 or TI-85 sends on its own, appending them.
     int ReceiveVariables(std::vector<STIListRecord>& received);
     // Sets the entry's kind and name from its header bytes; true when it is
@@ -51,9 +41,6 @@ public:
     static std::vector<unsigned char> BuildRequest5(std::uint16_t value, std::uint8_t type,
                                                     const std::vector<unsigned char>* header,
                                                     bool withChecksum);
-    // Fetches the first catalogue entry as a list and writes its values: a
-    // diagnostic aid.
-    int DumpFirstList(std::ostream& stream);
 
     const std::vector<STIListRecord>& GetReceivedLists() const { return mReceivedLists; }
 

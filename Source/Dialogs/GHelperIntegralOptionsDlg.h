@@ -3,13 +3,9 @@
 // through the appearance dialog, its font and colours.
 #pragma once
 
-#include "GXPlatformDlg.h"
+#include "GHelperDataRangeOptionsDlg.h"
 
-#include <vector>
-
-struct SGUIHelperDataDlgOptions;
-
-class GHelperIntegralOptionsDlg : public GXPlatformDlg
+class GHelperIntegralOptionsDlg : public GHelperDataRangeOptionsDlg
 {
 public:
     enum : int
@@ -24,20 +20,10 @@ public:
         kHelpTopic = 21
     };
 
-    GHelperIntegralOptionsDlg() = default;
+    GHelperIntegralOptionsDlg()
+        : GHelperDataRangeOptionsDlg({kDecimalPlacesID, kSignificantFiguresID, kPrecisionComboID, kShowOnGraphID,
+                                      kEntireRangeID, kHelpTopic})
+    {
+    }
     ~GHelperIntegralOptionsDlg() override = default;
-
-    // The record is borrowed.
-    void Initialize(GXPlatformWindow* window, SGUIHelperDataDlgOptions* options);
-    void OnDecimalPlaces();
-    void OnSignificantFigures();
-    void OnAppearance();
-    void OnShowOnGraph();
-    void OnEntireRange();
-    bool OnOK() override;
-    void OnHelp() override;
-
-private:
-    SGUIHelperDataDlgOptions* mOptions = nullptr;
-    std::vector<int> mKindIDs;
 };

@@ -5,13 +5,9 @@
 // changes none.
 #pragma once
 
-#include "GXPlatformDlg.h"
+#include "GHelperDataRangeOptionsDlg.h"
 
-#include <vector>
-
-struct SGUIHelperDataDlgOptions;
-
-class GHelperStatisticsOptionsDlg : public GXPlatformDlg
+class GHelperStatisticsOptionsDlg : public GHelperDataRangeOptionsDlg
 {
 public:
     enum : int
@@ -26,20 +22,14 @@ public:
         kHelpTopic = 23
     };
 
-    GHelperStatisticsOptionsDlg() = default;
+    GHelperStatisticsOptionsDlg()
+        : GHelperDataRangeOptionsDlg({kDecimalPlacesID, kSignificantFiguresID, kPrecisionComboID, kShowOnGraphID,
+                                      kEntireRangeID, kHelpTopic})
+    {
+    }
     ~GHelperStatisticsOptionsDlg() override = default;
 
-    // The record is borrowed.
-    void Initialize(GXPlatformWindow* window, SGUIHelperDataDlgOptions* options);
-    void OnDecimalPlaces();
-    void OnSignificantFigures();
-    void OnAppearance();
-    void OnShowOnGraph();
-    void OnEntireRange();
-    bool OnOK() override;
-    void OnHelp() override;
-
-private:
-    SGUIHelperDataDlgOptions* mOptions = nullptr;
-    std::vector<int> mKindIDs;
+protected:
+    // The machine's settings.
+    bool IsPrecisionImposed() const override;
 };

@@ -64,22 +64,13 @@ int ZIVAMiniGCSource::ZIVAMiniGCSourceGetGCState(double* temperature, double* pr
 
 void ZIVAMiniGCSource::WriteToXDUDStream(std::wostream& stream)
 {
-    if (!IsWriteOn())
-        return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagDUDMiniGCSource, true);
-    ZIVAWrenBaseSource::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagDUDMiniGCSource, true);
+    WriteFamilyElement(stream, GFileIO::kTagDUDMiniGCSource);
 }
 
 bool ZIVAMiniGCSource::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts suspended(*this);
     return ZIVAWrenBaseSource::ProcessTag(reader, tag);
-}
-
-int ZIVAMiniGCSource::Message(int message, void* data)
-{
-    return ZIVASource::Message(message, data);
 }
 
 // --- The device ---

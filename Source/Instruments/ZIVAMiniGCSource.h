@@ -40,7 +40,6 @@ public:
     // The element DUDMiniGCSource around the family's tags.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    int Message(int message, void* data) override;
     // A GMiniGCDevice reset with command 26 (10 s); a failing reset is
     // reported as trouble communicating and leaves no device.
     int InitDevice(const GPortRef* portRef) override;

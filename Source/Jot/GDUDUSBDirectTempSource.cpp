@@ -31,22 +31,13 @@ GDUDUSBDirectTempSource::~GDUDUSBDirectTempSource()
 
 void GDUDUSBDirectTempSource::WriteToXDUDStream(std::wostream& stream)
 {
-    if (!IsWriteOn())
-        return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagDUDUSBDirectTempSource, true);
-    ZIVAWrenBaseSource::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagDUDUSBDirectTempSource, true);
+    WriteFamilyElement(stream, GFileIO::kTagDUDUSBDirectTempSource);
 }
 
 bool GDUDUSBDirectTempSource::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts suspended(*this);
     return ZIVAWrenBaseSource::ProcessTag(reader, tag);
-}
-
-int GDUDUSBDirectTempSource::Message(int message, void* data)
-{
-    return ZIVASource::Message(message, data);
 }
 
 int GDUDUSBDirectTempSource::InitDevice(const GPortRef* portRef)

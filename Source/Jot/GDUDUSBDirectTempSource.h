@@ -26,7 +26,6 @@ public:
     // The element DUDUSBDirectTempSource around the base's tags.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    int Message(int message, void* data) override;
     // A GUSBDirectTempDevice reset with 26, its input cleared and measuring
     // started with 24; the LED goes to 2 whatever 24 answered, whose result
     // is the result.

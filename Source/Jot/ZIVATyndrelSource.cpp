@@ -93,22 +93,13 @@ ZIVATyndrelSource::~ZIVATyndrelSource()
 
 void ZIVATyndrelSource::WriteToXDUDStream(std::wostream& stream)
 {
-    if (!IsWriteOn())
-        return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagDUDTyndrelSource, true);
-    ZIVAWrenBaseSource::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagDUDTyndrelSource, true);
+    WriteFamilyElement(stream, GFileIO::kTagDUDTyndrelSource);
 }
 
 bool ZIVATyndrelSource::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts suspended(*this);
     return ZIVAWrenBaseSource::ProcessTag(reader, tag);
-}
-
-int ZIVATyndrelSource::Message(int message, void* data)
-{
-    return ZIVASource::Message(message, data);
 }
 
 int ZIVATyndrelSource::InitDevice(const GPortRef* portRef)

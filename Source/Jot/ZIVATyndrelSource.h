@@ -33,7 +33,6 @@ public:
     // The element DUDTyndrelSource around the base's tags.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    int Message(int message, void* data) override;
     // A GTyndrelDevice put into normal mode (26 with {2, 0}) keeping its
     // logged run; the LED goes to 2. A failure deletes the device and is
     // reported by the result alone.

@@ -321,6 +321,15 @@ void ZIVAWrenBaseSource::WriteToXDUDStream(std::wostream& stream)
     ZIVASource::WriteToXDUDStream(stream);
 }
 
+void ZIVAWrenBaseSource::WriteFamilyElement(std::wostream& stream, int tag)
+{
+    if (!IsWriteOn())
+        return;
+    GFileIO::WriteStartTag(stream, tag, true);
+    ZIVAWrenBaseSource::WriteToXDUDStream(stream);
+    GFileIO::WriteEndTag(stream, tag, true);
+}
+
 bool ZIVAWrenBaseSource::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts suspended(*this);

@@ -120,6 +120,9 @@ protected:
     // commands sent and, when they succeed, the LED set to 2. A device that
     // did not open or whose commands failed is deleted; the result.
     int InitJotDevice(const GPortRef* portRef, const DeviceMaker& make, const OpeningCommands& open);
+    // The family's element (the tag) around the source's elements; nothing
+    // while writing is off.
+    void WriteFamilyElement(std::wostream& stream, int tag);
     // The auto-ID of the family's built-in sensor, from the catalogue: true
     // when its name is there (the base auto-ID), else 0 and false.
     bool QueryChannelForIDFromCatalogue(int channel, int* autoID);

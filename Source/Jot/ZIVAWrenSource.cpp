@@ -38,22 +38,13 @@ ZIVAWrenSource::~ZIVAWrenSource()
 
 void ZIVAWrenSource::WriteToXDUDStream(std::wostream& stream)
 {
-    if (!IsWriteOn())
-        return;
-    GFileIO::WriteStartTag(stream, GFileIO::kTagDUDWrenSource, true);
-    ZIVAWrenBaseSource::WriteToXDUDStream(stream);
-    GFileIO::WriteEndTag(stream, GFileIO::kTagDUDWrenSource, true);
+    WriteFamilyElement(stream, GFileIO::kTagDUDWrenSource);
 }
 
 bool ZIVAWrenSource::ProcessTag(GFileIO& reader, int tag)
 {
     StSuspendedBroadcasts suspended(*this);
     return ZIVAWrenBaseSource::ProcessTag(reader, tag);
-}
-
-int ZIVAWrenSource::Message(int message, void* data)
-{
-    return ZIVASource::Message(message, data);
 }
 
 int ZIVAWrenSource::InitDevice(const GPortRef* portRef)

@@ -25,7 +25,6 @@ public:
     // The element DUDWrenSource around the base's tags.
     void WriteToXDUDStream(std::wostream& stream) override;
     bool ProcessTag(GFileIO& reader, int tag) override;
-    int Message(int message, void* data) override;
     // A GWrenDevice reset with command 26 (10 s); a failing reset is
     // reported as trouble communicating.
     int InitDevice(const GPortRef* portRef) override;
