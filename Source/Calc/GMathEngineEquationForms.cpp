@@ -205,11 +205,22 @@ std::wstring GMathEngine::ConvertEquationToLocalizedForm(const std::wstring& equ
     text = HideFunctionNames(std::move(text));
     text = GTextUtils::ConvertConstantNamesToLocalized(std::move(text));
 
+    // Only a point directly before a digit is a decimal point, as on the way
+    // back: any other point (an ellipsis, "5.)") stays, so that an equation
+    // read and written again under a decimal comma comes back as it was.
+    // A mark already there before a digit separates arguments ("max2(x,2)"):
+    // under that mark it is followed by a space, as the user would type it,
+    // or the way back would read it as a decimal mark.
     const wchar_t mark = UserDecimalMark();
     if (mark != L'.')
-        for (wchar_t& c : text)
-            if (c == L'.')
-                c = mark;
+    {
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == mark && IsDigit(text[i + 1]))
+                text.insert(i + 1, 1, L' ');
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == L'.' && IsDigit(text[i + 1]))
+                text[i] = mark;
+    }
 
     text = RestoreFunctionNames(std::move(text));
     return RestoreColumnNames(std::move(text), columns);

@@ -181,9 +181,29 @@ TEST_F(EquationForms, DecimalMarks)
         };
         for (const auto& c : toInternal)
             EXPECT_EQ(c.internal, GMathEngine::ConvertEquationToInternalForm(c.user)) << c.user;
-        // Every "." becomes the user's mark, also one that is no decimal point.
-        EXPECT_EQ(L"2,5*\"Run 1|x\"", GMathEngine::ConvertEquationToLocalizedForm(L"2.5*\"Run 1|x\""));
-        EXPECT_EQ(L"a,b", GMathEngine::ConvertEquationToLocalizedForm(L"a.b"));
+        // A point before a digit becomes the user's mark; any other point
+        // stays, and a comma between arguments gets the space this user
+        // types there: each equation comes back as it was, or as this user
+        // writes the same equation.
+        const struct
+        {
+            const wchar_t* internal;
+            const wchar_t* user;
+            const wchar_t* back;
+        } roundTrips[] = {
+            {L"2.5*\"Run 1|x\"", L"2,5*\"Run 1|x\"", L"2.5*\"Run 1|x\""},
+            {L"a.b", L"a.b", L"a.b"},
+            {L"A*sin(B*x+C...)", L"A*sin(B*x+C...)", L"A*sin(B*x+C...)"},
+            {L"(5.)+.5", L"(5.)+,5", L"(5.)+.5"},
+            {L"max2(x,2)", L"max2(x, 2)", L"max2(x, 2)"},
+            {L"max2(x, 2.25)", L"max2(x, 2,25)", L"max2(x, 2.25)"},
+            {L"max2(1.5,2.5)", L"max2(1,5, 2,5)", L"max2(1.5, 2.5)"},
+        };
+        for (const auto& c : roundTrips)
+        {
+            EXPECT_EQ(c.user, GMathEngine::ConvertEquationToLocalizedForm(c.internal)) << c.internal;
+            EXPECT_EQ(c.back, GMathEngine::ConvertEquationToInternalForm(c.user)) << c.user;
+        }
         // A comma between arguments gets no space added.
         EXPECT_EQ(L"max2(x,2)", Fixed(L"max2(x,2)"));
     }

@@ -7,7 +7,9 @@
 // that opens without error and saves to the same bytes, also when a user
 // whose numbers have a decimal comma opens and saves it.
 // The file layer reads U+0000 but never writes it: a text that held one is
-// not saved as read, so for it the first save must be what saves the same.
+// not saved as read, so for it the first save must be what saves the same;
+// likewise for an equation whose comma between arguments a user of a decimal
+// comma writes with a space after it.
 // What the first read made is also held against the input, so that a value
 // dropped on reading (and so missing from both saves) is found: in a plain
 // text read without error whose Bounds tags are as many as the page objects
@@ -214,6 +216,19 @@ std::wstring TextOf(const std::string& bytes)
     return text;
 }
 
+// The text with the spaces that follow commas taken out: an equation's comma
+// between arguments, written by a user whose decimal mark is a comma, has a
+// space after it, and is otherwise the same.
+std::wstring WithoutSpacesAfterCommas(std::wstring text)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == L' ' && kept > 0 && text[kept - 1] == L','))
+            text[kept++] = text[i];
+    text.resize(kept);
+    return text;
+}
+
 // Opens the saved document and saves it again.
 std::string ReadAndSave(const std::string& path, const std::string& input, const std::string& previous)
 {
@@ -266,10 +281,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return ReadAndSave(path, input, saved);
     };
     std::string again = readAndSave();
-    if (again != saved && TextOf(input).find(L'\0') != std::wstring::npos)
+    if (again != saved &&
+        (TextOf(input).find(L'\0') != std::wstring::npos ||
+         (comma && WithoutSpacesAfterCommas(TextOf(again)) == WithoutSpacesAfterCommas(TextOf(saved)))))
     {
-        // The first save left the null characters out; from there on the
-        // document saves as read.
+        // The first save left the null characters out, or a comma user's
+        // equations wrote the space that follows a comma between arguments
+        // under a decimal comma; from there on the document saves as read.
         saved = again;
         again = readAndSave();
     }
