@@ -132,7 +132,7 @@ void ZIVABrain::ClearLatestDataSet(bool notify)
             continue;
         GMessenger::SendMessage(67, &id);
         column->ClearData(true);
-        column->Broadcast(94, nullptr);
+        column->Broadcast(94, column);
     }
     if (notify)
     {
@@ -230,7 +230,7 @@ int ZIVABrain::StoreLatestRun(bool evenWhileCollecting)
         newColumns.push_back(copy);
     }
     for (GColumn* copy : newColumns)
-        copy->Broadcast(94, nullptr);
+        copy->Broadcast(94, copy);
 
     ClearLatestDataSet(false);
 

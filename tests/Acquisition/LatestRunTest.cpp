@@ -16,6 +16,8 @@
 #include "GDialogs.h"
 #include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
+#include "GPage.h"
+#include "GUIDigitalMeter.h"
 #include "GXColor.h"
 #include "SCalibrationRecord.h"
 #include "SSensorRecord.h"
@@ -208,6 +210,32 @@ TEST_F(LatestRun, ClearingEmptiesTheCollectedColumnsAndClearsTheRepeatFlag)
 
     C().ClearLatestDataSet(true);
     EXPECT_EQ(std::vector<int>{latest->GetID()}, B().mNotified);
+}
+
+TEST_F(LatestRun, AMeterShowingACollectedColumnFollowsItThroughClearingAndStoring)
+{
+    GDataSet* latest = C().FindOrCreateLatestDataSet();
+    Collected(latest, L"Time", {0, 1})->SetMatchTag(L"Time");
+    GColumn* force = Collected(latest, L"Force", {2.5, 3.5});
+    force->SetSensorInputColumn(true);
+    force->SetLatestValue(3.5);
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* meter = new GUIDigitalMeter(page);
+    ASSERT_TRUE(page->InsertObject(meter, 0, false));
+    meter->SetColumn(force->GetID());
+    ASSERT_EQ(3.5, meter->GetShownValue());
+
+    // The emptied column tells the meter which column changed: a change
+    // told without its column is an internal error in a meter.
+    C().ClearLatestDataSet(true);
+    EXPECT_EQ(0u, force->GetNumCells());
+    EXPECT_EQ(force->GetID(), meter->GetColumnID());
+
+    force->AppendValue(4.5);
+    force->SetLatestValue(4.5);
+    ASSERT_NE(0, C().StoreLatestRun(false));
+    EXPECT_EQ(0u, force->GetNumCells());
 }
 
 TEST_F(LatestRun, TheClearCommandRecordsAnUndoStepOnlyWhenThereIsData)
