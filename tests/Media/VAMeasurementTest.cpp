@@ -10,11 +10,14 @@
 
 #include "CPainterDC.h"
 #include "CWinFileDialogs.h"
+#include "CWinTarn.h"
+#include "CWinXPage.h"
 #include "DialogDoubles.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GDynamicMenus.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GPage.h"
@@ -22,16 +25,23 @@
 #include "GXControl.h"
 #include "GXMouseEvent.h"
 #include "GXMovieController.h"
+#include "GUIDigitalMeter.h"
 #include "GUIGraphCartesian.h"
+#include "GUIQuickTimePicture.h"
 #include "GXTraceCache.h"
 #include "GXVAController.h"
 #include "SMovieOptions.h"
+#include "SNewPictureInfo.h"
 #include "STracePair.h"
 #include "SVAScaleOptions.h"
 #include "TestFolder.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -51,14 +61,14 @@ using namespace MovieFixtures::Projectile;
 constexpr double kHalfPixel = 0.5 / kPixelsPerMetre;
 // Frames marked.
 constexpr int kMarked = 23;
-// Pixels an inch of the page's window (a movie's natural size is 72 pixels
-// an inch).
-constexpr double kWindow = 80.0;
-// Pixels an inch of the drawn page looked at: fine enough that the spots'
-// centres are found to a tenth of a movie pixel in a frame drawn pixel by
-// pixel; and another.
-constexpr double kScreen = 240.0;
-constexpr double kOtherScreen = 197.0;
+// The view of the program's window, whose page window shows the 10 by 7.5
+// inch page at 288 screen pixels an inch: a movie at its natural size (72
+// pixels an inch) has four screen pixels to each of its own. The spots'
+// centres are found to a tenth of a movie pixel, and a click, at a whole
+// screen pixel, lands within an eighth of one; the scale line, whose ends
+// are a whole number of screen pixels apart, is as long as its dots are.
+constexpr int kViewWidth = 2880;
+constexpr int kViewHeight = 2160;
 
 double TrueX(double t)
 {
@@ -171,14 +181,61 @@ class VAMeasurement : public MovieFixture
 protected:
     VAMeasurement()
     {
-        // The page as the window shows it, where a movie's natural size is
-        // 72 pixels an inch.
+        // The program has started: its page windows take the mouse.
+        CWinTarn::GetApp()->SetInitialised(true);
         mPage->SetXBounds(GRealRect(0.0, 0.0, 10.0, 7.5));
-        mPage->GetDrawingContext().SetTransformation(GRealRect(0.0, 0.0, 10.0, 7.5),
-                                                     GRealRect(0.0, 0.0, 10.0 * kWindow, 7.5 * kWindow));
+        ResizeView(kViewWidth, kViewHeight);
+        Repaint();
         mPath = Movie("projectile.mp4", Spec());
     }
-    ~VAMeasurement() override { CWinFileDialogs::SetAnswerer(nullptr); }
+    ~VAMeasurement() override
+    {
+        CWinFileDialogs::SetAnswerer(nullptr);
+        CWinTarn::GetApp()->SetInitialised(false);
+    }
+
+    // The user resizes the program's window until its view is the size
+    // given; the view fits the page windows into it. The frame is not shown,
+    // so its layout and resize events are delivered as showing it would.
+    void ResizeView(int width, int height)
+    {
+        for (int attempt = 0; attempt < 3 && (mView->width() != width || mView->height() != height); ++attempt)
+        {
+            mFrame->resize(mFrame->width() + width - mView->width(), mFrame->height() + height - mView->height());
+            if (QLayout* layout = mFrame->layout())
+                layout->activate();
+            for (QWidget* widget : {static_cast<QWidget*>(mFrame.get()), static_cast<QWidget*>(mView)})
+            {
+                if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+                    continue;
+                QResizeEvent event(widget->size(), QSize());
+                QCoreApplication::sendEvent(widget, &event);
+                widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+            }
+        }
+        ASSERT_EQ(QSize(width, height), mView->size());
+    }
+
+    // The current page's window, as the view placed it.
+    QWidget* PageWindow()
+    {
+        CWinXPage* window = CurrentPage()->OSGetWindow();
+        return window ? window->GetWindow() : nullptr;
+    }
+    // The screen pixels an inch of the page as its window shows it.
+    double WindowPerInch()
+    {
+        QWidget* window = PageWindow();
+        return window ? window->width() / CurrentPage()->GetXBounds().Width() : 0.0;
+    }
+    // The page window paints, as it does whenever it is shown changed: the
+    // page lays its objects out at the window's scale.
+    void Repaint()
+    {
+        QWidget* window = PageWindow();
+        ASSERT_NE(nullptr, window);
+        ASSERT_FALSE(window->grab().isNull());
+    }
 
     GPage* CurrentPage() { return mBrain.GetCurrentPage(); }
 
@@ -209,10 +266,11 @@ protected:
         return TheMovie();
     }
 
-    // Draws the page's movie at the frame of its time value into a picture
-    // of the whole page at `perInch` pixels an inch, as the screen shows it:
-    // with the analysis drawn over the frame, or the frame alone.
-    QImage Draw(GUIQuickTimeMovie* movie, double perInch, bool overlay)
+    // Draws the page's movie (or picture) at the frame of its time value
+    // into a picture of the whole page at `perInch` pixels an inch, as the
+    // screen shows it: with the analysis drawn over the frame, or the frame
+    // alone.
+    QImage Draw(GUIQuickTime* movie, double perInch, bool overlay)
     {
         GPage* page = CurrentPage();
         const GRealRect bounds = page->GetXBounds();
@@ -237,12 +295,14 @@ protected:
         return image;
     }
 
-    // The spots of the frame shown, inside the movie's content area.
-    Sighting Look(GUIQuickTimeMovie* movie, double perInch)
+    // The spots of the frame shown, inside the movie's content area, in
+    // the pixels of the page window.
+    Sighting Look(GUIQuickTime* movie)
     {
-        // The page is drawn as its window shows it; the spots are found in
-        // the frame drawn closely, without the marks over it.
-        Draw(movie, kWindow, true);
+        // The page window paints; the spots are found in the frame drawn at
+        // the window's scale without the marks over it.
+        Repaint();
+        const double perInch = WindowPerInch();
         const QImage image = Draw(movie, perInch, false);
         const GRealRect content = movie->LocalToPage(movie->GetContentAreaRect());
         const GRealRect page = CurrentPage()->GetXBounds();
@@ -264,46 +324,55 @@ protected:
         return GRealPoint((pagePoint.x - page.left) * mPerInch, (pagePoint.y - page.top) * mPerInch);
     }
 
-    // The mouse as the page window delivers it: to the object under the
-    // point (or the one holding the mouse), at its element-local position.
-    void Mouse(const GRealPoint& pagePoint, int button, bool down, int clicks)
+    // The mouse as the user moves it over the page window: at the window's
+    // pixel under the page point, into the window, which finds the object
+    // under it (or the one holding the mouse) and hands the event through
+    // the page.
+    void Mouse(const GRealPoint& pagePoint, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        GPage* page = CurrentPage();
-        GUIObject* object = page->GetObjectCapturingMouse();
-        if (!object)
-            object = page->GetTopObjectAtPoint(pagePoint);
-        ASSERT_NE(nullptr, object);
-        const GRealRect bounds = object->GetXBounds();
-        GXMouseEvent event;
-        event.position = GRealPoint(pagePoint.x - bounds.left, pagePoint.y - bounds.top);
-        event.button = button;
-        event.buttonDown = down;
-        event.clickCount = clicks;
-        object->XHandleMouseEvent(event);
+        QWidget* window = PageWindow();
+        ASSERT_NE(nullptr, window);
+        const GRealRect page = CurrentPage()->GetXBounds();
+        const QPointF at(std::round((pagePoint.x - page.left) * window->width() / page.Width()),
+                         std::round((pagePoint.y - page.top) * window->height() / page.Height()));
+        QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
     }
     void Click(const GRealPoint& pagePoint)
     {
-        Mouse(pagePoint, 1, true, 1);
-        Mouse(pagePoint, 1, false, 0);
+        Mouse(pagePoint, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        Mouse(pagePoint, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     }
     void Drag(const GRealPoint& from, const GRealPoint& to)
     {
-        Mouse(from, 1, true, 1);
-        Mouse(GRealPoint((from.x + to.x) / 2, (from.y + to.y) / 2), 0, true, 0);
-        Mouse(to, 0, true, 0);
-        Mouse(to, 1, false, 0);
+        Mouse(from, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        Mouse(GRealPoint((from.x + to.x) / 2, (from.y + to.y) / 2), QEvent::MouseMove, Qt::NoButton,
+              Qt::LeftButton);
+        Mouse(to, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        Mouse(to, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     }
-    // A button of a control set, clicked at its middle.
-    void ClickControl(GUIQuickTimeMovie* movie, GXController* set, std::int32_t id)
+    // A button of a control set, clicked where the page window shows it
+    // now: at its middle, or left of the middle where the selected object's
+    // resize handle covers that.
+    void ClickControl(GUIQuickTime* movie, GXController* set, std::int32_t id)
     {
         ASSERT_NE(nullptr, set);
-        // Where the page shows it now.
-        Draw(movie, mPerInch, true);
+        Repaint();
         set->PositionControls();
         GXControl* control = set->GetControl(id);
         ASSERT_NE(nullptr, control);
-        const GRealRect local = control->GetBounds();
-        Click(movie->LocalToPage(GRealPoint((local.left + local.right) / 2, (local.top + local.bottom) / 2)));
+        Click(movie->LocalToPage(UncoveredPointOf(*movie, control->GetBounds())));
+    }
+    static GRealPoint UncoveredPointOf(const GUIQuickTime& media, const GRealRect& control)
+    {
+        const double y = (control.top + control.bottom) / 2;
+        for (const double fx : {0.5, 0.3, 0.15})
+        {
+            const GRealPoint at(control.left + fx * control.Width(), y);
+            if (media.FindAreaAt(at).rfind(L"GXE_Resize", 0) != 0)
+                return at;
+        }
+        return GRealPoint(control.left + 0.15 * control.Width(), y);
     }
 
     void ShowFrame(GUIQuickTimeMovie* movie, int n)
@@ -341,12 +410,12 @@ protected:
 
     // Marks the movie as a student does: origin on the ball of frame 0, the
     // scale line from dot to dot (1 m), then the ball of each frame.
-    void Analyse(GUIQuickTimeMovie* movie, double perInch, int frames = kMarked)
+    void Analyse(GUIQuickTimeMovie* movie, int frames = kMarked)
     {
         ClickControl(movie, movie->movieController, GXMovieController::kAnalysisID);
         ASSERT_NE(nullptr, movie->vaController);
         ShowFrame(movie, 0);
-        const Sighting first = Look(movie, perInch);
+        const Sighting first = Look(movie);
         ASSERT_TRUE(first.found);
         ClickControl(movie, movie->vaController, GXVAController::kSetOriginID);
         Click(PagePoint(first.ball));
@@ -367,7 +436,7 @@ protected:
         for (int n = 0; n < frames; ++n)
         {
             ASSERT_EQ(n, movie->GetCurrentFrameIndex());
-            const Sighting seen = Look(movie, perInch);
+            const Sighting seen = Look(movie);
             ASSERT_TRUE(seen.found) << n;
             Click(PagePoint(seen.ball));
         }
@@ -423,12 +492,12 @@ protected:
     // was set on: each mark on its frame's ball, the origin on the first
     // ball, the scale line's ends on the dots. Checked in the drawn page, to
     // half a movie pixel.
-    void ExpectOnThePicture(GUIQuickTimeMovie* movie, double perInch, const char* when)
+    void ExpectOnThePicture(GUIQuickTimeMovie* movie, const char* when)
     {
         SCOPED_TRACE(when);
         const GVideoAnalysis& va = movie->videoAnalysis;
         ShowFrame(movie, 0);
-        const Sighting first = Look(movie, perInch);
+        const Sighting first = Look(movie);
         ASSERT_TRUE(first.found);
         // Half a movie pixel on the screen: half the dots' distance over the
         // pixels between them.
@@ -453,7 +522,7 @@ protected:
             const Mark& mark = marks[i];
             const int n = static_cast<int>(std::lround(mark.t * kRate));
             ShowFrame(movie, n);
-            const Sighting seen = Look(movie, perInch);
+            const Sighting seen = Look(movie);
             ASSERT_TRUE(seen.found) << n;
             const GRealPoint local = va.ConvertVAPointMovieToPage(va.data.origin, va.data.pixelDistance,
                                                                  va.data.actualDistance, va.data.rotationAngle,
@@ -473,7 +542,7 @@ protected:
     }
 
     std::wstring mPath;
-    double mPerInch = kScreen;
+    double mPerInch = 0.0;
 };
 
 // What the graph plots (from its traces' drawing, not from the columns),
@@ -521,13 +590,37 @@ TEST_F(VAMeasurement, TheGraphPlotsTheNewValuesAfterARotationARateTheOriginOrThe
 {
     GUIQuickTimeMovie* movie = InsertMovie();
     ASSERT_NE(nullptr, movie);
-    Analyse(movie, kScreen, 6);
+    Analyse(movie, 6);
     auto* graph = dynamic_cast<GUIGraphCartesian*>(
         CurrentPage()->GetDeepChildPtrFromID(movie->videoAnalysis.data.graphID));
     ASSERT_NE(nullptr, graph);
     GXDrawingContext& context = CurrentPage()->GetDrawingContext();
     Plotted before = PlotOf(graph, context);
     ASSERT_EQ(12u, before.drawn.size()) << "x and y of six marks";
+    // Meters that follow the time and the Y column: they hear of a change
+    // only from a column that names itself.
+    const SVAPointSeries& series = movie->videoAnalysis.data.pointSeries.at(0);
+    struct Follower
+    {
+        GUIDigitalMeter* meter;
+        int column;
+        double shown;
+    };
+    std::vector<Follower> meters;
+    for (const int column : {series.baseColumnID, series.yColumnID})
+    {
+        ASSERT_EQ(0, CurrentPage()->OnInsertObject(404, nullptr));
+        const std::vector<int> ids = CurrentPage()->GetObjectIDsOfType(76);
+        ASSERT_EQ(meters.size() + 1, ids.size());
+        auto* meter = dynamic_cast<GUIDigitalMeter*>(CurrentPage()->GetChildPtrFromID(ids.back()));
+        ASSERT_NE(nullptr, meter);
+        meter->SetColumn(column);
+        meters.push_back({meter, column, meter->GetShownValue()});
+    }
+    // The movie in front again, as a click on it brings it.
+    CurrentPage()->DeselectAllButOneObject(movie->GetID());
+    movie->SetSelected(true);
+    CurrentPage()->LayerSelectedObjects(433, false);
 
     struct Change
     {
@@ -583,19 +676,133 @@ TEST_F(VAMeasurement, TheGraphPlotsTheNewValuesAfterARotationARateTheOriginOrThe
         }
         EXPECT_TRUE(moved) << "the change changed the values";
         before = after;
+        // The meters show the values their columns hold now, one of them
+        // a new one.
+        bool shownAnew = false;
+        for (auto& [meter, column, shown] : meters)
+        {
+            const auto* held = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(column));
+            ASSERT_NE(nullptr, held);
+            EXPECT_EQ(held->GetLatestValue(), meter->GetShownValue()) << "the meter of column " << column;
+            shownAnew = shownAnew || meter->GetShownValue() != shown;
+            shown = meter->GetShownValue();
+        }
+        EXPECT_TRUE(shownAnew);
     }
+}
+
+// A change told without naming its column, as the storing of a latest run
+// tells the columns it filled: the graph reads every trace again.
+TEST_F(VAMeasurement, TheGraphPlotsTheNewValuesOfAChangeToldWithoutItsColumn)
+{
+    GUIQuickTimeMovie* movie = InsertMovie();
+    ASSERT_NE(nullptr, movie);
+    Analyse(movie, 3);
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(
+        CurrentPage()->GetDeepChildPtrFromID(movie->videoAnalysis.data.graphID));
+    ASSERT_NE(nullptr, graph);
+    GXDrawingContext& context = CurrentPage()->GetDrawingContext();
+    const Plotted before = PlotOf(graph, context);
+    ASSERT_EQ(6u, before.drawn.size()) << "x and y of three marks";
+    const int yID = movie->videoAnalysis.data.pointSeries.at(0).yColumnID;
+    auto* y = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(yID));
+    ASSERT_NE(nullptr, y);
+    for (std::uint32_t row = 0; row < y->GetNumCells(); ++row)
+        y->SetValue(row, 2.0 * y->GetValueAt(row) + 0.5);
+    y->Broadcast(94, nullptr);
+    const Plotted after = PlotOf(graph, context);
+    ASSERT_EQ(before.drawn.size(), after.drawn.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < after.drawn.size(); ++i)
+    {
+        EXPECT_NEAR(after.held[i].x, after.drawn[i].x, 1e-12) << i;
+        EXPECT_NEAR(after.held[i].y, after.drawn[i].y, 1e-12) << i;
+        moved += std::fabs(after.drawn[i].y - before.drawn[i].y) > 1e-6 ? 1 : 0;
+    }
+    EXPECT_EQ(3, moved) << "the points of the Y trace";
+}
+
+// A still picture of the projectile's frame 12, analysed on the page: the
+// origin on the left dot, the scale along the bar (1 m), then the ball
+// marked, each at the point found in the drawn page. The ball's values are
+// the picture's to half a pixel.
+TEST_F(VAMeasurement, AStillPictureMarkedThroughTheDrawnPageGivesThePicturesValues)
+{
+    constexpr int kFrame = 12;
+    QImage image(kWidth, kHeight, QImage::Format_Grayscale8);
+    Paint(kFrame, image.bits(), static_cast<int>(image.bytesPerLine()));
+    const std::wstring path = mFolder.Wide("projectile.png");
+    ASSERT_TRUE(image.save(QString::fromStdWString(path)));
+    // Insert > Picture for motion analysis, the file chosen in the dialog.
+    CWinFileDialogs::SetAnswerer(
+        [path](const CWinFileDialogs::Request&, std::wstring* chosen)
+        {
+            *chosen = path;
+            return true;
+        });
+    SNewPictureInfo info;
+    info.m_analysisType = 0;
+    CurrentPage()->OnInsertObject(401, &info);
+    CWinFileDialogs::SetAnswerer(nullptr);
+    const std::vector<int> ids = CurrentPage()->GetObjectIDsOfType(75);
+    ASSERT_EQ(1u, ids.size());
+    auto* picture = dynamic_cast<GUIQuickTimePicture*>(CurrentPage()->GetChildPtrFromID(ids[0]));
+    ASSERT_NE(nullptr, picture);
+    ASSERT_NE(nullptr, picture->vaController);
+    // Made about as large as the page, as the user drags its corner, so
+    // that a screen pixel is a fraction of a picture's.
+    CurrentPage()->FitObjectsIntoRect(GRealRect(0.2, 0.2, 9.8, 7.3), {picture});
+    Repaint();
+    const GRealRect frame = picture->GetFrameRect();
+    EXPECT_NEAR(static_cast<double>(kWidth) / kHeight, frame.Width() / frame.Height(), 1e-9);
+
+    const Sighting seen = Look(picture);
+    ASSERT_TRUE(seen.found);
+    ClickControl(picture, picture->vaController, GXVAController::kSetOriginID);
+    Click(PagePoint(seen.dots[0]));
+    ClickControl(picture, picture->vaController, GXVAController::kSetScaleID);
+    {
+        ScopedDialogDouble scale(&GDialogs::DoVAScaleDlg,
+                                 [](SVAScaleOptions* options)
+                                 {
+                                     options->value = 1.0;
+                                     options->units = L"m";
+                                     return true;
+                                 });
+        Drag(PagePoint(seen.dots[0]), PagePoint(seen.dots[1]));
+        ASSERT_EQ(1, scale.Calls());
+    }
+    ClickControl(picture, picture->vaController, GXVAController::kAddPointID);
+    ASSERT_EQ(kVAModeAddPoint, picture->videoAnalysis.data.mode);
+    Click(PagePoint(seen.ball));
+
+    const SVAPointSeries& series = picture->videoAnalysis.data.pointSeries.at(0);
+    auto* x = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(series.xColumnID));
+    auto* y = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(series.yColumnID));
+    ASSERT_NE(nullptr, x);
+    ASSERT_NE(nullptr, y);
+    ASSERT_EQ(1u, x->GetNumCells());
+    ASSERT_EQ(1u, y->GetNumCells());
+    // Metres from the left dot, y up.
+    const double t = TimeOfFrame(kFrame);
+    const double ballX = (kBallX0 + kPixelsPerMetre * X(t) - kDotX0) / kPixelsPerMetre;
+    const double ballY = (kDotY - (kBallY0 - kPixelsPerMetre * Y(t))) / kPixelsPerMetre;
+    EXPECT_NEAR(ballX, x->GetValueAt(0), kHalfPixel);
+    EXPECT_NEAR(ballY, y->GetValueAt(0), kHalfPixel);
 }
 
 TEST_F(VAMeasurement, MarkedThroughTheDrawnPageTheValuesAreTheMoviesAndSoIsTheAcceleration)
 {
     GUIQuickTimeMovie* movie = InsertMovie();
     ASSERT_NE(nullptr, movie);
-    Analyse(movie, kScreen);
+    Analyse(movie);
     ExpectTrueValues(movie, kMarked);
     const double a = FittedAcceleration(Marks(movie));
     EXPECT_NEAR(-2.0, a, 0.002 * 2.0);
-    // The frame is drawn at one scale in both directions.
+    // The frame is drawn at one scale in both directions, at its natural
+    // size.
     const GRealRect frame = movie->GetFrameRect();
+    EXPECT_NEAR(kWidth / 72.0, frame.Width(), 1e-6);
     EXPECT_NEAR(static_cast<double>(kWidth) / kHeight, frame.Width() / frame.Height(), 1e-9);
 }
 
@@ -603,19 +810,19 @@ TEST_F(VAMeasurement, UndoRedoSavingOpeningAndResizingKeepEverythingOnItsMoviePi
 {
     GUIQuickTimeMovie* movie = InsertMovie();
     ASSERT_NE(nullptr, movie);
-    Analyse(movie, kScreen);
-    ExpectOnThePicture(movie, kScreen, "marked");
+    Analyse(movie);
+    ExpectOnThePicture(movie, "marked");
 
     mBrain.DoAppUndo();
     movie = TheMovie();
     ASSERT_NE(nullptr, movie);
     ExpectTrueValues(movie, kMarked - 1);
-    ExpectOnThePicture(movie, kScreen, "after undo");
+    ExpectOnThePicture(movie, "after undo");
     mBrain.DoAppRedo();
     movie = TheMovie();
     ASSERT_NE(nullptr, movie);
     ExpectTrueValues(movie, kMarked);
-    ExpectOnThePicture(movie, kScreen, "after redo");
+    ExpectOnThePicture(movie, "after redo");
 
     // A frame marked anew after an undo reads what the movie holds.
     mBrain.DoAppUndo();
@@ -623,7 +830,7 @@ TEST_F(VAMeasurement, UndoRedoSavingOpeningAndResizingKeepEverythingOnItsMoviePi
     ASSERT_NE(nullptr, movie);
     ASSERT_TRUE(movie->videoAnalysis.SetVAMode(kVAModeAddPoint));
     ShowFrame(movie, kMarked - 1);
-    const Sighting last = Look(movie, kScreen);
+    const Sighting last = Look(movie);
     ASSERT_TRUE(last.found);
     Click(PagePoint(last.ball));
     ExpectTrueValues(movie, kMarked);
@@ -635,21 +842,44 @@ TEST_F(VAMeasurement, UndoRedoSavingOpeningAndResizingKeepEverythingOnItsMoviePi
         movie = TheMovie();
         ASSERT_NE(nullptr, movie) << cycle;
         ExpectTrueValues(movie, kMarked);
-        ExpectOnThePicture(movie, kScreen, ("open " + std::to_string(cycle)).c_str());
+        ExpectOnThePicture(movie, ("open " + std::to_string(cycle)).c_str());
     }
 
-    // Another window size shows the page at another scale; the movie made
-    // smaller on the page shows its frame smaller.
-    ExpectOnThePicture(movie, kOtherScreen, "another window size");
+    // The window made shorter: the view shows the page whole at a smaller
+    // scale.
+    const double before = WindowPerInch();
+    ResizeView(kViewWidth, kViewHeight * 5 / 6);
+    EXPECT_LT(WindowPerInch(), 0.9 * before) << "the page shown smaller";
+    ExpectOnThePicture(movie, "the window made shorter");
+    // Page > Fit Objects to Window: the page takes the window's shape, its
+    // width kept, and the objects are fitted into it; the movie keeps its
+    // frame's proportions.
+    const GRealRect page = CurrentPage()->GetXBounds();
+    const GRealRect frame = movie->GetFrameRect();
+    ASSERT_TRUE(mFrame->OnCommand(GDynamicMenus::OSGetCommandIDFromMenuCode(L"UEnW")));
+    movie = TheMovie();
+    ASSERT_NE(nullptr, movie);
+    Repaint();
+    EXPECT_NEAR(page.Width(), CurrentPage()->GetXBounds().Width(), 1e-9);
+    EXPECT_NEAR(page.Width() * 5 / 8, CurrentPage()->GetXBounds().Height(), 0.01) << "the window's shape";
+    EXPECT_NEAR(before, WindowPerInch(), 0.01 * before) << "the page across the window again";
+    EXPECT_LT(movie->GetFrameRect().Width(), 0.9 * frame.Width()) << "the movie fitted to the shorter page";
+    ExpectOnThePicture(movie, "fitted to the window");
+    ASSERT_TRUE(SaveAndOpen(document));
+    movie = TheMovie();
+    ASSERT_NE(nullptr, movie);
+    ExpectOnThePicture(movie, "fitted, saved and opened");
+
+    // The movie made smaller on the page, and saved before the page is
+    // drawn again: the analysis goes with the bounds written.
     const GRealRect bounds = movie->GetXBounds();
     CurrentPage()->FitObjectsIntoRect(
         GRealRect(bounds.left, bounds.top, bounds.left + 0.7 * bounds.Width(), bounds.top + 0.7 * bounds.Height()),
         {movie});
-    ExpectOnThePicture(movie, kScreen, "the movie resized");
     ASSERT_TRUE(SaveAndOpen(document));
     movie = TheMovie();
     ASSERT_NE(nullptr, movie);
-    ExpectOnThePicture(movie, kScreen, "resized, saved and opened");
+    ExpectOnThePicture(movie, "resized, saved and opened");
     ExpectTrueValues(movie, kMarked);
 }
 } // namespace

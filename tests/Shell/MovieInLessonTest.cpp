@@ -9,6 +9,8 @@
 #include "CWinFileDialogs.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
+#include "CWinXPage.h"
+#include "GColumn.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMessenger.h"
@@ -16,6 +18,9 @@
 #include "GTextUtils.h"
 #include "GUIQuickTimeMovie.h"
 #include "GXDrawingContext.h"
+#include "GXControl.h"
+#include "GXMovieController.h"
+#include "GXVAController.h"
 #include "ModalDialogs.h"
 #include "MovieFixtures.h"
 #include "ScopedDeviceListing.h"
@@ -28,11 +33,13 @@
 #include <QGuiApplication>
 #include <QColor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace
@@ -58,6 +65,7 @@ protected:
     ~MovieInLesson() override
     {
         CWinFileDialogs::SetAnswerer({});
+        CWinTarn::GetApp()->SetInitialised(false);
         mFrame->hide();
         CWinTarn::GetApp()->DeleteTheApplicationBrain();
         CWinChildView::ResetFirstDraw(true);
@@ -71,6 +79,8 @@ protected:
             return nullptr;
         mView->OnInitialUpdate();
         CWinChildView::KillTimer(CWinChildView::kHeartbeatTimerID);
+        // Started, its page windows take the mouse.
+        CWinTarn::GetApp()->SetInitialised(true);
         mFrame->resize(width, height);
         mFrame->show();
         QElapsedTimer waited;
@@ -143,6 +153,74 @@ protected:
         seen.page = GetAppBrain()->GetCurrentPage()->GetXBounds();
         return seen;
     }
+    // The bounds of the current page's one object of the type (graph 70,
+    // table 73); empty when there is not exactly one.
+    GRealRect BoundsOfType(int type)
+    {
+        GPage* page = GetAppBrain()->GetCurrentPage();
+        const std::vector<int> ids = page->GetObjectIDsByTypeVector({type});
+        auto* object = ids.size() == 1 ? dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(ids[0])) : nullptr;
+        GRealRect bounds = object ? object->GetXBounds() : GRealRect();
+        bounds.Normalize();
+        return bounds;
+    }
+
+    // The current page's window.
+    QWidget* PageWindow()
+    {
+        GPage* page = GetAppBrain()->GetCurrentPage();
+        return page && page->OSGetWindow() ? page->OSGetWindow()->GetWindow() : nullptr;
+    }
+    // The page point at the window's pixel, and the pixel under a page point.
+    GRealPoint PageAt(const QPointF& pixel)
+    {
+        const GRealRect page = GetAppBrain()->GetCurrentPage()->GetXBounds();
+        QWidget* window = PageWindow();
+        return GRealPoint(page.left + pixel.x() * page.Width() / window->width(),
+                          page.top + pixel.y() * page.Height() / window->height());
+    }
+    QPointF PixelAt(const GRealPoint& point)
+    {
+        const GRealRect page = GetAppBrain()->GetCurrentPage()->GetXBounds();
+        QWidget* window = PageWindow();
+        return QPointF((point.x - page.left) * window->width() / page.Width(),
+                       (point.y - page.top) * window->height() / page.Height());
+    }
+    // Where the view shows the page rectangle, in its pixels.
+    QRect OnView(const GRealRect& rect)
+    {
+        const QPointF at = PageWindow()->geometry().topLeft();
+        return QRectF(PixelAt(GRealPoint(rect.left, rect.top)) + at, PixelAt(GRealPoint(rect.right, rect.bottom)) + at)
+            .toAlignedRect();
+    }
+    // A click of the mouse on the page window at the pixel.
+    void ClickAt(const QPointF& pixel)
+    {
+        QWidget* window = PageWindow();
+        const QPointF at(std::round(pixel.x()), std::round(pixel.y()));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        {
+            QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        }
+        Settle();
+    }
+    // A button of the movie's control set, clicked where the window shows
+    // it: at its middle, or left of the middle where the selected movie's
+    // resize handle covers that.
+    void ClickControl(GUIQuickTime& movie, GXController* set, std::int32_t id)
+    {
+        ASSERT_NE(nullptr, set);
+        set->PositionControls();
+        const GRealRect bounds = set->GetControl(id)->GetBounds();
+        GRealPoint at((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        for (const double fx : {0.3, 0.15})
+            if (movie.FindAreaAt(at).rfind(L"GXE_Resize", 0) == 0)
+                at.x = bounds.left + fx * bounds.Width();
+        ClickAt(PixelAt(movie.LocalToPage(at)));
+    }
+
     bool Command(const wchar_t* code, const std::wstring& answer)
     {
         mAnswer = answer;
@@ -175,22 +253,32 @@ void ExpectNear(const GRealRect& expected, const GRealRect& actual, double toler
     EXPECT_NEAR(expected.right, actual.right, tolerance) << what;
     EXPECT_NEAR(expected.bottom, actual.bottom, tolerance) << what;
 }
+
+// The rectangle scaled as a page of `from`'s size becomes one of `to`'s.
+GRealRect ScaledAsThePage(const GRealRect& rect, const GRealRect& from, const GRealRect& to)
+{
+    const double sx = to.Width() / from.Width();
+    const double sy = to.Height() / from.Height();
+    return GRealRect(to.left + (rect.left - from.left) * sx, to.top + (rect.top - from.top) * sy,
+                     to.left + (rect.right - from.left) * sx, to.top + (rect.bottom - from.top) * sy);
+}
 } // namespace
 
-// The box of the long dark runs of the view's rows as it shows now: the
-// drawn movie frame (the projectile's first frame is black but for its
-// white spots; a text's strokes are short).
-QRect DrawnFrame(QWidget& view)
+// The box of the long dark runs of the view's rows within the movie's
+// bounds as it shows now: the drawn movie frame (the projectile's first
+// frame is black but for its white spots; a text's strokes are short).
+QRect DrawnFrame(QWidget& view, const QRect& within)
 {
     const QImage image = view.grab().toImage();
+    const QRect area = within & image.rect();
     int left = image.width();
     int top = image.height();
     int right = -1;
     int bottom = -1;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = area.top(); y <= area.bottom(); ++y)
     {
         int run = 0;
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = area.left(); x <= area.right(); ++x)
         {
             const QColor c = image.pixelColor(x, y);
             run = c.red() < 40 && c.green() < 40 && c.blue() < 40 ? run + 1 : 0;
@@ -208,9 +296,9 @@ QRect DrawnFrame(QWidget& view)
 
 // The drawn frame has the movie's proportions and the size of the frame
 // rectangle on the view's scale.
-void ExpectDrawnAsMeasured(QWidget& view, const SMovieOnPage& seen, double aspect)
+void ExpectDrawnAsMeasured(QWidget& view, const SMovieOnPage& seen, double aspect, const QRect& within)
 {
-    const QRect drawn = DrawnFrame(view);
+    const QRect drawn = DrawnFrame(view, within);
     ASSERT_FALSE(drawn.isEmpty());
     const double perInch = view.width() / seen.page.Width();
     EXPECT_NEAR(seen.frame.Width() * perInch, drawn.width(), 2.0);
@@ -225,12 +313,14 @@ double PixelsPerInch(const SMovieOnPage& seen, const QWidget& view)
 
 // Inserted, the movie object is the frame at its natural size (640 x 480
 // pixels at the screen's resolution, no larger than the page) with its
-// control strips (a few screen pixels) around it, inside the page. Opened
-// in the window, the page takes the window's shape, keeping its width, and
-// the movie scales as that page does (by the smaller of its two scales);
-// saved and opened again, twice, nothing moves. Opened in a window of
-// another shape, the movie scales with the page again, keeping the frame's
-// proportions, and saved and opened there, nothing moves.
+// control strips (a few screen pixels) around it, inside the page; a graph
+// and a table are put beside it. Opened in the window, the page takes the
+// window's shape, keeping its width, and the movie scales as that page does
+// (by the smaller of its two scales); saved and opened again, twice,
+// nothing moves. Opened in a window of another shape, the movie scales with
+// the page again, keeping the frame's proportions, and saved and opened
+// there, nothing moves. The graph and the table scale as the page does,
+// and keep their bounds where it does not.
 TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPage)
 {
     ASSERT_NE(nullptr, Start(1300, 850));
@@ -256,8 +346,39 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
     EXPECT_NEAR(aspect, inserted.frame.Width() / inserted.frame.Height(), 0.005);
     EXPECT_TRUE(inserted.bounds.IsInside(inserted.page));
     EXPECT_TRUE(inserted.frame.IsInside(inserted.bounds));
-    ExpectDrawnAsMeasured(*mView, inserted, aspect);
+    ExpectDrawnAsMeasured(*mView, inserted, aspect, OnView(inserted.bounds));
     EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-inserted.png"))));
+    // A graph and a table on the page with it: the bounds they are saved
+    // with, and the page's.
+    ASSERT_TRUE(Command(L"Graf", std::wstring()));
+    ASSERT_TRUE(Command(L"Tabl", std::wstring()));
+    // Where the page has no room beside the movie they cover part of it: a
+    // click on the movie's top strip brings it to the front.
+    const GRealRect strip = movie->GetElementAreaRect(L"PictureTopControl");
+    const GRealPoint onStrip(strip.left + 0.75 * strip.Width(), (strip.top + strip.bottom) / 2);
+    ClickAt(PixelAt(movie->LocalToPage(onStrip)));
+    ASSERT_EQ(movie, GetAppBrain()->GetCurrentPage()->GetTopObjectAtPoint(
+                         movie->LocalToPage(GRealPoint(strip.left + 0.1 * strip.Width(), strip.bottom + 0.1))));
+    constexpr int kTypes[] = {70, 73};
+    std::map<int, GRealRect> saved;
+    for (const int type : kTypes)
+    {
+        saved[type] = BoundsOfType(type);
+        ASSERT_FALSE(saved[type].IsEmpty()) << type;
+    }
+    GRealRect savedPage = inserted.page;
+    // Each opened, the graph and the table scale as the page did from the
+    // one they were saved on: not at all on a page of that size.
+    auto expectScaledAsThePage = [&](const GRealRect& page)
+    {
+        for (const int type : kTypes)
+        {
+            SCOPED_TRACE(type);
+            ExpectNear(ScaledAsThePage(saved[type], savedPage, page), BoundsOfType(type), 1e-6, "bounds");
+            saved[type] = BoundsOfType(type);
+        }
+        savedPage = page;
+    };
 
     const std::wstring document = (folder / "movie lesson.tvrk").wstring();
     ASSERT_TRUE(Command(L"FSas", document));
@@ -273,6 +394,7 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
         movie = ShownMovie();
         ASSERT_NE(nullptr, movie);
         const SMovieOnPage opened = Measure(*movie);
+        expectScaledAsThePage(opened.page);
         if (open == 0)
         {
             first = opened;
@@ -281,7 +403,7 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
             EXPECT_NEAR(inserted.frame.Width() * scale, opened.frame.Width(), 0.02 * inserted.frame.Width());
             EXPECT_NEAR(aspect, opened.frame.Width() / opened.frame.Height(), 0.005);
             EXPECT_TRUE(opened.bounds.IsInside(opened.page));
-            ExpectDrawnAsMeasured(*mView, opened, aspect);
+            ExpectDrawnAsMeasured(*mView, opened, aspect, OnView(opened.bounds));
             EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-reopened.png"))));
         }
         else
@@ -305,6 +427,7 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
         movie = ShownMovie();
         ASSERT_NE(nullptr, movie);
         const SMovieOnPage opened = Measure(*movie);
+        expectScaledAsThePage(opened.page);
         if (open == 0)
         {
             other = opened;
@@ -316,7 +439,7 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
             EXPECT_NEAR(first.frame.Width() * scale, opened.frame.Width(), 0.02 * first.frame.Width());
             EXPECT_NEAR(aspect, opened.frame.Width() / opened.frame.Height(), 0.005);
             EXPECT_TRUE(opened.bounds.IsInside(opened.page));
-            ExpectDrawnAsMeasured(*mView, opened, aspect);
+            ExpectDrawnAsMeasured(*mView, opened, aspect, OnView(opened.bounds));
             EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-reopened-other-window.png"))));
         }
         else
@@ -381,4 +504,126 @@ TEST_F(MovieInLesson, AMediaObjectInsertedOnAPageNotDrawnYetHasStripsOfScreenPix
         EXPECT_NEAR(240.0 / 96.0, seen.frame.Height(), 0.05);
         EXPECT_TRUE(seen.bounds.IsInside(seen.page));
     }
+}
+
+namespace
+{
+// The middle of the ball in the window's picture of the frame `frame`:
+// the bright grey pixels (the analysis draws in colour) within 25 movie
+// pixels of `near`, weighted by their brightness; (-1, -1) when there are
+// none.
+QPointF BallIn(const QImage& image, const QRectF& frame, const QPointF& near)
+{
+    using namespace MovieFixtures::Projectile;
+    const double perPixel = frame.width() / kWidth;
+    const QRectF around(frame.left() + (near.x() - 25.0) * perPixel, frame.top() + (near.y() - 25.0) * perPixel,
+                        50.0 * perPixel, 50.0 * perPixel);
+    const QRect area = around.toAlignedRect() & image.rect();
+    double sum = 0.0;
+    double sx = 0.0;
+    double sy = 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            const double weight = std::max(0, qGray(c.rgb()) - 110);
+            if (spread > 24 || weight <= 0.0)
+                continue;
+            sum += weight;
+            sx += weight * (x + 0.5);
+            sy += weight * (y + 0.5);
+        }
+    return sum > 0.0 ? QPointF(sx / sum, sy / sum) : QPointF(-1.0, -1.0);
+}
+} // namespace
+
+// Five frames of the projectile marked with the mouse on the page window,
+// then File > Save As and File > Open: each mark is where the movie has the
+// ball, before and after, to two movie pixels (the window shows the frame
+// at about six tenths of its size, and a click lands on a whole screen
+// pixel), opened it is where it was saved, and the reopened window shows
+// the marks.
+TEST_F(MovieInLesson, AMovieMarkedInTheWindowOpensWithItsMarksOnTheBall)
+{
+    using namespace MovieFixtures::Projectile;
+    ASSERT_NE(nullptr, Start(1300, 850));
+    Settle();
+    const std::filesystem::path folder = std::filesystem::path(TemporaryFolder()) / "marked lesson";
+    std::filesystem::create_directories(folder);
+    const std::string moviePath = (folder / "projectile.mp4").string();
+    ASSERT_TRUE(MovieFixtures::WriteMovie(moviePath, Spec()));
+    ASSERT_TRUE(Command(L"Moov", GTextUtils::ConvertNarrowToWide(moviePath)));
+    GUIQuickTimeMovie* movie = ShownMovie();
+    ASSERT_NE(nullptr, movie);
+    ClickControl(*movie, movie->movieController, GXMovieController::kAnalysisID);
+    ASSERT_NE(nullptr, movie->vaController);
+    ClickControl(*movie, movie->vaController, GXVAController::kAddPointID);
+    ASSERT_EQ(kVAModeAddPoint, movie->videoAnalysis.data.mode);
+
+    constexpr int kMarks = 5;
+    // Each mark's place in the movie's pixels.
+    auto marksInTheMovie = [](GUIQuickTimeMovie& shown)
+    {
+        std::vector<QPointF> marks;
+        const GVideoAnalysis& va = shown.videoAnalysis;
+        if (va.data.pointSeries.empty())
+            return marks;
+        const SVAPointSeries& series = va.data.pointSeries.front();
+        auto* x = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(series.xColumnID));
+        auto* y = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(series.yColumnID));
+        const GRealRect frame = shown.GetFrameRect();
+        for (std::uint32_t row = 0; x && y && row < x->GetNumCells(); ++row)
+        {
+            double vx = 0.0;
+            double vy = 0.0;
+            if (!x->GetValue(row, vx, true) || !y->GetValue(row, vy, true))
+                continue;
+            const GRealPoint local = va.ConvertVAPointMovieToPage(va.data.origin, va.data.pixelDistance,
+                                                                 va.data.actualDistance, va.data.rotationAngle,
+                                                                 GRealPoint(vx, vy));
+            marks.emplace_back((local.x - frame.left) * kWidth / frame.Width(),
+                               (local.y - frame.top) * kHeight / frame.Height());
+        }
+        return marks;
+    };
+    auto expectOnTheBall = [](const std::vector<QPointF>& marks)
+    {
+        ASSERT_EQ(static_cast<std::size_t>(kMarks), marks.size());
+        for (int n = 0; n < kMarks; ++n)
+        {
+            const double t = TimeOfFrame(n);
+            EXPECT_NEAR(kBallX0 + kPixelsPerMetre * X(t), marks[n].x(), 2.0) << n;
+            EXPECT_NEAR(kBallY0 - kPixelsPerMetre * Y(t), marks[n].y(), 2.0) << n;
+        }
+    };
+    for (int n = 0; n < kMarks; ++n)
+    {
+        ASSERT_EQ(n, movie->GetCurrentFrameIndex());
+        // Where the window draws the frame, in its pixels.
+        const GRealRect frame = movie->LocalToPage(movie->GetFrameRect());
+        const QRectF drawn(PixelAt(GRealPoint(frame.left, frame.top)), PixelAt(GRealPoint(frame.right, frame.bottom)));
+        const double t = TimeOfFrame(n);
+        const QPointF ball = BallIn(PageWindow()->grab().toImage(), drawn,
+                                    QPointF(kBallX0 + kPixelsPerMetre * X(t), kBallY0 - kPixelsPerMetre * Y(t)));
+        ASSERT_GE(ball.x(), 0.0) << n;
+        ClickAt(ball);
+    }
+    const std::vector<QPointF> marked = marksInTheMovie(*movie);
+    expectOnTheBall(marked);
+
+    const std::wstring document = (folder / "marked lesson.tvrk").wstring();
+    ASSERT_TRUE(Command(L"FSas", document));
+    ASSERT_TRUE(Command(L"FOpN", document));
+    movie = ShownMovie();
+    ASSERT_NE(nullptr, movie);
+    const std::vector<QPointF> reopened = marksInTheMovie(*movie);
+    expectOnTheBall(reopened);
+    for (std::size_t i = 0; i < reopened.size() && i < marked.size(); ++i)
+    {
+        EXPECT_NEAR(marked[i].x(), reopened[i].x(), 0.05) << i;
+        EXPECT_NEAR(marked[i].y(), reopened[i].y(), 0.05) << i;
+    }
+    // As saved: on the frame after the last marked, the marks over it.
+    EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-marked-reopened.png"))));
 }

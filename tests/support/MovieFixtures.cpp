@@ -380,10 +380,10 @@ void PaintDisc(std::uint8_t* luma, int stride, double cx, double cy, double radi
             pixel = static_cast<std::uint8_t>(std::lround(pixel + (level - pixel) * inside / 16.0));
         }
 }
+} // namespace
 
-void PaintProjectile(int n, std::uint8_t* luma, int stride)
+void MovieFixtures::Projectile::Paint(int n, std::uint8_t* luma, int stride)
 {
-    using namespace MovieFixtures::Projectile;
     constexpr int kDark = 16;
     constexpr int kBright = 235;
     for (int y = 0; y < kHeight; ++y)
@@ -398,7 +398,6 @@ void PaintProjectile(int n, std::uint8_t* luma, int stride)
     PaintDisc(luma, stride, kBallX0 + kPixelsPerMetre * X(t), kBallY0 - kPixelsPerMetre * Y(t), kBallRadius,
               kBright);
 }
-} // namespace
 
 MovieSpec MovieFixtures::Projectile::Spec()
 {
@@ -412,6 +411,6 @@ MovieSpec MovieFixtures::Projectile::Spec()
     // Every frame a picture of its own: no motion prediction smears the
     // ball along its path.
     spec.gop = 1;
-    spec.paint = PaintProjectile;
+    spec.paint = Paint;
     return spec;
 }

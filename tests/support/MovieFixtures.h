@@ -83,6 +83,9 @@ inline double TimeOfFrame(int n)
 {
     return static_cast<double>(n) / kRate;
 }
+// Paints frame n's brightness (kWidth x kHeight bytes, rows `stride`
+// apart), as the movie's frames are painted.
+void Paint(int n, std::uint8_t* luma, int stride);
 // How the movie is made (MP4, MPEG-4 at a rate that keeps the spots sharp).
 MovieSpec Spec();
 } // namespace Projectile
