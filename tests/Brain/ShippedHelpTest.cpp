@@ -1,9 +1,13 @@
 // The help pages the program ships: one page for every page name a help
 // button or help command asks for (and pages about tasks, reached from the
 // introduction), each readable as XML, with a title and a way back to the
-// introduction, and no link that leads nowhere.
+// introduction, and no link that leads nowhere; every menu path a page
+// names in bold is a path of the menu bar.
+#include "GDynamicMenus.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "ModalDialogs.h"
+#include "SMenuItem.h"
 
 #include <QFile>
 #include <QString>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -189,6 +194,38 @@ SPage ReadPage(const std::filesystem::path& path)
         page.error = reader.errorString().toStdString() + " at line " + std::to_string(reader.lineNumber());
     return page;
 }
+
+// A menu text as the menu shows it: "&" marks the mnemonic, "&&" is an "&".
+QString Shown(const std::wstring& text)
+{
+    QString shown;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == L'&' && i + 1 < text.size())
+            ++i;
+        shown += QChar(static_cast<char16_t>(text[i]));
+    }
+    return shown;
+}
+
+// The bold texts of a page that name a menu path: "Menu > Item", at any depth.
+std::vector<QStringList> BoldMenuPaths(const std::filesystem::path& path)
+{
+    std::vector<QStringList> paths;
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return paths;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+    {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("b"))
+            continue;
+        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        if (text.contains(QStringLiteral(" > ")))
+            paths.push_back(text.split(QStringLiteral(" > ")));
+    }
+    return paths;
+}
 } // namespace
 
 TEST(ShippedHelp, EveryTopicHasAWellFormedPageThatLeadsBackToTheIntroduction)
@@ -240,4 +277,46 @@ TEST(ShippedHelp, TheHelpFileNameHasAText)
     std::wstring text;
     EXPECT_TRUE(GTextUtils::FindStringByKey(L"ZUZI_HELP_FILE_NAME_JQ", &text));
     EXPECT_FALSE(text.empty());
+}
+
+TEST(ShippedHelp, EveryMenuPathThePagesNameIsOnTheMenuBar)
+{
+    GDynamicMenus menus;
+    {
+        ScopedMessageBoxLog boxes;
+        menus.ReadMenuXMLFile();
+        ASSERT_EQ(std::vector<std::wstring>{}, boxes.Texts());
+    }
+    const std::filesystem::path folder = HelpFolder();
+    std::size_t checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        for (const QStringList& path : BoldMenuPaths(entry.path()))
+        {
+            // Each step a shown item of the menu the step before opened.
+            const GDynamicMenus::MenuItemList* level = &menus.GetMenuBar();
+            bool found = true;
+            for (const QString& step : path)
+            {
+                const SMenuItem* match = nullptr;
+                for (const auto& item : *level)
+                    if (!item->hidden && !item->separator && Shown(item->text) == step)
+                    {
+                        match = item.get();
+                        break;
+                    }
+                if (match == nullptr)
+                {
+                    found = false;
+                    break;
+                }
+                level = &match->children;
+            }
+            EXPECT_TRUE(found) << entry.path().filename().string() << ": "
+                               << path.join(QStringLiteral(" > ")).toStdString();
+            ++checked;
+        }
+    }
+    // The pages do name menu paths: an empty scan would prove nothing.
+    EXPECT_GT(checked, 0u);
 }
