@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -97,12 +98,20 @@ GDocument* DocumentOf(const GPage& page)
     GApplicationBrain* brain = GetAppBrain();
     return brain ? brain->GetDocument() : nullptr;
 }
+} // namespace
 
-// Bounds from a document may be anything: the object is made no wider or
-// taller than the largest page and moved within it.
-void KeepWithinLargestPage(GUIObject& object)
+void GPage::KeepWithinLargestPage(GUIObject& object)
 {
     constexpr double extent = GDrawing::kLargestPageExtent;
+    const GRealRect read = object.GetXBounds();
+    if (std::isnan(read.left) || std::isnan(read.top) || std::isnan(read.right) || std::isnan(read.bottom))
+    {
+        double width = 0;
+        double height = 0;
+        object.GetDefaultSize(width, height);
+        object.SetXBounds(GRealRect(0, 0, width, height));
+        return;
+    }
     // The size first, then the place: edges far apart in magnitude (1e99
     // and its neighbour) lose the size in any sum.
     const auto kept = [](double low, double high, double& from, double& to)
@@ -115,11 +124,12 @@ void KeepWithinLargestPage(GUIObject& object)
             to = high;
             return;
         }
-        const double size = std::clamp(high - low, 0.0, 2 * extent);
+        // Both edges infinite on one side have no size.
+        const double difference = high - low;
+        const double size = std::isnan(difference) ? 0.0 : std::clamp(difference, 0.0, 2 * extent);
         from = std::clamp(low, -extent, extent - size);
         to = from + size;
     };
-    const GRealRect read = object.GetXBounds();
     GRealRect bounds = read;
     bounds.Normalize();
     GRealRect within;
@@ -128,7 +138,6 @@ void KeepWithinLargestPage(GUIObject& object)
     if (!(within == read))
         object.SetXBounds(within);
 }
-} // namespace
 
 GPage::GPage(GStdObject* parent) : GStdObject(69, parent)
 {
@@ -468,7 +477,7 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
     object->ReadFromFile(reader);
     object->FinishedReadingFromFile();
     // A document's object lies within the largest page the program shows;
-    // pasted ones are fitted to this page after they are read.
+    // pasted ones are fitted to this page first, then kept within it.
     if (!mReadingPastedObjects)
         KeepWithinLargestPage(*object);
     if (!InsertObject(object, 0, false))
