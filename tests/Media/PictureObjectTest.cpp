@@ -333,9 +333,9 @@ TEST_F(PictureObject, APictureLargerThan8192PixelsASideOr2To25PixelsIsRefused)
         std::uint32_t height;
         bool shown;
     } cases[] = {
-        {8192, 1, true},     {8193, 1, false},    {1, 8193, false},
+        {8192, 1, true},    {8193, 1, false},    {1, 8193, false},   {20000, 20, false},
         // 5792 x 5792 is 33,547,264 pixels, 5793 x 5793 is 33,558,849: 2^25 lies between.
-        {5792, 5792, true},  {5793, 5793, false}, {100000, 100000, false},
+        {5792, 5792, true}, {5793, 5793, false},
     };
     for (const auto& c : cases)
     {
