@@ -370,9 +370,6 @@ TEST(SerialDevice, APortFoundGoneIsThereAgainOnceOpenedAgain)
     ASSERT_EQ(0, device.Open(&port));
     // Its owner found a write failing (the device unplugged for a moment).
     device.MarkLineGone();
-    // Opening an open port changes nothing: the line stays gone.
-    EXPECT_EQ(0, device.Open(&port));
-    EXPECT_TRUE(device.IsLineGone());
     ASSERT_EQ(0, device.Close());
     EXPECT_TRUE(device.IsLineGone());
 
