@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -103,15 +102,6 @@ GDocument* DocumentOf(const GPage& page)
 void GPage::KeepWithinLargestPage(GUIObject& object)
 {
     constexpr double extent = GDrawing::kLargestPageExtent;
-    const GRealRect read = object.GetXBounds();
-    if (std::isnan(read.left) || std::isnan(read.top) || std::isnan(read.right) || std::isnan(read.bottom))
-    {
-        double width = 0;
-        double height = 0;
-        object.GetDefaultSize(width, height);
-        object.SetXBounds(GRealRect(0, 0, width, height));
-        return;
-    }
     // The size first, then the place: edges far apart in magnitude (1e99
     // and its neighbour) lose the size in any sum.
     const auto kept = [](double low, double high, double& from, double& to)
@@ -124,12 +114,11 @@ void GPage::KeepWithinLargestPage(GUIObject& object)
             to = high;
             return;
         }
-        // Both edges infinite on one side have no size.
-        const double difference = high - low;
-        const double size = std::isnan(difference) ? 0.0 : std::clamp(difference, 0.0, 2 * extent);
+        const double size = std::clamp(high - low, 0.0, 2 * extent);
         from = std::clamp(low, -extent, extent - size);
         to = from + size;
     };
+    const GRealRect read = object.GetXBounds();
     GRealRect bounds = read;
     bounds.Normalize();
     GRealRect within;

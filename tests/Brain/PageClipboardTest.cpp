@@ -709,12 +709,9 @@ TEST_F(PageClipboard, BoundsScaledByAPasteAreLimitedAsBoundsReadAre)
     EXPECT_NEAR(0.5, bounds.right, 1e-12);
 }
 
-TEST_F(PageClipboard, PastedBoundsAreKeptWithinTheLargestPageAndNaNGivesTheDefaultSize)
+TEST_F(PageClipboard, PastedObjectsAreKeptWithinTheLargestPageAsADocumentsAre)
 {
     mPage.SetXBounds(GRealRect(0, 0, 5, 3.75));
-    double w = 0;
-    double h = 0;
-    GUIRect(nullptr).GetDefaultSize(w, h);
     const double extent = GDrawing::kLargestPageExtent;
     ASSERT_EQ(200.0, extent);
     const struct
@@ -725,10 +722,12 @@ TEST_F(PageClipboard, PastedBoundsAreKeptWithinTheLargestPageAndNaNGivesTheDefau
     } cases[] = {
         // No larger than the largest page, then flush right and bottom on this one.
         {nullptr, L"0 0 1e300 1e300", GRealRect(5 - 2 * extent, 3.75 - 2 * extent, 5, 3.75)},
-        // Copied from a page too small to scale from: the scaled edges are
-        // no numbers, and the shape takes its default size at the corner.
-        {L"0 0 1e-320 1e-320", L"0 0 1 1", GRealRect(0, 0, w, h)},
-        {L"0 0 1e-320 1e-320", L"1 1 2 2", GRealRect(0, 0, w, h)},
+        // An edge that is no number is 0.
+        {nullptr, L"nan 1 2 2", GRealRect(0, 1, 2, 2)},
+        // Copied from a page too small to scale from: the scaled edges would
+        // be no numbers, and the shape stays as it was.
+        {L"0 0 1e-320 1e-320", L"0 0 1 1", GRealRect(0, 0, 1, 1)},
+        {L"0 0 1e-320 1e-320", L"1 1 2 2", GRealRect(1, 1, 2, 2)},
     };
     for (const auto& c : cases)
     {
