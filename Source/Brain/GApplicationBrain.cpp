@@ -448,7 +448,7 @@ SUndoRecord GApplicationBrain::MakeUndoRecord(const std::wstring& label, bool in
     // Numbers keep every digit a save keeps, whatever the user's locale.
     std::wostringstream stream;
     stream.imbue(GFileNumberFacet::GetFileLocale());
-    stream.precision(static_cast<std::streamsize>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12)));
+    stream.precision(GFileNumberFacet::GetFileIOPrecision());
     const int depth = GFileIO::sNestingDepth;
     GFileIO::sNestingDepth = 0;
     document->CreateUndo(stream, record.cells, includeDataWorld, endEdits);

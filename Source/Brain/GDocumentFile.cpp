@@ -42,7 +42,7 @@ std::wstring FileNumber(double value, std::streamsize precision)
 
 int FileIOPrecision()
 {
-    return static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12));
+    return static_cast<int>(GFileNumberFacet::GetFileIOPrecision());
 }
 
 // A constant's value or step: twelve decimals, as files have always held

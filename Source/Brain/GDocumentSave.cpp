@@ -5,6 +5,7 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GFileNumberFacet.h"
@@ -119,7 +120,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
 
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
     const std::uint32_t cells = world ? world->GetTotalColumnPoints() : 0;
-    const int compression = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_USE_COMPRESSION", 1));
+    const int compression = GCheckedNumbers::GetIntegerByKey(L"ZUZI_FILE_USE_COMPRESSION", 1);
     const double threshold = GTextUtils::GetNumberByKey(L"ZUZI_FILE_USE_COMPRESSION_THRESHHOLD", 25000);
     const bool compress = compression == 1 || (compression != 0 && cells >= threshold);
 
@@ -135,9 +136,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
             {
                 StFileNumberLocale fileNumbers(Prefs(), *this);
                 stream.imbue(GFileNumberFacet::GetFileLocale());
-                // Significant digits; a fractional setting is truncated.
-                stream.precision(
-                    static_cast<std::streamsize>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12)));
+                stream.precision(GFileNumberFacet::GetFileIOPrecision());
 
                 if (showProgress &&
                     cells >= GTextUtils::GetNumberByKey(L"ZUZI_NUM_POINTS_TO_DISPLAY_FILESAVE_MONITOR", 1000))

@@ -54,9 +54,8 @@ std::wstring EncodeWord(const std::wstring& text)
         if (std::iswspace(static_cast<wint_t>(c)) || std::iswcntrl(static_cast<wint_t>(c)) || c == L'%' ||
             c == L'<' || c == L'>' || c == L'&')
         {
-            std::string hex;
-            GCheckedNumbers::Format(&hex, "%%%lx;", static_cast<unsigned long>(c));
-            word += std::wstring(hex.begin(), hex.end());
+            const std::string hex = GCheckedNumbers::Digits(static_cast<unsigned long>(c), 16);
+            word += L'%' + std::wstring(hex.begin(), hex.end()) + L';';
         }
         else
             word += c;

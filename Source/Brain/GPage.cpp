@@ -97,10 +97,9 @@ GDocument* DocumentOf(const GPage& page)
     GApplicationBrain* brain = GetAppBrain();
     return brain ? brain->GetDocument() : nullptr;
 }
+} // namespace
 
-// Bounds from a document may be anything: the object is made no wider or
-// taller than the largest page and moved within it.
-void KeepWithinLargestPage(GUIObject& object)
+void GPage::KeepWithinLargestPage(GUIObject& object)
 {
     constexpr double extent = GDrawing::kLargestPageExtent;
     // The size first, then the place: edges far apart in magnitude (1e99
@@ -128,7 +127,6 @@ void KeepWithinLargestPage(GUIObject& object)
     if (!(within == read))
         object.SetXBounds(within);
 }
-} // namespace
 
 GPage::GPage(GStdObject* parent) : GStdObject(69, parent)
 {
@@ -468,7 +466,7 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
     object->ReadFromFile(reader);
     object->FinishedReadingFromFile();
     // A document's object lies within the largest page the program shows;
-    // pasted ones are fitted to this page after they are read.
+    // pasted ones are fitted to this page first, then kept within it.
     if (!mReadingPastedObjects)
         KeepWithinLargestPage(*object);
     if (!InsertObject(object, 0, false))

@@ -550,6 +550,11 @@ protected:
     bool mRedrawPending = false;
 
 private:
+    // Bounds from a document or a paste may be any finite numbers (a reader
+    // takes a non-number as 0, and an object refuses bounds that are not
+    // finite): the object is made no wider or taller than the largest page
+    // and moved within it.
+    static void KeepWithinLargestPage(GUIObject& object);
     // "PageReplayWindowPosition": the rectangle scaled from the document's
     // screen to this one; the first page of a file moves the replay window.
     void ReadReplayWindowPosition(const std::wstring& content);

@@ -155,7 +155,7 @@ void GPage::WritePageObjects(const std::list<GUIObject*>& objects, std::wostream
 {
     // Numbers as a saved document holds them, whatever the user's locale.
     stream.imbue(GFileNumberFacet::GetFileLocale());
-    stream.precision(static_cast<std::streamsize>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12)));
+    stream.precision(GFileNumberFacet::GetFileIOPrecision());
     const int outerDepth = GFileIO::sNestingDepth;
     GFileIO::sNestingDepth = 0;
 
@@ -350,11 +350,15 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
     const std::vector<int> pasted = GetTaggedObjectIDs(false);
     if (scale)
         FitObjectsIntoPossibleResizedWindow(oldRect, pasted);
-    // Kept on the page before copies are moved off each other: the page's
-    // edge could otherwise push two of them back onto one place.
+    // Kept within the largest page as a document's objects are, then on this
+    // page before copies are moved off each other: the page's edge could
+    // otherwise push two of them back onto one place.
     for (GUIObject* object : GetGUIObjectPtrVector())
         if (!object->IsTagged())
+        {
+            KeepWithinLargestPage(*object);
             object->ConstrainToPage(GetXBounds());
+        }
     ResetIdenticalBounds();
     Message(25, nullptr);
     MessageToUntaggedObjects(455, nullptr);

@@ -15,9 +15,7 @@ namespace
 {
 std::string Hex(int code)
 {
-    std::string text;
-    GCheckedNumbers::Format(&text, "%x", static_cast<unsigned>(code));
-    return text;
+    return GCheckedNumbers::Digits(static_cast<unsigned>(code), 16);
 }
 
 // A request built for the layer; a missing one is a programming error.

@@ -1,6 +1,7 @@
 // GColumn: number formats and the text of values.
 #include "GColumn.h"
 
+#include "GCheckedNumbers.h"
 #include "GGeoDataUtils.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -60,10 +61,8 @@ void GColumn::FormatValueWithFormat(double value, std::wstring* out, const SNumb
         const double seconds = std::floor(GTimeUtils::ConvertUnitsToSeconds(value, format.timeUnit));
         // Only whole seconds that a 64-bit count holds name a time; a value
         // beyond that has no time of day.
-        constexpr double kLimit = 9.0e18;
-        if (seconds > -kLimit && seconds < kLimit)
-            *out = GTimeUtils::ConvertToTimeOfDayFormat(static_cast<std::int64_t>(seconds),
-                                                        format.timeOfDayFormat, format.startTime, true);
+        if (std::int64_t whole = 0; GCheckedNumbers::ToInteger(seconds, &whole))
+            *out = GTimeUtils::ConvertToTimeOfDayFormat(whole, format.timeOfDayFormat, format.startTime, true);
         else
             *out = NotANumberText();
         return;

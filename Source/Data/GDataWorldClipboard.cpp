@@ -100,7 +100,7 @@ int GDataWorld::DataObjectsToTextMarkup(const std::vector<int>* ids, std::wstrin
     std::wostringstream stream;
     // Numbers as a saved document holds them, whatever the user's locale.
     stream.imbue(GFileNumberFacet::GetFileLocale());
-    stream.precision(static_cast<std::streamsize>(GTextUtils::GetNumberByKey(L"ZUZI_FILE_IO_PRECISION", 12)));
+    stream.precision(GFileNumberFacet::GetFileIOPrecision());
     const int outerDepth = GFileIO::sNestingDepth;
     GFileIO::sNestingDepth = 0;
 

@@ -1,7 +1,8 @@
 // An image file drawn stretched into a logical rectangle: the pictures of
 // the controllers' buttons and other small images of the page objects. A
-// file that is missing or unreadable gives a bitmap of 0 x 0 pixels that
-// draws nothing.
+// file that is missing or unreadable, or whose picture is larger than
+// kLargestSide a side or kLargestPixels in all, gives a bitmap of 0 x 0
+// pixels that draws nothing.
 #pragma once
 
 #include "GRealPoint.h"
@@ -17,6 +18,11 @@ struct PlatformRect;
 class GXBitmap
 {
 public:
+    // The largest picture loaded, as for movies: a file may declare any size,
+    // and the decoded picture costs memory by it.
+    static constexpr std::uint32_t kLargestSide = 8192;
+    static constexpr std::uint64_t kLargestPixels = std::uint64_t{1} << 25;
+
     explicit GXBitmap(const GFileRef& file);
     virtual ~GXBitmap();
     GXBitmap(const GXBitmap&) = delete;

@@ -24,6 +24,21 @@ std::wstring GCheckedNumbers::FormatFixed(double number, int decimals)
     return std::wstring(buffer, written.ptr);
 }
 
+std::string GCheckedNumbers::Digits(unsigned long long number, int base, int width, bool upper)
+{
+    // 64 binary digits at most; base 10 and 16 need fewer.
+    char buffer[64];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, number, base == 16 ? 16 : 10);
+    std::string digits(buffer, written.ptr);
+    if (upper)
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+                       [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::size_t wanted = static_cast<std::size_t>(std::clamp(width, 0, 64));
+    if (digits.size() < wanted)
+        digits.insert(0, wanted - digits.size(), '0');
+    return digits;
+}
+
 bool GCheckedNumbers::Format(std::string* text, const char* format, ...)
 {
     va_list arguments;

@@ -88,6 +88,11 @@ public:
     // for a number that is not finite. Needs no buffer of a guessed size.
     static std::wstring FormatFixed(double number, int decimals);
 
+    // The number's digits in base 10 or 16 (lower case unless `upper`), with
+    // zeros in front up to `width` (at most 64): for names, addresses and
+    // serial numbers, a text that cannot fail.
+    static std::string Digits(unsigned long long number, int base = 10, int width = 0, bool upper = false);
+
     // printf-style formatting into a text of whatever length it takes. False
     // (text left empty) when the format fails; never a cut text.
     static bool Format(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));

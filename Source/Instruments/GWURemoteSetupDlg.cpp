@@ -1,6 +1,7 @@
 #include "GWURemoteSetupDlg.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDialogs.h"
 #include "GHelp.h"
 #include "GTextUtils.h"
@@ -67,8 +68,8 @@ void GWURemoteSetupDlg::Initialize(GXPlatformWindow* window, SWURemoteSetupRecor
     // A whole number of seconds; an interval that is not a number shows
     // nothing.
     std::wstring interval;
-    if (std::isfinite(record->interval) && std::fabs(record->interval) < 2.0e9)
-        interval = GTextUtils::ConvertIntToString(static_cast<int>(std::trunc(record->interval)));
+    if (int seconds = 0; GCheckedNumbers::ToInteger(record->interval, &seconds))
+        interval = GTextUtils::ConvertIntToString(seconds);
     GDialogs::OSSetControlText(window, kIntervalID, interval);
 
     UpdateCollectionSettings();

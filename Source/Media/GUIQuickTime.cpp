@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
+#include "GCheckedNumbers.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDialogs.h"
@@ -1398,21 +1399,25 @@ void GUIQuickTime::DrawNoticeText(GXDrawingContext* context, const std::wstring&
 
 std::int32_t GUIQuickTime::DoubleToFixed(double value)
 {
-    std::uint32_t bits = 0;
+    // Bit 31 is the sign: 15 bits are left for the whole part either way.
+    constexpr std::uint32_t kMostWhole = 0x7FFFu;
+    const auto sixteenths = [](double fraction)
+    { return GCheckedNumbers::ClampToInteger<std::uint32_t>(65535.0 * fraction, 0u) & 0xFFFFu; };
     if (value > 0.0)
     {
         const double whole = std::floor(value);
-        const double fraction = value - whole;
-        bits = (static_cast<std::uint32_t>(whole) << 16) | static_cast<std::uint32_t>(std::trunc(65535.0 * fraction));
+        const auto integer = GCheckedNumbers::ClampToInteger<std::uint32_t>(whole, 0u);
+        if (integer > kMostWhole)
+            return 0x7FFFFFFF;
+        return static_cast<std::int32_t>((integer << 16) | sixteenths(value - whole));
     }
-    else
-    {
-        const double whole = std::ceil(value);
-        const double fraction = std::fabs(value - whole);
-        bits = 0x80000000u | ((static_cast<std::uint32_t>(-whole) & 0x7FFFu) << 16) |
-               static_cast<std::uint32_t>(std::trunc(65535.0 * fraction));
-    }
-    return static_cast<std::int32_t>(bits);
+    if (std::isnan(value))
+        value = 0.0;
+    const double whole = std::ceil(value);
+    const auto integer = GCheckedNumbers::ClampToInteger<std::uint32_t>(-whole, 0u);
+    if (integer > kMostWhole)
+        return static_cast<std::int32_t>(0xFFFFFFFFu);
+    return static_cast<std::int32_t>(0x80000000u | (integer << 16) | sixteenths(std::fabs(value - whole)));
 }
 
 bool GUIQuickTime::OpenMediaFileDialog(GFileRef* file, const std::wstring& title,

@@ -239,6 +239,9 @@ public:
     void DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text);
     void DrawNotice(GXDrawingContext* context, const std::wstring& text);
     // A 16.16 fixed-point value with a sign bit, as the media layer takes it.
+    // The whole part has 15 bits: a magnitude of 32768 or more (a document's
+    // replay speed of 1e20) is held to the largest the field holds, 0x7FFFFFFF
+    // or, negative, 0xFFFFFFFF; NaN is 0.
     static std::int32_t DoubleToFixed(double value);
     static int GetControlButtonSize() { return 22; }
     // Asks for a media file: false for Cancel or a file that cannot be read.

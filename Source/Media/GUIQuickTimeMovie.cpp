@@ -1,6 +1,7 @@
 #include "GUIQuickTimeMovie.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
@@ -534,11 +535,7 @@ std::int32_t GUIQuickTimeMovie::WholeTimeValue(double value)
     const double whole = std::round(value);
     if (std::fabs(value - whole) < 1e-6)
         value = whole;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(value);
+    return GCheckedNumbers::ClampToInteger<std::int32_t>(value, 0);
 }
 
 void GUIQuickTimeMovie::StopReplay()

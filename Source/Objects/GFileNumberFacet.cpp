@@ -1,5 +1,7 @@
 #include "GFileNumberFacet.h"
 
+#include "GCheckedNumbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -309,4 +311,11 @@ GFileNumberFacet::iter_type GFileNumberFacet::do_put(iter_type out, std::ios_bas
                                                      long double value) const
 {
     return PutFloat(out, io, fill, value);
+}
+
+std::streamsize GFileNumberFacet::GetFileIOPrecision()
+{
+    constexpr int kDefault = 12;
+    const int precision = GCheckedNumbers::GetIntegerByKey(L"ZUZI_FILE_IO_PRECISION", kDefault);
+    return precision >= 1 && precision <= 40 ? precision : kDefault;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ios>
 #include <locale>
 
 class GFileNumberFacet : public std::num_put<wchar_t>
@@ -18,6 +19,11 @@ public:
     // The classic locale with this facet: imbue it in every stream that
     // writes a file or a document's text.
     static const std::locale& GetFileLocale();
+
+    // The significant digits file streams write (the ZUZI_FILE_IO_PRECISION
+    // setting, truncated): 1 to 40, and 12 for a setting past that range or
+    // not a number.
+    static std::streamsize GetFileIOPrecision();
 
     // Room that FormatDouble needs.
     static constexpr std::size_t kFormatBufferSize = 128;

@@ -1,6 +1,7 @@
 #include "GUIObject.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMessenger.h"
@@ -543,14 +544,7 @@ std::wstring GUIObject::GetJAWSText() const
     // Whole points: plus a half, truncated. Bounds read from a damaged file
     // may be anything, so the value is kept within int first.
     auto points = [](double inches)
-    {
-        const double value = inches * 72.0 + 0.5;
-        if (!(std::fabs(value) < 2e9))
-            return GTextUtils::ConvertIntToString(std::isnan(value) ? 0
-                                                  : value < 0       ? -2000000000
-                                                                    : 2000000000);
-        return GTextUtils::ConvertIntToString(static_cast<int>(value));
-    };
+    { return GTextUtils::ConvertIntToString(GCheckedNumbers::ClampToInteger<int>(inches * 72.0 + 0.5, 0)); };
     return GetTypeName() + L":" + points(mBounds.left) + L"," + points(mBounds.top) + L"," +
            points(mBounds.right) + L"," + points(mBounds.bottom) + L"|";
 }

@@ -288,9 +288,11 @@ std::wstring ZIVASolvantaBaseSource::GetSerialNumber()
     else
     {
         std::string text;
-        GCheckedNumbers::Format(&text, "%02d-%02d-%06d", BCD(p[1]), BCD(p[0]),
-                                static_cast<int>(Little32(p + 2)));
-        mSerialNumberText = GTextUtils::ConvertNarrowToWide(text);
+        if (GCheckedNumbers::Format(&text, "%02d-%02d-%06d", BCD(p[1]), BCD(p[0]),
+                                    static_cast<int>(Little32(p + 2))))
+            mSerialNumberText = GTextUtils::ConvertNarrowToWide(text);
+        else
+            mSerialNumberText = notFound;
     }
     return mSerialNumberText;
 }

@@ -1,6 +1,7 @@
 #include "GSpectrometerCalibrationDlg.h"
 
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDialogs.h"
 #include "GHelp.h"
 #include "GTextUtils.h"
@@ -27,7 +28,8 @@ std::wstring Replace(const std::wstring& text, const wchar_t* placeholderKey, co
 
 int KeyRounded(const wchar_t* key, double defaultValue)
 {
-    return static_cast<int>(std::lround(GTextUtils::GetNumberByKey(key, defaultValue)));
+    const int otherwise = GCheckedNumbers::RoundToIntegerOr<int>(defaultValue, 0);
+    return GCheckedNumbers::RoundToIntegerOr<int>(GTextUtils::GetNumberByKey(key, defaultValue), otherwise);
 }
 
 // The pixel's wavelength; NaN for a pixel the source does not have.

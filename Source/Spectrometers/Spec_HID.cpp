@@ -240,11 +240,9 @@ int SpecHID_ReadInformation(SpecDevice& entry, bool identityOnly)
         return result;
     const unsigned serial = (static_cast<unsigned>(reply[1]) << 16) | (static_cast<unsigned>(reply[2]) << 8) |
                             reply[3];
-    std::string text;
-    GCheckedNumbers::Format(&text, "SP_%08u", serial);
-    entry.serialNumber = SpecCut(text, kSpecSerialNumberLength);
-    GCheckedNumbers::Format(&text, "%d.%02d", reply[14], reply[15]);
-    entry.version = SpecCut(text, kSpecVersionLength);
+    entry.serialNumber = SpecCut("SP_" + GCheckedNumbers::Digits(serial, 10, 8), kSpecSerialNumberLength);
+    entry.version =
+        SpecCut(GCheckedNumbers::Digits(reply[14]) + "." + GCheckedNumbers::Digits(reply[15], 10, 2), kSpecVersionLength);
     if (identityOnly)
         return kSpecSuccess;
     entry.pixels = static_cast<std::int32_t>(BigEndian16(reply + 4));

@@ -88,8 +88,12 @@ int GDeviceIO::Open(const GPortRef* portRef)
         if (GUtils::Assert(Lock(kOwnerLockMs), __FILE__, "GDeviceIO::Open", __LINE__))
         {
             result = OSOpen(portRef);
+            // A line opened again is there again (a device plugged back in).
             if (result == 0)
+            {
                 mOpen = true;
+                mLineGone = false;
+            }
             GUtils::Assert(Unlock(), __FILE__, "GDeviceIO::Open", __LINE__);
         }
         // A device that did not open must not keep its port from others.

@@ -97,7 +97,8 @@ public:
     // The name of the device mutex of a location: backslashes are left out.
     static std::wstring GetMutexName(const std::wstring& location);
     // Its owner found the line gone (a write failed, the line hung up): it
-    // is not written to or read from again. Any thread may mark it.
+    // is not written to or read from again until it is opened again. Any
+    // thread may mark it.
     void MarkLineGone() { mLineGone = true; }
     bool IsLineGone() const { return mLineGone.load(); }
 

@@ -53,6 +53,8 @@ int GSerialDevice::Open(const GPortRef* portRef)
             SetLineParams(0, 3, 0);
             OSClearIO();
             mOpen = true;
+            // A line opened again is there again (a device plugged back in).
+            mLineGone = false;
         }
         else
             mOpen = false;

@@ -115,6 +115,35 @@ TEST_F(DocumentSave, NumbersAreWrittenWithPeriodsAndTheTruncatedPrecisionWhateve
     EXPECT_NE(std::string::npos, ReadBytes(PathOf("Run.tvrk")).find("2.5"));
 }
 
+TEST_F(DocumentSave, SettingsPastTheirRangeGiveTheirDefaults)
+{
+    // The defaults: 12 significant digits, and every document compressed.
+    const struct
+    {
+        const char* setting;
+        std::streamsize precision;
+        bool gzip;
+    } cases[] = {
+        {"1e20", 12, true}, {"-1e20", 12, true}, {"nan", 12, true}, {"inf", 12, true},
+        // In an integer's range but past the digits a double has: the
+        // precision's default; a compression other than 0 or 1 compresses
+        // large documents only.
+        {"41", 12, false}, {"0", 12, false}, {"40", 40, false}, {"1", 1, true},
+    };
+    Name("Run.tvrk");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
+        SetSetting("ZUZI_FILE_IO_PRECISION", c.setting);
+        SetSetting("ZUZI_FILE_USE_COMPRESSION", c.setting);
+        std::streamsize precision = 0;
+        Document().mOnWrite = [&](std::wostream& stream) { precision = stream.precision(); };
+        EXPECT_TRUE(Save());
+        EXPECT_EQ(c.precision, precision);
+        EXPECT_EQ(c.gzip, IsGzip(ReadBytes(PathOf("Run.tvrk"))));
+    }
+}
+
 TEST_F(DocumentSave, AnExceptionWhileWritingIsReportedAndPutsEverythingBack)
 {
     ScopedCommaUser comma(Prefs());

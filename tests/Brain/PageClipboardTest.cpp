@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDrawing.h"
 #include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
@@ -706,6 +707,42 @@ TEST_F(PageClipboard, BoundsScaledByAPasteAreLimitedAsBoundsReadAre)
         EXPECT_EQ(GUtils::LimitMagnitude(edge), edge) << edge;
     EXPECT_EQ(1.1e-99, bounds.left);
     EXPECT_NEAR(0.5, bounds.right, 1e-12);
+}
+
+TEST_F(PageClipboard, PastedObjectsAreKeptWithinTheLargestPageAsADocumentsAre)
+{
+    mPage.SetXBounds(GRealRect(0, 0, 5, 3.75));
+    const double extent = GDrawing::kLargestPageExtent;
+    ASSERT_EQ(200.0, extent);
+    const struct
+    {
+        const wchar_t* pageBounds;
+        const wchar_t* bounds;
+        GRealRect pasted;
+    } cases[] = {
+        // No larger than the largest page, then flush right and bottom on this one.
+        {nullptr, L"0 0 1e300 1e300", GRealRect(5 - 2 * extent, 3.75 - 2 * extent, 5, 3.75)},
+        // An edge that is no number is 0.
+        {nullptr, L"nan 1 2 2", GRealRect(0, 1, 2, 2)},
+        // Copied from a page too small to scale from: the scaled edges would
+        // be no numbers, and the shape stays as it was.
+        {L"0 0 1e-320 1e-320", L"0 0 1 1", GRealRect(0, 0, 1, 1)},
+        {L"0 0 1e-320 1e-320", L"1 1 2 2", GRealRect(1, 1, 2, 2)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(c.bounds));
+        for (GUIObject* object : Objects())
+            GStdObject::DeleteChildByID(&mPage, object->GetID());
+        std::wstring text;
+        if (c.pageBounds)
+            text = std::wstring(L"<CurrentPageBounds>") + c.pageBounds + L"</CurrentPageBounds>\n";
+        text += std::wstring(L"<PageRectangle>\n<Bounds>") + c.bounds +
+                L"</Bounds>\n</PageRectangle>\n<Stop>End of GUIObjects</Stop>\n";
+        ASSERT_TRUE(Paste(text));
+        ASSERT_EQ(1u, Objects().size());
+        EXPECT_EQ(c.pasted, Objects()[0]->GetXBounds());
+    }
 }
 
 // A shape taller and wider than the page is kept flush right and bottom;

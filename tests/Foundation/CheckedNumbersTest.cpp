@@ -108,6 +108,36 @@ TEST(CheckedNumbers, FixedTextsAreWrittenWholeWhateverTheNumber)
     EXPECT_EQ(L".00000000000000000", largest.substr(largest.size() - 18));
 }
 
+TEST(CheckedNumbers, DigitsAreWrittenInTheirBaseWithZerosInFront)
+{
+    const struct
+    {
+        unsigned long long number;
+        int base;
+        int width;
+        bool upper;
+        const char* text;
+    } cases[] = {
+        {0, 10, 0, false, "0"},
+        {7, 10, 3, false, "007"},
+        {1234, 10, 3, false, "1234"},
+        {0xABC, 16, 4, true, "0ABC"},
+        {0xABC, 16, 0, false, "abc"},
+        {0xFF, 16, 2, false, "ff"},
+        {18446744073709551615ull, 16, 16, false, "ffffffffffffffff"},
+        {18446744073709551615ull, 10, 0, false, "18446744073709551615"},
+        {5, 10, 80, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string digits = GCheckedNumbers::Digits(c.number, c.base, c.width, c.upper);
+        if (c.text)
+            EXPECT_EQ(c.text, digits) << c.number;
+        else
+            EXPECT_EQ(std::string(63, '0') + "5", digits) << "a width past 64 is 64";
+    }
+}
+
 TEST(CheckedNumbers, PrintfStyleTextsTakeTheLengthTheyNeed)
 {
     std::string text;

@@ -8,6 +8,9 @@
 #include "GUtils.h"
 
 #include <alsa/asoundlib.h>
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include <gtest/gtest.h>
 
@@ -49,5 +52,26 @@ TEST(MediaLibraryMessages, FFmpegsAndALSAsComplaintsGoToTheTraceNotToStandardErr
     EXPECT_EQ(std::string::npos, terminal.find("moov")) << terminal;
     EXPECT_EQ(std::string::npos, terminal.find("ALSA")) << terminal;
     EXPECT_EQ(std::string::npos, terminal.find("no-such-device")) << terminal;
+}
+
+TEST(MediaLibraryMessages, AMessageLongerThanALineArrivesWhole)
+{
+    PlatformMovie::RouteLibraryMessages();
+    PlatformSound::RouteLibraryMessages();
+    const std::string name = "no-such-device-" + std::string(3000, 'n') + "-end";
+    const std::string path = "/films/" + std::string(3000, 'p') + "-end.mov";
+    std::wostringstream trace;
+    GUtils::SetDebugDumpStream(&trace);
+    snd_pcm_t* pcm = nullptr;
+    const int device = snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    av_log(nullptr, AV_LOG_ERROR, "%s: cannot be read\n", path.c_str());
+    GUtils::SetDebugDumpStream(nullptr);
+
+    EXPECT_LT(device, 0);
+    const std::wstring traced = trace.str();
+    EXPECT_NE(std::wstring::npos, traced.find(std::wstring(name.begin(), name.end()))) << traced.size();
+    EXPECT_NE(std::wstring::npos, traced.find(L"FFmpeg: " + std::wstring(path.begin(), path.end()) +
+                                              L": cannot be read"))
+        << traced.size();
 }
 } // namespace

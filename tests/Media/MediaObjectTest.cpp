@@ -299,7 +299,12 @@ TEST_F(MediaObject, TheRotationFollowsItsMathConstantInOppositeDegrees)
 TEST_F(MediaObject, DoubleToFixedKeepsASignBitAndSixteenBitHalves)
 {
     const std::pair<double, std::uint32_t> cases[] = {
-        {0.0, 0x80000000u}, {2.25, 0x00023FFFu}, {1.0, 0x00010000u}, {0.5, 0x00007FFFu}, {-1.0, 0x80010000u},
+        {0.0, 0x80000000u},     {2.25, 0x00023FFFu},     {1.0, 0x00010000u},
+        {0.5, 0x00007FFFu},     {-1.0, 0x80010000u},     {-32767.5, 0xFFFF7FFFu},
+        // Past the 15 bits of the whole part: the largest the field holds.
+        {32768.0, 0x7FFFFFFFu}, {1e20, 0x7FFFFFFFu},     {-40000.0, 0xFFFFFFFFu},
+        {-1e20, 0xFFFFFFFFu},   {std::numeric_limits<double>::infinity(), 0x7FFFFFFFu},
+        {std::numeric_limits<double>::quiet_NaN(), 0x80000000u},
     };
     for (const auto& [value, bits] : cases)
         EXPECT_EQ(bits, static_cast<std::uint32_t>(GUIQuickTime::DoubleToFixed(value))) << value;

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -451,6 +453,30 @@ TEST_F(MovieObject, ARateOrSpeedThatIsNoPositiveNumberIsIgnored)
         EXPECT_DOUBLE_EQ(1.0, movie->GetTimeFactor()) << text;
         EXPECT_TRUE(std::isfinite(movie->GetDuration())) << text;
         EXPECT_EQ(1.0, movie->GetReplaySpeed()) << text;
+    }
+}
+
+TEST_F(MovieObject, AReplaySpeedPastWhatTheMediaLayerTakesIsHeldToItsFastest)
+{
+    const std::wstring path = Movie("speed.avi");
+    const struct
+    {
+        const wchar_t* speed;
+        std::uint32_t rate;
+    } cases[] = {
+        {L"2.25", 0x00023FFFu},     {L"32767.5", 0x7FFF7FFFu}, {L"32768", 0x7FFFFFFFu},
+        {L"40000.25", 0x7FFFFFFFu}, {L"65536", 0x7FFFFFFFu},   {L"1e20", 0x7FFFFFFFu},
+    };
+    for (const auto& c : cases)
+    {
+        GUIQuickTimeMovie* movie = Named(path);
+        ReadElements(*movie, std::wstring(L"<QTMovieReplaySpeed>") + c.speed + L"</QTMovieReplaySpeed>");
+        movie->Message(147, nullptr);
+        ASSERT_EQ(kQTMoviePlayerReady, movie->GetState()) << c.speed;
+        ASSERT_NE(nullptr, movie->movie) << c.speed;
+        EXPECT_EQ(c.rate, static_cast<std::uint32_t>(movie->movie->GetPreferredRate())) << c.speed;
+        // The document's speed itself is kept as it was written.
+        EXPECT_EQ(std::stod(c.speed), movie->GetReplaySpeed()) << c.speed;
     }
 }
 

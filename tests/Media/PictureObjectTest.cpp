@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -285,6 +286,80 @@ TEST_F(PictureObject, WhatTheImageReadersCannotShowIsRefusedAndTheUserIsTold)
     RecordedDrawing drawing;
     read->XDrawSelf(&drawing.context);
     EXPECT_FALSE(Contains(drawing.device.mCalls, "image "));
+}
+
+// A black picture of one bit a pixel: a few kilobytes in the file for any
+// size, and little memory decoded.
+std::string BlackPng(std::uint32_t width, std::uint32_t height)
+{
+    const auto bigEndian = [](std::string& bytes, std::uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    };
+    std::string png = "\x89PNG\r\n\x1a\n";
+    const auto chunk = [&](const char* type, const std::string& data)
+    {
+        bigEndian(png, static_cast<std::uint32_t>(data.size()));
+        const std::string body = std::string(type, 4) + data;
+        png += body;
+        bigEndian(png, static_cast<std::uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string header;
+    bigEndian(header, width);
+    bigEndian(header, height);
+    // Bit depth 1, grey, deflate, no filter method, not interlaced.
+    header += std::string("\x01\x00\x00\x00\x00", 5);
+    chunk("IHDR", header);
+    // Each row: filter type 0 and the row's bits, all 0.
+    const std::string rows((1 + (width + 7) / 8) * static_cast<std::size_t>(height), '\0');
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    EXPECT_EQ(Z_OK, compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
+    return png;
+}
+
+TEST_F(PictureObject, APictureLargerThan8192PixelsASideOr2To25PixelsIsRefused)
+{
+    const std::wstring invalid = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
+    const struct
+    {
+        std::uint32_t width;
+        std::uint32_t height;
+        bool shown;
+    } cases[] = {
+        {8192, 1, true},    {8193, 1, false},    {1, 8193, false},   {20000, 20, false},
+        // 5792 x 5792 is 33,547,264 pixels, 5793 x 5793 is 33,558,849: 2^25 lies between.
+        {5792, 5792, true}, {5793, 5793, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        TestFolder::WriteBytes(mFolder.Path() / name, BlackPng(c.width, c.height));
+        ScopedMessageBoxLog boxes;
+        int answer = 0;
+        GUIQuickTimePicture* picture = Insert(mFolder.Wide(name), 0, false, &answer);
+        if (c.shown)
+        {
+            ASSERT_NE(nullptr, picture);
+            EXPECT_EQ(static_cast<std::int32_t>(c.width), picture->pixelWidth);
+            EXPECT_EQ(static_cast<std::int32_t>(c.height), picture->pixelHeight);
+            EXPECT_TRUE(boxes.Texts().empty());
+            GStdObject::DeleteChildByID(mPage, picture->GetID());
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, picture);
+            EXPECT_EQ(-1, answer);
+            EXPECT_EQ(std::vector<std::wstring>{invalid}, boxes.Texts());
+        }
+    }
 }
 
 TEST_F(PictureObject, ItDrawsNothingBeforeItsFirstLoadThenTheNoticeOrThePicture)

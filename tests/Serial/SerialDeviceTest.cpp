@@ -362,6 +362,23 @@ TEST(SerialDevice, AHungUpLineFailsReadsAndWritesAfterWhatCame)
     EXPECT_EQ(-1, device.Write(bytes.data(), &length));
 }
 
+TEST(SerialDevice, APortFoundGoneIsThereAgainOnceOpenedAgain)
+{
+    SerialPeer peer({"echo"});
+    const GPortRef port = peer.Port();
+    GSerialDevice device(kSerialType, nullptr, &port);
+    ASSERT_EQ(0, device.Open(&port));
+    // Its owner found a write failing (the device unplugged for a moment).
+    device.MarkLineGone();
+    ASSERT_EQ(0, device.Close());
+    EXPECT_TRUE(device.IsLineGone());
+
+    ASSERT_EQ(0, device.Open(&port));
+    EXPECT_FALSE(device.IsLineGone());
+    EXPECT_EQ("line 9600 9600 N 8 1 raw", LineAtPeer(device, peer));
+    EXPECT_EQ(0, device.Close());
+}
+
 TEST(SerialDevice, AWrappingTickNeitherEndsNorProlongsARead)
 {
     SerialPeer peer({"send", "2"});

@@ -47,6 +47,20 @@ void CheckBrightwingHeaders(const std::uint8_t* data, std::size_t size)
     const std::wstring text =
         GTextUtils::ConvertNarrowToWide(std::string(reinterpret_cast<const char*>(data), size));
     const std::vector<SRemoteControlHeader> headers = Read(text);
+    // The first line is the version: any other than the one the reader
+    // knows gives no headers at all.
+    std::wistringstream lines(text);
+    std::wstring first;
+    GTextUtils::OSGetLine(lines, first);
+    const double version = GTextUtils::ConvertStringToNumber(first);
+    FUZZ_CHECK(ZIVABrain::IsRemoteVersionValid(version) == (version == kValidVersion),
+               "version " + std::to_string(version) + " answered wrongly");
+    if (version != kValidVersion)
+    {
+        FUZZ_CHECK(headers.empty(), std::to_string(headers.size()) + " headers read under version " +
+                                        std::to_string(version));
+        return;
+    }
     const std::wstring written = Write(headers);
     const std::vector<SRemoteControlHeader> again = Read(written);
     FUZZ_CHECK(again.size() == headers.size(),

@@ -9,6 +9,7 @@
 #include "CWinXOffscreenBitmap.h"
 #include "CWinXPage.h"
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GDrawing.h"
 #include "GMainWindow.h"
@@ -354,7 +355,7 @@ bool GPage::OS_XGetClipboardText(std::wstring& text)
 
 bool GPage::OS_XCopyObjectsAsBitmap(const std::list<GUIObject*>& objects)
 {
-    int dotsPerInch = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_BITMAP_DPI", 120));
+    int dotsPerInch = GCheckedNumbers::GetIntegerByKey(L"ZUZI_BITMAP_DPI", 120);
     if (!PlatformMainView::OpenClipboard())
         return false;
     const std::vector<GUIObject*> drawn = VectorOf(objects);

@@ -262,10 +262,9 @@ void PlatformDeviceEnum::ReadChanges()
 std::string PlatformDeviceEnum::MakeHardwareID(const char* bus, unsigned vendor, unsigned product,
                                                unsigned revision)
 {
-    std::string text;
-    GCheckedNumbers::Format(&text, "%s\\VID_%04X&PID_%04X&REV_%04X", bus, vendor & 0xFFFF, product & 0xFFFF,
-                            revision & 0xFFFF);
-    return text;
+    return std::string(bus ? bus : "") + "\\VID_" + GCheckedNumbers::Digits(vendor & 0xFFFF, 16, 4, true) + "&PID_" +
+           GCheckedNumbers::Digits(product & 0xFFFF, 16, 4, true) + "&REV_" +
+           GCheckedNumbers::Digits(revision & 0xFFFF, 16, 4, true);
 }
 
 PlatformDeviceEnum& PlatformDeviceEnum::Get()

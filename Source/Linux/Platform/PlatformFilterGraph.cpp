@@ -40,8 +40,7 @@ public:
         HRESULT hr = S_OK;
         for (int n = 1; FindByName(unique) != mFilters.end(); ++n)
         {
-            std::string suffix;
-            GCheckedNumbers::Format(&suffix, " %04d", n);
+            const std::string suffix = " " + GCheckedNumbers::Digits(static_cast<unsigned>(n), 10, 4);
             unique = name + std::wstring(suffix.begin(), suffix.end());
             hr = VFW_S_DUPLICATE_NAME;
         }

@@ -47,11 +47,20 @@ void LibraryMessage(void* object, int level, const char* format, va_list argumen
 {
     if (level > av_log_get_level())
         return;
-    char line[1024];
+    // Measured first, then written whole: a long message (a path, a list of
+    // formats) is neither cut nor dropped.
+    va_list measure;
+    va_copy(measure, arguments);
     int prefix = 1;
-    if (av_log_format_line2(object, level, format, arguments, line, sizeof line, &prefix) < 0)
+    const int length = av_log_format_line2(object, level, format, measure, nullptr, 0, &prefix);
+    va_end(measure);
+    if (length < 0)
         return;
-    std::string text = line;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    prefix = 1;
+    if (av_log_format_line2(object, level, format, arguments, text.data(), length + 1, &prefix) != length)
+        return;
+    text.resize(static_cast<std::size_t>(length));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     if (!text.empty())

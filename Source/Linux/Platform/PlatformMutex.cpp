@@ -305,9 +305,8 @@ std::string PlatformMutex::SharedName(const std::wstring& name)
     }
     if (escaped.size() > 180)
     {
-        std::string hash;
-        GCheckedNumbers::Format(&hash, "~%016llx", static_cast<unsigned long long>(HashOf(bytes)));
-        escaped = escaped.substr(0, 150) + hash;
+        escaped = escaped.substr(0, 150) + "~" +
+                  GCheckedNumbers::Digits(static_cast<unsigned long long>(HashOf(bytes)), 16, 16);
     }
     return "dunmar-mutex-" + std::to_string(::geteuid()) + "-" + escaped;
 }

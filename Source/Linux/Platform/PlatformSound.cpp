@@ -1,5 +1,6 @@
 #include "PlatformSound.h"
 
+#include "GCheckedNumbers.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -87,12 +88,12 @@ private:
 // trace.
 void LibraryMessage(const char* file, int line, const char* function, int error, const char* format, ...)
 {
-    char text[1024];
+    std::string text;
     va_list arguments;
     va_start(arguments, format);
-    const int written = std::vsnprintf(text, sizeof text, format ? format : "", arguments);
+    const bool formatted = GCheckedNumbers::FormatList(&text, format ? format : "", arguments);
     va_end(arguments);
-    if (written < 0)
+    if (!formatted)
         return;
     std::string message = std::string("ALSA ") + (file ? file : "") + ":" + std::to_string(line) + " " +
                           (function ? function : "") + ": " + text;

@@ -104,9 +104,7 @@ bool ParseNode(const std::string& path, unsigned& bus, unsigned& address)
 
 std::string NodeOf(unsigned bus, unsigned address)
 {
-    std::string node;
-    GCheckedNumbers::Format(&node, "/dev/bus/usb/%03u/%03u", bus, address);
-    return node;
+    return "/dev/bus/usb/" + GCheckedNumbers::Digits(bus, 10, 3) + "/" + GCheckedNumbers::Digits(address, 10, 3);
 }
 
 int Length(std::size_t size)

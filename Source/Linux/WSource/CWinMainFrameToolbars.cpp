@@ -7,6 +7,7 @@
 #include "CWinCollectionToolbar.h"
 #include "CWinStandardToolbar.h"
 #include "GApplicationBrain.h"
+#include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMessenger.h"
@@ -214,8 +215,8 @@ long CWinMainFrame::WindowProc(unsigned message, std::uintptr_t, std::intptr_t l
 void CWinMainFrame::OnGetMinMaxInfo(SMinMaxInfo* info)
 {
     // Read once a run: a change takes effect at the next start.
-    static const int width = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_MIN_MAIN_WINDOW_WIDTH", 320));
-    static const int height = static_cast<int>(GTextUtils::GetNumberByKey(L"ZUZI_MIN_MAIN_WINDOW_HEIGHT", 334));
+    static const int width = GCheckedNumbers::GetIntegerByKey(L"ZUZI_MIN_MAIN_WINDOW_WIDTH", 320);
+    static const int height = GCheckedNumbers::GetIntegerByKey(L"ZUZI_MIN_MAIN_WINDOW_HEIGHT", 334);
     if (!info)
         return;
     info->minTrackWidth = width;

@@ -23,8 +23,8 @@ const char kSerialPortUUID[] = "00001101-0000-1000-8000-00805f9b34fb";
 std::wstring HexAddress(const PlatformBluetoothDevice& device)
 {
     std::string text;
-    GCheckedNumbers::Format(&text, "%02x%02x%02x%02x%02x%02x", device.address[0], device.address[1],
-                            device.address[2], device.address[3], device.address[4], device.address[5]);
+    for (int i = 0; i < 6; ++i)
+        text += GCheckedNumbers::Digits(device.address[i], 16, 2);
     return std::wstring(text.begin(), text.end());
 }
 

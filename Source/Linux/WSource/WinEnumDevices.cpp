@@ -59,9 +59,8 @@ bool PathFits(const std::string& path)
 std::wstring HexAddress(const unsigned char* mostSignificantFirst)
 {
     std::string text;
-    GCheckedNumbers::Format(&text, "%02x%02x%02x%02x%02x%02x", mostSignificantFirst[0],
-                            mostSignificantFirst[1], mostSignificantFirst[2], mostSignificantFirst[3],
-                            mostSignificantFirst[4], mostSignificantFirst[5]);
+    for (int i = 0; i < 6; ++i)
+        text += GCheckedNumbers::Digits(mostSignificantFirst[i], 16, 2);
     return GTextUtils::ConvertNarrowToWide(text);
 }
 } // namespace
