@@ -68,27 +68,30 @@ GAxis::~GAxis() = default;
 
 double GAxis::ValueToLocal(double value) const
 {
-    double v = value;
+    return GetLocalMap()(value);
+}
+
+GAxis::SLocalMap GAxis::GetLocalMap() const
+{
     double low = minimum;
     double high = maximum;
     if (logarithmic)
     {
-        v = Log10OrNaN(v);
         low = Log10OrNaN(low);
         high = Log10OrNaN(high);
     }
-    if (low == high)
-        return v;
     const double range = high - low;
     const double from = low < high ? low - 10.0 * range : high - 10.0 * std::fabs(range);
     const double to = low < high ? high + 10.0 * range : low + 10.0 * std::fabs(range);
-    if (v < from)
-        v = from;
-    if (v > to)
-        v = to;
-    if (vertical)
-        return axisRect.bottom - (v - low) * axisRect.Height() / (high - low);
-    return axisRect.left + (v - low) * axisRect.Width() / (high - low);
+    return SLocalMap{logarithmic,
+                     vertical,
+                     low == high,
+                     low,
+                     from,
+                     to,
+                     vertical ? axisRect.bottom : axisRect.left,
+                     vertical ? axisRect.Height() : axisRect.Width(),
+                     range};
 }
 
 double GAxis::LocalToValue(double coordinate) const

@@ -12,6 +12,7 @@
 #include "GXEdit.h"
 #include "GXElementArea.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -38,6 +39,35 @@ public:
     // is held ten ranges beyond its end. On a logarithmic axis values at or
     // below zero give NaN.
     double ValueToLocal(double value) const;
+    // ValueToLocal with the axis's part worked out once, for converting many
+    // values: a trace of a million points. Gives the same doubles; good
+    // while the axis's range, scale and rectangle stay as they were.
+    struct SLocalMap
+    {
+        double operator()(double value) const
+        {
+            double v = value;
+            if (logarithmic)
+                v = v > 0.0 ? std::log10(v) : std::numeric_limits<double>::quiet_NaN();
+            if (flat)
+                return v;
+            if (v < from)
+                v = from;
+            if (v > to)
+                v = to;
+            return vertical ? origin - (v - low) * length / range : origin + (v - low) * length / range;
+        }
+        bool logarithmic;
+        bool vertical;
+        bool flat;
+        double low;
+        double from;
+        double to;
+        double origin;
+        double length;
+        double range;
+    };
+    SLocalMap GetLocalMap() const;
     // The value at a position; NaN for an axis rectangle without length.
     double LocalToValue(double coordinate) const;
     // Radians counter-clockwise from the x direction: the minimum on the

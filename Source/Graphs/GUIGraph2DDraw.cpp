@@ -519,15 +519,22 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
     // Whether the points still go left to right, counted as they come.
     bool rising = cache.ascending == cache.localPoints.size();
     std::size_t kept = s;
+    // DataToLocal, its axes' part worked out once for the whole trace.
+    const GAxis::SLocalMap toX = mXAxis.GetLocalMap();
+    const GAxis::SLocalMap toY = (onRight ? mRightYAxis : mYAxis).GetLocalMap();
     for (std::size_t i = s; i < s + n; ++i)
     {
-        const GRealPoint local = DataToLocal(cache.dataPoints[i], onRight);
+        const GRealPoint& data = cache.dataPoints[i];
+        const GRealPoint local(toX(data.x), toY(data.y));
         if (!IsFinitePoint(local))
             continue;
         rising = rising && (cache.localPoints.empty() || local.x >= cache.localPoints.back().x);
         cache.ascending += rising ? 1 : 0;
-        cache.dataPoints[kept] = cache.dataPoints[i];
-        cache.rows[kept] = cache.rows[i];
+        if (kept != i)
+        {
+            cache.dataPoints[kept] = data;
+            cache.rows[kept] = cache.rows[i];
+        }
         cache.localPoints.push_back(local);
         ++kept;
     }

@@ -541,6 +541,66 @@ TEST_F(Graph2D, HeldBackPointsAreLeftOutAndAppendedWhenReleased)
     EXPECT_EQ(-1, cache.lastIndex);
 }
 
+// A drawn trace's cache holds every point, with its row, where DataToLocal
+// puts it: on either axis, linear, logarithmic or reversed, a value held
+// ten decades above the top included.
+TEST_F(Graph2D, ATraceCacheHoldsEachPointWhereDataToLocalPutsIt)
+{
+    std::vector<double> xs, left, right;
+    for (int i = 0; i < 60; ++i)
+    {
+        xs.push_back(i * 0.5);
+        left.push_back(i == 7 ? 1e99 : 1.0 + i * i);
+        right.push_back(-5.0 + i * 0.25);
+    }
+    GColumn* x = Column(L"X", xs);
+    GColumn* y = Column(L"Left", left);
+    GColumn* r = Column(L"Right", right);
+    GUIGraphCartesian* graph = AddGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->AddTraceOnRightYAxis(r->GetID());
+    graph->SetXScaleMode(2);
+    graph->SetYScaleMode(2);
+    graph->SetXMin(30);
+    graph->SetXMax(-2);
+    graph->SetYLog(true);
+    graph->SetYMin(1, true, false);
+    graph->SetYMax(100, true, false);
+    graph->SetRightYMin(3);
+    graph->SetRightYMax(-1);
+    Render(graph);
+
+    std::vector<STracePair> pairs;
+    graph->GetTracePairs(pairs);
+    ASSERT_EQ(2u, pairs.size());
+    for (const STracePair& pair : pairs)
+    {
+        const bool onRight = pair.traceID == r->GetID();
+        ASSERT_EQ(onRight, graph->IsTraceOnRight(pair.traceID));
+        GXTraceCache* cache = graph->GetTraceCaches().FindCache(pair);
+        ASSERT_NE(nullptr, cache);
+        ASSERT_EQ(60u, cache->localPoints.size());
+        ASSERT_EQ(60u, cache->dataPoints.size());
+        ASSERT_EQ(60u, cache->rows.size());
+        const std::vector<double>& ys = onRight ? right : left;
+        for (std::size_t i = 0; i < cache->localPoints.size(); ++i)
+        {
+            EXPECT_EQ(static_cast<int>(i), cache->rows[i]);
+            EXPECT_EQ(xs[i], cache->dataPoints[i].x);
+            EXPECT_EQ(ys[i], cache->dataPoints[i].y);
+            const GRealPoint local = graph->DataToLocal(cache->dataPoints[i], onRight);
+            EXPECT_EQ(local.x, cache->localPoints[i].x) << "row " << i;
+            EXPECT_EQ(local.y, cache->localPoints[i].y) << "row " << i;
+        }
+    }
+    // The Y axis is two decades tall: 1e99 is held ten ranges (20 decades)
+    // above its top; the reversed X axis has 30 at its left end.
+    const GXTraceCache* cache = graph->GetTraceCaches().FindCache(pairs[0].traceID == y->GetID() ? pairs[0] : pairs[1]);
+    const GRealRect plot = graph->GetDataAreaRect();
+    EXPECT_NEAR(plot.bottom - 22.0 / 2.0 * plot.Height(), cache->localPoints[7].y, 1e-9);
+    EXPECT_NEAR(plot.left + (30 - 3.5) / 32 * plot.Width(), cache->localPoints[7].x, 1e-9);
+}
+
 TEST_F(Graph2D, AnAppendFetchesOnlyTheNewRowsAndARangeChangeRebuilds)
 {
     std::vector<double> values;
