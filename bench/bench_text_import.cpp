@@ -22,7 +22,9 @@
 // with it (BM_ImportCSVBesideFloor): the file read whole into memory and its
 // 4,000,000 numbers parsed by std::from_chars into four arrays of doubles.
 // `ratio` is the median of the import's times over the median of the
-// floor's; `ratio_allowed` is what it must stay within.
+// floor's; `ratio_allowed` is what it must stay within. `cpu_ratio` is the
+// same for the processor time of each, which leaves out the time other
+// programs of a loaded machine had the processor.
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -55,6 +57,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -154,6 +157,9 @@ double LoadAverage()
     return load;
 }
 
+// The timed reads of each file by pandas (the script's range).
+constexpr std::size_t kPandasReads = 5;
+
 // pandas' read_csv on one of the files: each read's seconds (wall and
 // process CPU) and the peak resident size the reads added. One untimed read first, so that pandas'
 // own first-use costs are not counted against it.
@@ -179,7 +185,7 @@ before = status('VmRSS')
 frame = read()
 assert frame.shape == (1000000, 4)
 times, cpu = [], []
-for _ in range(3):
+for _ in range(5):
     start, startCPU = time.perf_counter(), time.process_time()
     read()
     times.append(time.perf_counter() - start)
@@ -196,6 +202,15 @@ struct PandasFigures
     {
         return std::accumulate(seconds.begin(), seconds.end(), 0.0) * 1000 /
                static_cast<double>(seconds.size());
+    }
+    // On a shared machine the median is the figure least moved by other
+    // work: times_pandas sets the median of pandas' reads beside the median
+    // of the imports.
+    static double MedianMilliseconds(std::vector<double> seconds)
+    {
+        std::sort(seconds.begin(), seconds.end());
+        const std::size_t n = seconds.size();
+        return n == 0 ? 0 : (n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2) * 1000;
     }
 };
 
@@ -252,11 +267,11 @@ const PandasFigures& Pandas(const char* file)
         double number;
         while (output >> number)
             numbers.push_back(number);
-        if (numbers.size() == 7)
+        if (numbers.size() == 2 * kPandasReads + 1)
         {
-            result.seconds.assign(numbers.begin(), numbers.begin() + 3);
-            result.cpuSeconds.assign(numbers.begin() + 3, numbers.begin() + 6);
-            result.peakGainMB = numbers[6];
+            result.seconds.assign(numbers.begin(), numbers.begin() + kPandasReads);
+            result.cpuSeconds.assign(numbers.begin() + kPandasReads, numbers.begin() + 2 * kPandasReads);
+            result.peakGainMB = numbers[2 * kPandasReads];
             break;
         }
     }
@@ -308,11 +323,12 @@ void Import(benchmark::State& state, const char* file, int fileKind)
     state.counters["load"] = LoadAverage();
     if (const PandasFigures& pandas = Pandas(file); !pandas.seconds.empty())
     {
-        state.counters["limit_pandas_ms"] = PandasFigures::MeanMilliseconds(pandas.seconds) / kTimesPandas;
-        state.counters["limit_pandas_cpu_ms"] = PandasFigures::MeanMilliseconds(pandas.cpuSeconds) / kTimesPandas;
+        state.counters["limit_pandas_ms"] = PandasFigures::MedianMilliseconds(pandas.seconds) / kTimesPandas;
+        state.counters["limit_pandas_cpu_ms"] =
+            PandasFigures::MedianMilliseconds(pandas.cpuSeconds) / kTimesPandas;
         if (!imports.empty())
-            state.counters["times_pandas"] =
-                PandasFigures::MeanMilliseconds(pandas.seconds) / PandasFigures::MeanMilliseconds(imports);
+            state.counters["times_pandas"] = PandasFigures::MedianMilliseconds(pandas.seconds) /
+                                             PandasFigures::MedianMilliseconds(imports);
     }
 }
 
@@ -363,6 +379,14 @@ void BM_ImportLimitCellsAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ImportLimitCellsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The processor time of this thread.
+double ThreadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The floor of the CSV import: the file's bytes read whole and each of its
 // numbers parsed where it stands into one of four arrays. The rows read.
 std::size_t ReadCSVFloor(const std::filesystem::path& path)
@@ -404,34 +428,39 @@ void BM_ImportCSVBesideFloor(benchmark::State& state)
     ImportOnce("bench_import.csv", 5);
     fixture.world->DeleteAllDataSets();
     std::size_t floorRows = 0;
-    std::vector<double> imports, floors;
+    std::vector<double> imports, floors, importsCPU, floorsCPU;
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
+        double cpu = ThreadSeconds();
         if (!ImportOnce("bench_import.csv", 5))
             state.SkipWithError("not imported");
+        importsCPU.push_back(ThreadSeconds() - cpu);
         imports.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.SetIterationTime(imports.back());
         fixture.world->DeleteAllDataSets();
         start = std::chrono::steady_clock::now();
+        cpu = ThreadSeconds();
         floorRows = ReadCSVFloor(Fixture::Path("bench_import.csv"));
+        floorsCPU.push_back(ThreadSeconds() - cpu);
         floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     if (floorRows != kRows)
         state.SkipWithError("the floor lost rows");
-    const auto median = [](std::vector<double> seconds)
-    {
-        std::sort(seconds.begin(), seconds.end());
-        return seconds.empty() ? 0.0 : seconds[seconds.size() / 2];
-    };
-    state.counters["median_ms"] = median(imports) * 1000;
-    state.counters["limit_ms"] = median(floors) * 1000;
-    state.counters["ratio"] = median(imports) / median(floors);
+    const double importMs = PandasFigures::MedianMilliseconds(imports);
+    const double floorMs = PandasFigures::MedianMilliseconds(floors);
+    state.counters["median_ms"] = importMs;
+    state.counters["limit_ms"] = floorMs;
+    state.counters["ratio"] = importMs / floorMs;
+    state.counters["cpu_ratio"] =
+        PandasFigures::MedianMilliseconds(importsCPU) / PandasFigures::MedianMilliseconds(floorsCPU);
     state.counters["ratio_allowed"] = kFloorRatioAllowed;
     state.counters["load"] = LoadAverage();
     if (const PandasFigures& pandas = Pandas("bench_import.csv"); !pandas.seconds.empty())
-        state.counters["times_pandas"] =
-            PandasFigures::MeanMilliseconds(pandas.seconds) / (median(imports) * 1000);
+    {
+        state.counters["times_pandas"] = PandasFigures::MedianMilliseconds(pandas.seconds) / importMs;
+        state.counters["times_pandas_allowed"] = kTimesPandas;
+    }
 }
 BENCHMARK(BM_ImportCSVBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 

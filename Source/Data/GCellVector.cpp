@@ -15,6 +15,24 @@ std::uint32_t Row32(std::size_t row)
 {
     return static_cast<std::uint32_t>(row);
 }
+
+// A vector of fewer rows than this grows by half its room at a time, a
+// larger one by a sixteenth.
+constexpr std::size_t kGrownByHalfBelow = 4096;
+
+// The runs this thread found last, each with the table it lies in (by its
+// address): whole-column passes ask for rows in order, over a few columns
+// side by side, and the run holding a column's next row is then the one
+// found before or the one after it. Only hints, checked before they are
+// used: a table changed or freed since costs a search and nothing else.
+struct RunHints
+{
+    static constexpr std::size_t kTables = 4;
+    std::uintptr_t runs[kTables] = {};
+    std::size_t index[kTables] = {};
+    std::size_t next = 0;
+};
+thread_local RunHints tRunHints;
 } // namespace
 
 GCellVector::Body::~Body()
@@ -202,11 +220,13 @@ void GCellVector::Grow(std::size_t rows)
         MakeOwn(rows);
         return;
     }
-    // A heap block grows by half, as realloc may copy it; a mapped block
-    // grows by its pages, never copied, so a sixteenth at a time keeps the
-    // room a column holds beyond its rows small.
-    const bool mapped = mCapacity * kBytesPerRow >= GLargeBlock::kMappedFrom;
-    const std::size_t step = mapped ? mCapacity / 16 : mCapacity / 2;
+    // A small block grows by half. From a few thousand rows on, a column
+    // grows by a sixteenth at a time, so that the room it holds beyond its
+    // rows stays within a sixteenth of them: still a constant number of
+    // copies per row at most (realloc mostly grows a heap block in place, or
+    // by its pages when the heap has mapped it), and a mapped block grows by
+    // its pages, never copied.
+    const std::size_t step = mCapacity < kGrownByHalfBelow ? mCapacity / 2 : mCapacity / 16;
     MakeOwn(std::min(std::max({rows, mCapacity + step, std::size_t{16}}), std::max(rows, kMostRows)));
 }
 
@@ -221,9 +241,32 @@ void GCellVector::Clear()
 std::size_t GCellVector::RunIndexAt(std::size_t row) const
 {
     const std::vector<Run>& runs = mBody->runs;
+    const auto holds = [&runs, row](std::size_t index)
+    { return runs[index].first <= row && (index + 1 == runs.size() || row < runs[index + 1].first); };
+    RunHints& hints = tRunHints;
+    const auto table = reinterpret_cast<std::uintptr_t>(runs.data());
+    std::size_t slot = 0;
+    while (slot < RunHints::kTables && hints.runs[slot] != table)
+        ++slot;
+    if (slot < RunHints::kTables)
+    {
+        std::size_t& index = hints.index[slot];
+        if (index < runs.size() && holds(index))
+            return index;
+        // A pass in order has moved on to the next run.
+        if (index + 1 < runs.size() && holds(index + 1))
+            return ++index;
+    }
+    else
+    {
+        slot = hints.next;
+        hints.next = (slot + 1) % RunHints::kTables;
+        hints.runs[slot] = table;
+    }
     const auto after = std::upper_bound(runs.begin(), runs.end(), Row32(row),
                                         [](std::uint32_t r, const Run& run) { return r < run.first; });
-    return static_cast<std::size_t>(after - runs.begin()) - 1;
+    hints.index[slot] = static_cast<std::size_t>(after - runs.begin()) - 1;
+    return hints.index[slot];
 }
 
 const GCellVector::Run& GCellVector::RunAt(std::size_t row) const

@@ -112,6 +112,16 @@ template <typename Visit>
         // loop of its own.
         const GCellVector& xCells = x.Cells();
         const GCellVector& yCells = y.Cells();
+        if (xCells.IsPlain() && yCells.IsPlain())
+        {
+            // Every row a number cell in state valid: the values say it all.
+            const double* xs = xCells.Values();
+            const double* ys = yCells.Values();
+            for (std::size_t row = first; row < n; ++row)
+                if (std::isfinite(xs[row]) && std::isfinite(ys[row]))
+                    visit(row, xs[row], ys[row]);
+            return;
+        }
         for (std::size_t row = first; row < n; ++row)
             if (xCells.IsValidNumber(row) && yCells.IsValidNumber(row))
                 visit(row, xCells.GetValue(row), yCells.GetValue(row));

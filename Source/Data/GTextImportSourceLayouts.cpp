@@ -167,7 +167,11 @@ std::vector<std::wstring_view> TabFields(std::wstring_view line, std::size_t mos
 
 // Whether a line of the text (UTF-8) holds more than `most` characters.
 // Lines are found by their breaks; only a line of more bytes than that has
-// its characters counted (the bytes that start one).
+// its characters counted (the bytes that start one). The text is taken a
+// window of most + 1 bytes at a time: when the window holds a line feed, no
+// line ending at or before the last one in it can be longer, so a text of
+// short lines is passed over in a few short searches back from a window's
+// end rather than in one search per line.
 bool HasLineLongerThan(std::string_view text, std::size_t most)
 {
     const char* p = text.data();
@@ -179,21 +183,25 @@ bool HasLineLongerThan(std::string_view text, std::size_t most)
         const auto starts = std::count_if(from, to, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         return static_cast<std::size_t>(starts) > most;
     };
-    while (p < end)
+    while (static_cast<std::size_t>(end - p) > most)
     {
+        const std::size_t window = std::min(static_cast<std::size_t>(end - p), most + 1);
+        if (const std::size_t last = std::string_view(p, window).rfind('\n'); last != std::string_view::npos)
+        {
+            p += last + 1;
+            continue;
+        }
+        // A line of more bytes than the most characters.
         const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         const char* lineEnd = found ? static_cast<const char*>(found) : end;
-        if (static_cast<std::size_t>(lineEnd - p) > most)
+        // A carriage return alone ends a line too.
+        for (const char* from = p; from < lineEnd;)
         {
-            // A carriage return alone ends a line too.
-            for (const char* from = p; from < lineEnd;)
-            {
-                const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(lineEnd - from));
-                const char* to = cr ? static_cast<const char*>(cr) : lineEnd;
-                if (longer(from, to))
-                    return true;
-                from = to + 1;
-            }
+            const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(lineEnd - from));
+            const char* to = cr ? static_cast<const char*>(cr) : lineEnd;
+            if (longer(from, to))
+                return true;
+            from = to + 1;
         }
         p = lineEnd + 1;
     }
@@ -221,19 +229,17 @@ int WidestRow(std::string_view text, std::size_t start, std::size_t end, bool co
 }
 
 // At least the number of lines from start to end that LineReader gives
-// (lines ended by CR alone are not counted): the rows to make room for.
+// (lines ended by CR alone are not counted): the rows to make room for. One
+// pass without branches, which the compiler widens.
 std::size_t CountRows(std::string_view text, std::size_t start, std::size_t end)
 {
-    std::size_t rows = start < end ? 1 : 0;
-    for (std::size_t at = start; at < end;)
-    {
-        const void* found = std::memchr(text.data() + at, '\n', end - at);
-        if (!found)
-            break;
-        at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
-        if (at < end && !IsLineBreak(text[at]))
-            ++rows;
-    }
+    if (start >= end)
+        return 0;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t rows = 1;
+    for (std::size_t at = start; at + 1 < end; ++at)
+        rows += static_cast<std::size_t>(bytes[at] == '\n') &
+                static_cast<std::size_t>(bytes[at + 1] != '\n' && bytes[at + 1] != '\r');
     return rows;
 }
 
@@ -275,78 +281,6 @@ STextImportDataSet NewDescription()
 bool IsASCII(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Eight bytes as a little-endian word: the first byte lowest.
-std::uint64_t EightBytes(const char* p)
-{
-    std::uint64_t word = 0;
-    for (int i = 0; i < 8; ++i)
-        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    return word;
-}
-
-bool AreEightDigits(std::uint64_t word)
-{
-    return ((word & 0xF0F0F0F0F0F0F0F0u) | (((word + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
-           0x3333333333333333u;
-}
-
-// The value of eight digits, combined pairwise in three multiplications.
-std::uint64_t EightDigitsValue(std::uint64_t word)
-{
-    word -= 0x3030303030303030u;
-    word = word * 10 + (word >> 8);
-    const std::uint64_t mask = 0x000000FF000000FFu;
-    return (((word & mask) * 0x000F424000000064u) + (((word >> 16) & mask) * 0x0000271000000001u)) >> 32;
-}
-
-// Appends the run of digits from p to the whole number (modulo 2^64) and
-// returns its end: by eight at a time while they last, so that a long run is
-// not one long chain of multiplications.
-const char* ReadDigits(const char* p, const char* end, std::uint64_t& whole)
-{
-    while (end - p >= 8)
-    {
-        const std::uint64_t word = EightBytes(p);
-        if (!AreEightDigits(word))
-            break;
-        whole = whole * 100000000u + EightDigitsValue(word);
-        p += 8;
-    }
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
-}
-
-// Digits with an optional decimal point and no exponent, whose digits make
-// a whole number of at most 2^53: such a number and its power of ten up to
-// 10^22 are exact doubles, so one multiplication or division rounds the
-// value as from_chars does, several times faster. What follows the number,
-// or null when it is not of that form (from_chars then reads it).
-const char* ReadShortDecimal(const char* p, const char* end, double* value)
-{
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::uint64_t whole = 0;
-    const char* const integerStart = p;
-    p = ReadDigits(p, end, whole);
-    std::size_t digits = static_cast<std::size_t>(p - integerStart);
-    std::size_t decimals = 0;
-    if (p != end && *p == '.')
-    {
-        const char* const decimalStart = ++p;
-        p = ReadDigits(p, end, whole);
-        decimals = static_cast<std::size_t>(p - decimalStart);
-        digits += decimals;
-    }
-    // 19 digits cannot overflow; an exponent is left to from_chars.
-    if (digits == 0 || digits > 19 || whole > (std::uint64_t{1} << 53) || decimals > 22 ||
-        (p != end && (*p == 'e' || *p == 'E')))
-        return nullptr;
-    *value = static_cast<double>(whole) / kPowers[decimals];
-    return p;
 }
 
 // One cell into the column: a number when it reads as one (the file's
@@ -399,10 +333,10 @@ public:
             ++digits;
         if (digits == end || *digits < '0' || *digits > '9')
             return nullptr;
+        // std::from_chars rounds correctly and is the fastest reader of
+        // decimals at hand, short or long.
         double value = 0;
-        std::from_chars_result read{ReadShortDecimal(digits, end, &value), std::errc()};
-        if (!read.ptr)
-            read = std::from_chars(digits, end, value, std::chars_format::general);
+        const std::from_chars_result read = std::from_chars(digits, end, value, std::chars_format::general);
         if (read.ec != std::errc() || static_cast<std::size_t>(read.ptr - p) > kInPlace ||
             (read.ptr != end && !stops[static_cast<unsigned char>(*read.ptr)]))
             return nullptr;

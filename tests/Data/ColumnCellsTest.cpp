@@ -808,8 +808,10 @@ TEST(ColumnCells, ManyNumbersAreCompact)
     GColumn column(nullptr);
     for (int i = 0; i < 100000; ++i)
         column.AppendValue(i * 0.5);
-    // Eight bytes per number, with the vector's growth room.
-    EXPECT_LE(column.GetCellBytes(), 100000u * 8u * 3u / 2u + 1024u);
+    // Eight bytes per number, and at most a tenth more of growth room: a
+    // column of this size lives in a heap block, which grows as a mapped
+    // one does.
+    EXPECT_LE(column.GetCellBytes(), 100000u * 8u * 11u / 10u + 1024u);
     EXPECT_EQ(100000u, column.GetNumCells());
 }
 } // namespace
