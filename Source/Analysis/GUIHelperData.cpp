@@ -164,8 +164,10 @@ int GUIHelperData::Message(int message, void* data)
         // The values are converted after this message: the recalculation
         // follows when the queue is next delivered, and then the drawings
         // that show the box's results (a fit's line, an integral's shading
-        // on its graph) are made again from them.
-        if (data && static_cast<const SUnitChange*>(data)->columnID == mTraceColumnID)
+        // on its graph) are made again from them. A column calculated from
+        // the converted one is computed again from the new values, in the
+        // new units, so a box on it follows as well.
+        if (data && ShowsColumn(static_cast<const SUnitChange*>(data)->columnID))
         {
             GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
             GMessenger::PostMessageToObject(2, 573, poster, __FILE__, __LINE__);
@@ -371,6 +373,14 @@ bool GUIHelperData::IsAcceptableOwner(const GStdObject* owner) const
     if (!graph)
         return false;
     return graph->GetType() != kHistogramGraphType || dynamic_cast<const GUIGraphHistogram*>(graph) != nullptr;
+}
+
+bool GUIHelperData::ShowsColumn(int columnID) const
+{
+    for (int id : {mTraceColumnID, GetXColumnID()})
+        if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)); column && column->DependsOnColumn(columnID))
+            return true;
+    return false;
 }
 
 int GUIHelperData::GetXColumnID() const
