@@ -307,6 +307,7 @@ protected:
     }
     void ChooseUnitsFromMenu(const ZIVATarvikSource& source, const std::wstring& units)
     {
+        ASSERT_EQ(&source, Tarvik()) << "the interface is still connected";
         const ZIVASensor* sensor = C().GetSensorForChannelIndex(source.GetID(), 2);
         ASSERT_NE(nullptr, sensor);
         COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
