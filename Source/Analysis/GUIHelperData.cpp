@@ -377,10 +377,8 @@ bool GUIHelperData::IsAcceptableOwner(const GStdObject* owner) const
 
 bool GUIHelperData::ShowsColumn(int columnID) const
 {
-    for (int id : {mTraceColumnID, GetXColumnID()})
-        if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(id)); column && column->DependsOnColumn(columnID))
-            return true;
-    return false;
+    auto* trace = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID));
+    return columnID == mTraceColumnID || (trace && trace->DependsOnColumn(columnID));
 }
 
 int GUIHelperData::GetXColumnID() const
