@@ -164,8 +164,10 @@ int GUIHelperData::Message(int message, void* data)
         // The values are converted after this message: the recalculation
         // follows when the queue is next delivered, and then the drawings
         // that show the box's results (a fit's line, an integral's shading
-        // on its graph) are made again from them.
-        if (data && static_cast<const SUnitChange*>(data)->columnID == mTraceColumnID)
+        // on its graph) are made again from them. A column calculated from
+        // the converted one is computed again from the new values, in the
+        // new units, so a box on it follows as well.
+        if (data && ShowsColumn(static_cast<const SUnitChange*>(data)->columnID))
         {
             GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
             GMessenger::PostMessageToObject(2, 573, poster, __FILE__, __LINE__);
@@ -371,6 +373,12 @@ bool GUIHelperData::IsAcceptableOwner(const GStdObject* owner) const
     if (!graph)
         return false;
     return graph->GetType() != kHistogramGraphType || dynamic_cast<const GUIGraphHistogram*>(graph) != nullptr;
+}
+
+bool GUIHelperData::ShowsColumn(int columnID) const
+{
+    auto* trace = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID));
+    return columnID == mTraceColumnID || (trace && trace->DependsOnColumn(columnID));
 }
 
 int GUIHelperData::GetXColumnID() const

@@ -79,6 +79,8 @@ public:
     // The x column paired with the trace column on the box's graph; 0 when
     // there is none.
     virtual int GetXColumnID() const;
+    // The box's trace column is the column or is calculated from it.
+    bool ShowsColumn(int columnID) const;
     // Whether the trace is drawn against the graph's right Y axis.
     bool IsRightYAxis() const;
     // The trace points at the range ends as {left x1, top y1, right x2,

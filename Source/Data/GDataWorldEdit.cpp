@@ -88,6 +88,48 @@ void MergeDisplayOptions(SColumnDisplayOptions& merged, const SColumnDisplayOpti
     merged.userEditable = merged.userEditable && other.userEditable;
 }
 
+// One column of several runs, edited at once, differs in point style and
+// colour by design: each run draws its columns in its own. The dialog then
+// shows the first column's style and colour, as it does for one column,
+// and what is left as shown leaves each column its own. Columns of other
+// names that differ show neither, as any other option they differ in.
+class OwnRunLook
+{
+public:
+    OwnRunLook(SColumnDisplayOptions& merged, const std::vector<GColumn*>& columns)
+    {
+        const bool oneName = std::all_of(columns.begin(), columns.end(), [&](const GColumn* column)
+                                         { return column->GetName() == columns.front()->GetName(); });
+        if (!oneName)
+            return;
+        mStyleShown = !merged.pointStyleSet;
+        mColorShown = !merged.colorSet;
+        merged.pointStyleSet = true;
+        merged.colorSet = true;
+        mStyle = merged.pointStyle;
+        mColor = merged.color;
+    }
+    void KeepUnlessChanged(SColumnDisplayOptions& chosen) const
+    {
+        if (mStyleShown && chosen.pointStyle == mStyle)
+            chosen.pointStyleSet = false;
+        if (mColorShown && SameOnScreen(chosen.color, mColor))
+            chosen.colorSet = false;
+    }
+
+private:
+    // A colour button holds eight bits a channel.
+    static bool SameOnScreen(const GXColor& a, const GXColor& b)
+    {
+        return a.red >> 8 == b.red >> 8 && a.green >> 8 == b.green >> 8 && a.blue >> 8 == b.blue >> 8;
+    }
+
+    bool mStyleShown = false;
+    bool mColorShown = false;
+    std::int32_t mStyle = 0;
+    GXColor mColor;
+};
+
 GColumn* ColumnByID(int id)
 {
     return dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
@@ -246,6 +288,7 @@ void GDataWorld::EditManualColumns(const std::vector<int>* columnIDs)
         MergeObjectOptions(options.objectOptions, other.objectOptions);
         MergeDisplayOptions(options.displayOptions, other.displayOptions);
     }
+    const OwnRunLook look(options.displayOptions, columns);
     options.existingColumns = true;
     options.objectOptions.nameFixed = columnIDs->size() > 1 && TwoInOneDataSet(columns);
     options.objectOptions.columnIDs = *columnIDs;
@@ -254,6 +297,7 @@ void GDataWorld::EditManualColumns(const std::vector<int>* columnIDs)
 
     if (!GDialogs::DoManualColumnDlg(&options))
         return;
+    look.KeepUnlessChanged(options.displayOptions);
     RecordEditUndo(L"ZUZI_CURRENTCOLUMNOPTIONS");
     for (int id : *columnIDs)
         if (GColumn* column = ColumnByID(id))
@@ -291,12 +335,14 @@ void GDataWorld::EditCalculatedColumns(const std::vector<int>* columnIDs)
         MergeCalcObjectOptions(options.objectOptions, other.objectOptions);
         MergeDisplayOptions(options.displayOptions, other.displayOptions);
     }
+    const OwnRunLook look(options.displayOptions, columns);
     options.existingColumns = true;
     options.objectOptions.nameFixed = kept.size() > 1 && TwoInOneDataSet(columns);
     options.objectOptions.columnIDs = kept;
 
     if (!GDialogs::DoCalcColumnDlg(&options))
         return;
+    look.KeepUnlessChanged(options.displayOptions);
     RecordEditUndo(L"ZUZI_CURRENTCOLUMNOPTIONS");
     for (int id : kept)
         if (GColumn* column = ColumnByID(id); column && column->IsComputedColumn())

@@ -199,7 +199,18 @@ TEST_F(ColumnEditing, MergingClearsTheFlagsOfWhatDiffers)
          },
          generate, false},
         {"one locked", [](GColumn& a, GColumn&) { a.SetLocked(true); }, locked, false},
-        {"two colours", [](GColumn& a, GColumn&) { a.SetColor(GXColor::GetStandardColor(5)); }, color, false},
+        // One column over two runs is drawn in a colour of each run's: the
+        // first's is offered, as for one column; two columns of their own
+        // colours offer none.
+        {"two colours of one column over two runs", [](GColumn& a, GColumn&) { a.SetColor(GXColor::GetStandardColor(5)); },
+         color, true},
+        {"two colours of two columns",
+         [](GColumn& a, GColumn& b)
+         {
+             a.SetColor(GXColor::GetStandardColor(5));
+             b.SetName(L"B", true);
+         },
+         color, false},
         {"two error values", [](GColumn& a, GColumn&) { a.SetErrorValue(0.5); }, errorValue, false},
         {"one not editable by the user", [](GColumn&, GColumn& b) { b.SetUserEditable(false); }, editable,
          false},

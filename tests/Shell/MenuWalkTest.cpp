@@ -14,6 +14,7 @@
 #include "CWinFileDialogs.h"
 #include "CWinManualCurveFitOptsDlg.h"
 #include "CWinMainFrame.h"
+#include "CWinSmartRichEdit.h"
 #include "CWinSmartDialog.h"
 #include "CWinTarn.h"
 #include "DialogDoubles.h"
@@ -1033,6 +1034,7 @@ TEST_F(LessonWindow, TheNewManualColumnDialogClosesOnEscape)
     ScopedUserInterface userInterface(true);
     bool shown = false;
     bool closed = false;
+    bool inField = false;
     WhenModalShows(
         [&](QWidget* dialog)
         {
@@ -1041,6 +1043,9 @@ TEST_F(LessonWindow, TheNewManualColumnDialogClosesOnEscape)
             QCoreApplication::processEvents();
             QWidget* focus = QApplication::focusWidget();
             QWidget* target = focus && dialog->isAncestorOf(focus) ? focus : dialog;
+            // The key reaches the name field first, which must leave it to
+            // the dialog.
+            inField = dynamic_cast<CWinSmartRichEdit*>(target) != nullptr;
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
@@ -1053,6 +1058,7 @@ TEST_F(LessonWindow, TheNewManualColumnDialogClosesOnEscape)
         });
     ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"MCol")));
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(inField) << "the Escape was typed in the dialog's name field";
     EXPECT_TRUE(closed);
     EXPECT_EQ(columns, mRun->GetChildCount());
 }

@@ -14,11 +14,14 @@
 #include "ScopedDeviceListing.h"
 #include "TarvikPeer.h"
 
+#include "COwnerDrawMenu.h"
+#include "CColorButton.h"
 #include "CWinDataCollectMultiDlg.h"
 #include "CWinChildView.h"
 #include "CWinDialogTemplate.h"
 #include "CWinMainFrame.h"
 #include "CWinSmartPropertyPage.h"
+#include "CWinSmartPropertySheet.h"
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
@@ -26,6 +29,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -34,15 +38,20 @@
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataIntegral.h"
+#include "GUIHelperDataStatistics.h"
 #include "GUITable.h"
 #include "GUIText.h"
-#include "SUnitsChangeRequest.h"
+#include "GXDrawingContext.h"
+#include "RecordingDC.h"
+#include "SCalcColumnMultiDlgOptions.h"
+#include "SSelectNamesDlgData.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
 #include "ZIVATarvikSource.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -56,6 +65,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,18 +298,199 @@ protected:
         ASSERT_NE(nullptr, *fit);
         ASSERT_NE(nullptr, *integral);
     }
-    // Experiment > Change Units > Gas Pressure > the units.
-    void ChangeUnits(const ZIVATarvikSource& source, const wchar_t* units)
+    // Experiment > Change Units > the pressure sensor > the units, the item
+    // chosen as the menu runs it; then the messages it posted.
+    void ChangeUnits(const ZIVATarvikSource& source, const std::wstring& units)
     {
-        ZIVASensor* sensor = C().GetSensorForChannelIndex(source.GetID(), 2);
-        ASSERT_NE(nullptr, sensor);
-        SUnitsChangeRequest request;
-        request.sensor = sensor;
-        request.currentUnits = sensor->GetCurrentUnits();
-        request.newUnits = units;
-        C().Message(327, &request);
+        ASSERT_NO_FATAL_FAILURE(ChooseUnitsFromMenu(source, units));
         Spin([] { return false; }, 1);
     }
+    void ChooseUnitsFromMenu(const ZIVATarvikSource& source, const std::wstring& units)
+    {
+        ASSERT_EQ(&source, Tarvik()) << "the interface is still connected";
+        const ZIVASensor* sensor = C().GetSensorForChannelIndex(source.GetID(), 2);
+        ASSERT_NE(nullptr, sensor);
+        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
+        ASSERT_NE(nullptr, experiment);
+        mFrame->OnInitMenuPopup(experiment);
+        COwnerDrawMenu* change =
+            CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS"));
+        ASSERT_NE(nullptr, change);
+        COwnerDrawMenu* entry = nullptr;
+        for (int i = 0; i < change->GetMenuItemCount(); ++i)
+            if (change->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
+                entry = change->GetSubMenu(i);
+        ASSERT_NE(nullptr, entry) << "the sensor has its entry under Change Units";
+        for (int k = 0; k < entry->GetMenuItemCount(); ++k)
+            if (entry->GetRecords()[static_cast<size_t>(k)].label == units)
+            {
+                ASSERT_FALSE(entry->IsItemGrayed(k));
+                entry->GetItemAction(k)->trigger();
+                return;
+            }
+        FAIL() << "no item for the units";
+    }
+    // Data > New Calculated Column: the rate of change of the pressure.
+    GColumn* NewPressureRate(GColumn& pressure, GColumn& time)
+    {
+        ScopedDialogDouble<bool, SCalcColumnMultiDlgOptions*> dialog(
+            &GDialogs::DoCalcColumnDlg,
+            [&](SCalcColumnMultiDlgOptions* options)
+            {
+                options->objectOptions.nameSet = true;
+                options->objectOptions.name = L"Pressure Rate";
+                options->objectOptions.shortNameSet = true;
+                options->objectOptions.shortName = L"PR";
+                options->objectOptions.unitsSet = true;
+                options->objectOptions.units = pressure.GetUnits() + L"/" + time.GetUnits();
+                options->objectOptions.equationSet = true;
+                options->objectOptions.equation =
+                    L"derivative(\"" + pressure.GetName() + L"\",\"" + time.GetName() + L"\")";
+                return true;
+            });
+        Command(L"CCol");
+        GDataSet* latest = C().GetLatestDataSetPtr();
+        for (int id : latest ? latest->GetColumnIDs(true) : std::vector<int>())
+            if (GColumn* column = latest->GetColumn(id); column && column->GetName() == L"Pressure Rate")
+                return column;
+        return nullptr;
+    }
+    // An Analyze command on the graph alone, the column chosen when the
+    // graph offers several; the box made for the column.
+    template <typename Box> Box* Analyze(GUIGraphCartesian& graph, const wchar_t* command, const GColumn& column)
+    {
+        ScopedDialogDouble<bool, SSelectNamesDlgData*> choose(
+            &GDialogs::DoSelectNamesDlg,
+            [&](SSelectNamesDlgData* data)
+            {
+                std::erase_if(data->names, [&](const std::wstring& name)
+                              { return name.find(column.GetName()) == std::wstring::npos; });
+                return true;
+            });
+        Page().SelectAll(false);
+        Page().SelectObjectsByID({graph.GetID()});
+        Command(command);
+        Spin([] { return false; }, 1);
+        for (int id : graph.GetDeepSubordinateObjectIDs())
+            if (auto* box = dynamic_cast<Box*>(GStdObject::GetObjectPtrFromID(id));
+                box && box->GetTraceColumnID() == column.GetID())
+                return box;
+        return nullptr;
+    }
+    // What the graph draws, on a device of 1000 pixels an inch: the texts,
+    // and the points of each line and filled area in the units of the left
+    // axis (or of the right one).
+    struct Drawn
+    {
+        std::vector<std::wstring> texts;
+        std::vector<std::vector<GRealPoint>> lines;
+        std::vector<std::vector<GRealPoint>> areas;
+    };
+    static Drawn Draw(GUIGraphCartesian& graph, bool rightAxis = false, bool asThePageDoes = false)
+    {
+        constexpr double kPerInch = 1000.0;
+        RecordingDC device(static_cast<int>(kPerInch), static_cast<int>(kPerInch));
+        GXDrawingContext context(true);
+        const GRealRect bounds = graph.GetXBounds();
+        context.SetTransformation(GRealRect(0, 0, bounds.Width(), bounds.Height()),
+                                  GRealRect(0, 0, bounds.Width() * kPerInch, bounds.Height() * kPerInch));
+        context.mResolution = static_cast<int>(kPerInch);
+        context.mDeviceContext = &device;
+        if (asThePageDoes)
+        {
+            // Its drawing kept until the graph is told it is stale.
+            graph.XDraw(&context);
+            return {};
+        }
+        graph.ResizeElementAreas(&context);
+        graph.XDrawSelf(&context);
+        Drawn drawn;
+        for (const std::string& call : device.mCalls)
+        {
+            if (call.rfind("draw text \"", 0) == 0)
+            {
+                const std::string text = call.substr(11, call.find('"', 11) - 11);
+                drawn.texts.push_back(GTextUtils::ConvertNarrowToWide(text));
+                continue;
+            }
+            const bool line = call.rfind("polyline", 0) == 0;
+            if (!line && call.rfind("polygon", 0) != 0)
+                continue;
+            std::istringstream in(call.substr(line ? 8 : 7));
+            in.imbue(std::locale::classic());
+            char open, comma, close;
+            int x, y;
+            std::vector<GRealPoint> points;
+            while (in >> open >> x >> comma >> y >> close)
+                points.push_back(graph.LocalToData(GRealPoint(x / kPerInch, y / kPerInch), rightAxis));
+            (line ? drawn.lines : drawn.areas).push_back(points);
+        }
+        return drawn;
+    }
+    // The largest distance of the line's points from y = a x + b, in pixels
+    // of the data area's height.
+    static double PixelsOff(const GUIGraphCartesian& graph, const std::vector<GRealPoint>& line, double a, double b,
+                            bool rightAxis = false)
+    {
+        const double span = rightAxis ? graph.GetRightYMax() - graph.GetRightYMin() : graph.GetYMax() - graph.GetYMin();
+        const double pixels = graph.GetDataAreaRect().Height() * 1000.0;
+        double off = 0.0;
+        for (const GRealPoint& p : line)
+            off = std::max(off, std::fabs(p.y - (a * p.x + b)) / span * pixels);
+        return line.empty() ? 1e9 : off;
+    }
+    // The least-squares line through the points: {slope, intercept}.
+    static std::pair<double, double> LeastSquares(const std::vector<double>& x, const std::vector<double>& y)
+    {
+        const double n = static_cast<double>(x.size());
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            sx += x[i];
+            sy += y[i];
+            sxx += x[i] * x[i];
+            sxy += x[i] * y[i];
+        }
+        const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        return {slope, (sy - slope * sx) / n};
+    }
+    // The number shown after the label in one of the lines.
+    static double NumberAfter(const std::vector<std::wstring>& lines, const std::wstring& label)
+    {
+        for (const std::wstring& line : lines)
+            if (const size_t at = line.find(label); at != std::wstring::npos)
+            {
+                const size_t from = line.find_first_not_of(L' ', at + label.size());
+                const size_t to = from == std::wstring::npos ? from : line.find_first_not_of(L"0123456789.-+eE", from);
+                return GTextUtils::ConvertStringToNumber(line.substr(from, to == std::wstring::npos ? to : to - from));
+            }
+        return std::nan("");
+    }
+    // The number a linear fit's box shows for its slope (0) or intercept (1).
+    static double Coefficient(GUIHelperDataCurveFit& fit, size_t k)
+    {
+        const GFunctionModel* model = fit.GetFunctionModel();
+        const std::vector<std::wstring> names = model ? model->GetParameterNames() : std::vector<std::wstring>();
+        return k < names.size() ? NumberAfter(fit.GetContentLines(), names[k] + Key(L"ZUZI_COLON")) : std::nan("");
+    }
+    // Half the last place a box shows a value to: its precision in decimal
+    // places or significant figures.
+    static double HalfLastPlace(const GUIHelperData& box, double value)
+    {
+        const int precision = box.GetPrecision();
+        const int last = box.IsPrecisionDecimal()
+                             ? -precision
+                             : static_cast<int>(std::floor(std::log10(std::fabs(value)))) - precision + 1;
+        return 0.5 * std::pow(10.0, last) * 1.000001;
+    }
+    static std::wstring Joined(const std::vector<std::wstring>& lines)
+    {
+        std::wstring text;
+        for (const std::wstring& line : lines)
+            text += line + L"\n";
+        return text;
+    }
+
     // The frame as a person sees it, beside the build's programs' folder.
     void Shoot(const QString& name)
     {
@@ -400,6 +591,224 @@ TEST_F(TarvikLesson, FromAnEmptyInterfaceToItsReconnectionAtTheNextStart)
     EXPECT_TRUE(again->IsDeviceOpen());
 }
 
+// Experiment > Change Units > atm after a run, with a linear fit, the
+// statistics and the integral of the pressure, and a linear fit of its rate
+// (a calculated column): what every one of them shows is in atm, as the
+// pressures in kPa divided by 101.325 give it.
+TEST_F(TarvikLesson, AChangeOfUnitsShowsInEverythingThatShowsThePressure)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer(LessonPeer());
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NO_FATAL_FAILURE(PlugInTheSensors(peer, *source));
+    GColumn* pressure = ColumnOf(source->GetID(), 2);
+    ASSERT_NE(nullptr, pressure);
+    ASSERT_NO_FATAL_FAILURE(CollectAveraged());
+    GUIGraphCartesian* graph = PressureGraph(*pressure);
+    ASSERT_NE(nullptr, graph);
+    const std::vector<double> times = Values(TimeColumn());
+    const std::vector<double> kilopascals = Values(pressure);
+    ASSERT_EQ(static_cast<size_t>(kPoints), kilopascals.size());
+    std::vector<double> atmospheres;
+    for (double p : kilopascals)
+        atmospheres.push_back(p / kKilopascalsPerAtmosphere);
+
+    GUIHelperDataCurveFit* fit = nullptr;
+    GUIHelperDataIntegral* integral = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FitAndIntegrate(*pressure, &fit, &integral));
+    auto* statistics = Analyze<GUIHelperDataStatistics>(*graph, L"Stat", *pressure);
+    ASSERT_NE(nullptr, statistics);
+    // The rate, on the graph's right axis, and its own linear fit.
+    GColumn* rate = NewPressureRate(*pressure, *TimeColumn());
+    ASSERT_NE(nullptr, rate);
+    ASSERT_EQ(L"kPa/s", rate->GetUnits());
+    graph->AddTraceOnRightYAxis(rate->GetID());
+    auto* rateFit = Analyze<GUIHelperDataCurveFit>(*graph, L"LnFt", *rate);
+    ASSERT_NE(nullptr, rateFit);
+    const std::vector<double> rateInKilopascals = Values(rate);
+    const double rateSlope = Coefficient(*rateFit, 0);
+    ASSERT_TRUE(std::isfinite(rateSlope)) << Joined(rateFit->GetContentLines());
+
+    // The window paints the page as it is once the menu's item has run,
+    // before the messages it posted are delivered.
+    ASSERT_NO_FATAL_FAILURE(ChooseUnitsFromMenu(*source, L"atm"));
+    Draw(*graph, false, true);
+    ASSERT_FALSE(graph->IsDrawingStale());
+    Spin([] { return false; }, 1);
+    ASSERT_EQ(L"atm", pressure->GetUnits());
+    EXPECT_TRUE(graph->IsDrawingStale()) << "the graph is drawn again with the boxes' new results";
+
+    // The table, as it fits each value into its cell.
+    const std::vector<GUITable*> tables = PageObjects<GUITable>(kTableType);
+    ASSERT_EQ(1u, tables.size());
+    for (int j = 0; j < kPoints; ++j)
+        EXPECT_EQ(GTextUtils::ConvertNumberToString(atmospheres[static_cast<size_t>(j)], 4, 1, false),
+                  pressure->GetValueString(static_cast<std::uint32_t>(j)))
+            << j;
+
+    // The graph: its axis titled in atm, the pressures drawn where their
+    // values in atm lie, the fit's line on the least-squares line in atm,
+    // the shading as high as the pressures.
+    const Drawn drawn = Draw(*graph);
+    const std::wstring texts = Joined(drawn.texts);
+    EXPECT_NE(std::wstring::npos, texts.find(L"(atm)")) << texts;
+    EXPECT_EQ(std::wstring::npos, texts.find(L"kPa")) << texts;
+    EXPECT_LE(graph->GetYMin(), *std::min_element(atmospheres.begin(), atmospheres.end()));
+    EXPECT_GE(graph->GetYMax(), *std::max_element(atmospheres.begin(), atmospheres.end()));
+    EXPECT_LT(graph->GetYMax(), 3.0) << "the axis spans atmospheres";
+    for (int j = 0; j < kPoints; ++j)
+    {
+        const double t = times[static_cast<size_t>(j)];
+        const double p = atmospheres[static_cast<size_t>(j)];
+        bool seen = false;
+        for (const std::vector<GRealPoint>& line : drawn.lines)
+            for (const GRealPoint& point : line)
+                seen = seen || (std::fabs(point.x - t) < 0.01 && PixelsOff(*graph, {point}, 0.0, p) < 2.0);
+        EXPECT_TRUE(seen) << "row " << j << " is drawn at " << p << " atm";
+    }
+    const auto [slope, intercept] = LeastSquares(times, atmospheres);
+    double nearest = 1e9;
+    for (const std::vector<GRealPoint>& line : drawn.lines)
+        if (line.size() >= 2 && line.front().x != line.back().x)
+            nearest = std::min(nearest, PixelsOff(*graph, line, slope, intercept));
+    EXPECT_LT(nearest, 2.0) << "the fit's line is drawn through the pressures in atm";
+    ASSERT_FALSE(drawn.areas.empty()) << "the integral's shading";
+    double top = 0.0;
+    for (const std::vector<GRealPoint>& area : drawn.areas)
+        for (const GRealPoint& point : area)
+            top = std::max(top, point.y);
+    EXPECT_LT(PixelsOff(*graph, {GRealPoint(0.0, top)}, 0.0, *std::max_element(atmospheres.begin(), atmospheres.end())),
+              2.0)
+        << "the shading reaches the highest pressure in atm";
+
+    // The boxes: the fit's slope and intercept in atm, the statistics of the
+    // values in atm, the integral by the trapezoids of the values in atm.
+    const std::wstring fitText = Joined(fit->GetContentLines());
+    EXPECT_NE(std::wstring::npos, fitText.find(L"atm/s")) << fitText;
+    EXPECT_EQ(std::wstring::npos, fitText.find(L"kPa")) << fitText;
+    EXPECT_NEAR(slope, Coefficient(*fit, 0), HalfLastPlace(*fit, slope)) << fitText;
+    EXPECT_NEAR(intercept, Coefficient(*fit, 1), HalfLastPlace(*fit, intercept)) << fitText;
+    double sum = 0.0;
+    for (double p : atmospheres)
+        sum += p;
+    const std::wstring statisticsText = Joined(statistics->GetContentLines());
+    EXPECT_NEAR(sum / kPoints, NumberAfter(statistics->GetContentLines(), Key(L"ZUZI_MEAN")),
+                HalfLastPlace(*statistics, sum / kPoints))
+        << statisticsText;
+    EXPECT_NEAR(atmospheres.back(), NumberAfter(statistics->GetContentLines(), Key(L"ZUZI_MAX")),
+                HalfLastPlace(*statistics, atmospheres.back()))
+        << statisticsText;
+    double area = 0.0;
+    for (int j = 1; j < kPoints; ++j)
+        area += (atmospheres[static_cast<size_t>(j)] + atmospheres[static_cast<size_t>(j - 1)]) / 2.0 *
+                (times[static_cast<size_t>(j)] - times[static_cast<size_t>(j - 1)]);
+    const std::wstring integralText = Joined(integral->GetContentLines());
+    EXPECT_NE(std::wstring::npos, integralText.find(L"atm")) << integralText;
+    EXPECT_EQ(std::wstring::npos, integralText.find(L"kPa")) << integralText;
+    const std::wstring integralLabel = Key(L"ZUZI_INTEGRAL_WITH_UNITS");
+    EXPECT_NEAR(area,
+                NumberAfter(integral->GetContentLines(), integralLabel.substr(0, integralLabel.find(L"%VALUE%"))),
+                HalfLastPlace(*integral, area))
+        << integralText;
+
+    // The rate follows: its values, its units and its fit's box in atm.
+    EXPECT_EQ(L"atm/s", rate->GetUnits());
+    const std::vector<double> rateInAtmospheres = Values(rate);
+    ASSERT_EQ(rateInKilopascals.size(), rateInAtmospheres.size());
+    for (size_t j = 0; j < rateInAtmospheres.size(); ++j)
+        EXPECT_NEAR(rateInKilopascals[j] / kKilopascalsPerAtmosphere, rateInAtmospheres[j], 1e-9) << j;
+    const std::wstring rateText = Joined(rateFit->GetContentLines());
+    EXPECT_EQ(std::wstring::npos, rateText.find(L"kPa")) << rateText;
+    EXPECT_NE(std::wstring::npos, rateText.find(L"atm/s")) << rateText;
+    EXPECT_NEAR(rateSlope / kKilopascalsPerAtmosphere, Coefficient(*rateFit, 0),
+                HalfLastPlace(*rateFit, rateSlope) / kKilopascalsPerAtmosphere +
+                    HalfLastPlace(*rateFit, rateSlope / kKilopascalsPerAtmosphere))
+        << rateText;
+}
+
+// Data > Column Options > Pressure after two runs: the sheet, titled
+// Column Options, shows the column's own point style and colour, those of
+// the first run's pressure (each run draws in its own); OK without a change
+// leaves each run its own, a style chosen goes to both.
+TEST_F(TarvikLesson, TheColumnOptionsOfASensorColumnShowItsOwnStyleAndColour)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer(LessonPeer());
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NO_FATAL_FAILURE(PlugInTheSensors(peer, *source));
+    ASSERT_NO_FATAL_FAILURE(CollectAveraged());
+    Command(L"SvRn");
+    ASSERT_NO_FATAL_FAILURE(CollectAveraged());
+    const GColumn* latest = ColumnOf(source->GetID(), 2);
+    ASSERT_NE(nullptr, latest);
+    std::vector<GColumn*> runs;
+    for (int id : Brain().GetDataWorld()->GetColumnIDsByName(latest->GetName()))
+        runs.push_back(dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)));
+    ASSERT_EQ(2u, runs.size());
+    ASSERT_NE(runs[0]->GetColor(), runs[1]->GetColor()) << "each run draws in a colour of its own";
+    const std::vector<std::pair<int, GXColor>> own = {{runs[0]->GetPointStyle(), runs[0]->GetColor()},
+                                                      {runs[1]->GetPointStyle(), runs[1]->GetColor()}};
+
+    const auto edit = [&](int chosenStyle)
+    {
+        COwnerDrawMenu* data = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_DATA"));
+        ASSERT_NE(nullptr, data);
+        mFrame->OnInitMenuPopup(data);
+        COwnerDrawMenu* options =
+            CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_DATA_COLUMN_OPTIONS"));
+        ASSERT_NE(nullptr, options);
+        mFrame->OnInitMenuPopup(options);
+        int position = -1;
+        for (int i = 0; i < options->GetMenuItemCount(); ++i)
+            if (options->GetRecords()[static_cast<size_t>(i)].label == latest->GetName())
+                position = i;
+        ASSERT_GE(position, 0) << "Column Options lists the pressure";
+        QString title;
+        int style = -2;
+        int colorEntry = -2;
+        GXColor color;
+        WhenModalShows(
+            [&](QWidget* modal)
+            {
+                auto* sheet = dynamic_cast<CWinSmartPropertySheet*>(modal);
+                ASSERT_NE(nullptr, sheet);
+                title = sheet->windowTitle();
+                ASSERT_TRUE(sheet->SetActivePage(1));
+                QWidget* page = sheet->GetPage(1);
+                auto* styles = qobject_cast<QComboBox*>(CWinDialogTemplate::FindControl(page, 1521));
+                auto* colors = qobject_cast<QComboBox*>(CWinDialogTemplate::FindControl(page, 1503));
+                auto* button = dynamic_cast<CColorButton*>(CWinDialogTemplate::FindControl(page, 1504));
+                ASSERT_TRUE(styles && colors && button);
+                style = styles->currentIndex();
+                colorEntry = colors->currentIndex();
+                color = button->GetColor();
+                if (chosenStyle >= 0)
+                    styles->setCurrentIndex(chosenStyle);
+                sheet->GetButton(1)->click();
+            });
+        options->GetItemAction(position)->trigger();
+        EXPECT_EQ(QStringLiteral("Column Options"), title);
+        EXPECT_EQ(own[0].first, style) << "the first run's point style";
+        EXPECT_GE(colorEntry, 0);
+        EXPECT_EQ(own[0].second, color) << "the first run's colour";
+    };
+    ASSERT_NO_FATAL_FAILURE(edit(-1));
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        EXPECT_EQ(own[i].first, runs[i]->GetPointStyle()) << i;
+        EXPECT_EQ(own[i].second, runs[i]->GetColor()) << i;
+    }
+    const int other = own[0].first == 3 ? 4 : 3;
+    ASSERT_NO_FATAL_FAILURE(edit(other));
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        EXPECT_EQ(other, runs[i]->GetPointStyle()) << i;
+        EXPECT_EQ(own[i].second, runs[i]->GetColor()) << "the colours left as shown stay each run's own";
+    }
+}
+
 // For a person to look at (lesson-*.png in the build folder): the page of
 // a Tarvik with nothing plugged in, the page once the sensors are plugged
 // in, and the page after an averaged run with a fit and an integral of the
@@ -427,6 +836,38 @@ TEST_F(TarvikLesson, ScreenshotsOfTheLessonsPage)
     ASSERT_NO_FATAL_FAILURE(ChangeUnits(*source, L"atm"));
     Shoot(QStringLiteral("lesson-atmospheres.png"));
     mFrame->hide();
+}
+
+// Sensors pulled out of the interface of a new experiment the user has not
+// changed: the page is laid out again as for an interface with nothing
+// plugged in, which tells to plug sensors into the Tarvik; and so it is
+// when the program starts again and connects the interface it had.
+TEST_F(TarvikLesson, SensorsPulledOutOfANewExperimentLayItsPageOutAgain)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer({"good", "firmware=6.07", "ids=2:13:0:0:0:0", "plugged=0:0:0:0:0:0"});
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_EQ((std::vector<std::wstring>{L"STS", L"PRS"}), SensorsOf(*source));
+    ASSERT_EQ(1u, PageObjects<GUITable>(kTableType).size());
+    ASSERT_FALSE(PageObjects<GUIGraphCartesian>(kGraphType).empty());
+    ASSERT_TRUE(PageTexts().empty());
+
+    ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+    peer.Plug();
+    ASSERT_TRUE(Spin([&] { return SensorsOf(*source).empty(); }));
+    const std::vector<std::wstring> hint = {Key(L"ZUZI_DEFAULT_JQ_TEXT_TARVIK")};
+    EXPECT_TRUE(Spin([&] { return PageTexts() == hint; }, 10)) << "the page is laid out for no sensors";
+    for (GUIGraphCartesian* graph : PageObjects<GUIGraphCartesian>(kGraphType))
+        for (int id : graph->GetPlottedColumnIDsOfType68(true))
+            if (const auto* column = dynamic_cast<const GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+                EXPECT_FALSE(column->GetSensorColumn()) << "a graph of a sensor pulled out stays";
+    EXPECT_TRUE(Document().CountsAsNewFile());
+
+    Quit();
+    StartProgram();
+    ASSERT_NE(nullptr, Tarvik()) << "the interface connected at quit is connected again";
+    EXPECT_TRUE(Spin([&] { return PageTexts() == hint; }, 10)) << "the page tells to plug sensors into the Tarvik";
 }
 
 // An interface too old for live readouts, pulled out while nothing runs:
