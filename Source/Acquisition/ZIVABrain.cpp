@@ -28,11 +28,6 @@
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
 #include "ZIVASource.h"
-#include "SColumnValidRange.h"
-#include "SMathConstantMessages.h"
-#include "SSourceChannel.h"
-#include "SUnitChange.h"
-#include "SUnitsChangeRequest.h"
 #include "StWaitCursor.h"
 #include "ZIVATarvikSource.h"
 
@@ -68,17 +63,6 @@ void Post(int target, int message)
 bool Check(bool condition, int line)
 {
     return GUtils::Assert(condition, __FILE__, "ZIVABrain::Message", line);
-}
-
-void WriteBool(void* data, bool value)
-{
-    *static_cast<bool*>(data) = value;
-}
-
-bool IsSpectrometerSensor(const ZIVASensor* sensor)
-{
-    const std::wstring name = sensor->GetIDName();
-    return name == L"OO_FULL" || name == L"OO_WAVE";
 }
 
 bool IsModalStateActive()
@@ -239,487 +223,92 @@ int ZIVABrain::GetBatteryTimerInterval()
     return milliseconds >= 1 ? milliseconds : fallback;
 }
 
-// The table of ids. Ids whose work belongs to another acquisition step call
-// that step's operation; the rest is done here.
-int ZIVABrain::Message(int message, void* data)
+// --- Messages about the device sources ---
+
+int ZIVABrain::MsgShowTarvikErrors(int, void* data)
 {
-    GApplicationBrain* brain = GetAppBrain();
-    switch (message)
-    {
-    case 19:
-    {
-        // Show the last error value of every connected Tarvik.
-        std::vector<int> ids;
-        GetDUDSourceIDs(ids, kTarvikSourceType);
-        for (int id : ids)
-            if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
-                source->Message(19, data);
-        return 0;
-    }
-    case 93:
-        // Clear the latest run: nothing to clear is not handled.
-        if (!LatestDataSetHasData(false))
-            return -1;
-        if (brain)
-            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CLEARLATESTRUN"), true, false);
-        ClearLatestDataSet(true);
-        return 0;
-    case 135:
-        KeepAllCalibrationsInDocument();
-        return 0;
-    case 147:
-        // A document was opened.
-        mSetupSettled = false;
-        HandleSensorSourceIDChanges();
-        ReconcileOldSensors();
-        Post(kControllerID, 302);
-        InitAndConnect();
-        Post(kControllerID, 304);
-        return 0;
-    case 148:
-        // A new empty document.
-        mAutoSetupCount = 0;
-        DeleteAllSensors();
-        CreateDefaultCollectionRecord();
-        InitAndConnect();
-        Post(kControllerID, 304);
-        return 0;
-    case 230:
-    {
-        // A math constant was renamed: the trigger follows it.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        const auto* rename = static_cast<const SMathConstantRename*>(data);
-        GTriggerRecord* trigger = GetTriggerPtr();
-        if (trigger && trigger->GetUseConstant() && trigger->GetConstantName() == rename->oldName)
-            trigger->SetConstantName(rename->newName);
-        return 0;
-    }
-    case 232:
-    {
-        GDocument* document = brain ? brain->GetDocument() : nullptr;
-        if (Check(document != nullptr, __LINE__))
-            document->Message(232, nullptr);
-        return 0;
-    }
-    case 266:
-        DestroyAllDUDSources();
-        return 0;
-    case 267:
-        // A source that has trouble communicating.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        HandleSourceTrouble(*this, *static_cast<int*>(data));
-        return 0;
-    case 269:
-        return StartCollection(true);
-    case 270:
-        StopCollection();
-        return 0;
-    case 271:
-        if (!IsCollecting())
-            StartCollection(true);
-        else if (ConfirmMiniGCStop())
-            StopCollection();
-        return 0;
-    case 272:
-        return AcceptKeyboardTrigger() ? 1 : 0;
-    case 273:
-        if (data)
-            WriteBool(data, IsCollecting());
-        return 0;
-    case 274:
-        if (data)
-            WriteBool(data, IsAnySourceUpdatingFirmware());
-        return 0;
-    case 275:
-        WantLiveReadouts();
-        return 0;
-    case 276:
-        DontWantLiveReadouts();
-        return 0;
-    case 277:
-        if (mLiveReadoutsWanted)
-            DontWantLiveReadouts();
-        else
-            WantLiveReadouts();
-        return 0;
-    case 278:
-        if (Check(data != nullptr, __LINE__))
-            WriteBool(data, mLiveReadoutsWanted);
-        return 0;
-    case 279:
-        if (data)
-            WriteBool(data, AreLiveReadoutsRunning());
-        return 0;
-    case 281:
-        StoreLatestRun(false);
-        return 0;
-    case 282:
-        KeepValueCommand();
-        return 0;
-    case 284:
-        if (Check(data != nullptr, __LINE__))
-            DoRemoteSetupOfSource(*static_cast<int*>(data));
-        return 0;
-    case 286:
-        UseTemporaryRemoteData();
-        return 0;
-    case 287:
-        UseTemporaryRemoteDataInSavedFile();
-        return 0;
-    case 288:
-        OpenRemoteDocAndDiscardTemporaryRemoteData(static_cast<GFileRef*>(data));
-        return 0;
-    case 290:
-    case 291:
-    case 292:
-    case 293:
-        return 0;
-    case 294:
-        DoLiveReadoutUIUpdate();
-        return 0;
-    case 295:
-        DoCollectionUIUpdate();
-        return 0;
-    case 296:
-        CheckBatteryStatus();
-        return 0;
-    case 298:
-        KeepValueTick();
-        return 0;
-    case 299:
-        if (Check(data != nullptr, __LINE__))
-            *static_cast<GDataSet**>(data) = GetLatestDataSetPtr();
-        return 0;
-    case 300:
-        // A modal dialog closed.
-        if (mLiveReadoutsWanted && !AreLiveReadoutsRunning())
-            StartLiveReadouts();
-        return 0;
-    case 301:
-        // A modal dialog opens.
-        if (AreLiveReadoutsRunning())
-            StopAllLiveReadouts();
-        return 0;
-    case 302:
-        AutoSetupAllLiveInterfaces(false);
-        return 0;
-    case 303:
-    {
-        // The settle timer ran out: the set-up has settled.
-        StopSettleTimer();
-        mSetupSettled = true;
-        GPage* page = brain ? brain->GetCurrentPage() : nullptr;
-        if (page && page->GetChildCount() == 0)
-            Post(kAppBrainID, 451);
-        return 0;
-    }
-    case 304:
-        // Opening a document and making a new one each post 304, so one may
-        // come while the timer of the other runs (a document opened within
-        // five seconds of another): the five seconds then count from the last.
-        if (mSettleTimer)
-            mSettleTimer->Start();
-        else
-        {
-            mSettleTimer = std::make_unique<GQZTTimer>();
-            mSettleTimer->Initialize(kOneShotTimerMs, this, 303);
-            mSettleTimer->Start();
-        }
-        return 0;
-    case 305:
-        StopAutoIDFileTimer();
-        OpenAutoIDValuesFile();
-        return 0;
-    case 306:
-        StopAutoIDFileTimer();
-        return 0;
-    case 310:
-        // The document was reset.
-        mSensorChanged = false;
-        mAutoSetupCount = 0;
-        DeleteAllSensors();
-        CreateDefaultCollectionRecord();
-        return 0;
-    case 313:
-        CheckFirmwareUpdates();
-        return 0;
-    case 314:
-        if (Check(data != nullptr, __LINE__))
-            UpdateFirmware(*static_cast<int*>(data), false);
-        return 0;
-    case 315:
-        mDeviceNotificationsAccepted = true;
-        return 0;
-    case 316:
-        HandleDevicePlugged(static_cast<const GPortRef*>(data));
-        return 0;
-    case 317:
-    case 319:
-        HandleDeviceUnplugged(message, static_cast<const GPortRef*>(data));
-        return 0;
-    case 320:
-        // The document met the controller's block.
-        if (Check(data != nullptr, __LINE__))
-            ReadFromFile(*static_cast<GFileIO*>(data));
-        return 0;
-    case 321:
-        ExtendCollection();
-        return 0;
-    case 322:
-    {
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        std::vector<int> ids;
-        GetDUDSourceIDs(ids, 0);
-        bool withPort = false;
-        for (int id : ids)
-            if (ZIVASource* source = GetSourceByID(id, false);
-                source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
-                withPort = true;
-        WriteBool(data, withPort);
-        return 0;
-    }
-    case 323:
-        SensorSetupHasChanged(true);
-        return 0;
-    case 324:
-        if (!data)
-            return -1;
-        static_cast<std::wstring*>(data)->clear();
-        return 0;
-    case 325:
-        if (data)
-            if (GDataSet* latest = GetLatestDataSetPtr())
-                if (const int columnID = latest->GetTimeOrEWEColumnID(); columnID != 0)
-                    if (GColumn* column = latest->GetColumn(columnID))
-                    {
-                        auto* range = static_cast<SColumnValidRange*>(data);
-                        double minMax[2] = {range->minimum, range->maximum};
-                        column->GetValidMinMax(minMax, false);
-                        range->minimum = minMax[0];
-                        range->maximum = minMax[1];
-                        range->columnID = columnID;
-                    }
-        return 0;
-    case 326:
-        return UserSetUpCollection() ? 1 : 0;
-    case 327:
-        SwitchUnits(data);
-        return 0;
-    case 328:
-    {
-        // A column's units are being converted: a trigger level on that
-        // column follows.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        const auto* conversion = static_cast<const SUnitChange*>(data);
-        std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, std::wstring(), 0);
-        for (const ZIVASensor* sensor : sensors)
-            if (sensor->GetTrigger() && sensor->GetPrimaryColumnID() == conversion->columnID)
-            {
-                if (GTriggerRecord* trigger = GetTriggerPtr())
-                    trigger->SetTriggerValue(conversion->Convert(trigger->GetTriggerValue()));
-                break;
-            }
-        return 0;
-    }
-    case 331:
-        RouteCalibration(data);
-        return 0;
-    case 332:
-    case 333:
-    {
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        const auto* channel = static_cast<const SSourceChannel*>(data);
-        if (message == 332)
-            UserCalibrateSensor(channel->sourceID, channel->channel, true, 1);
-        else
-            UserCalibrateSensor(channel->sourceID, channel->channel, false, 3);
-        return 0;
-    }
-    case 335:
-        if (data)
-        {
-            if (GDocument* document = brain ? brain->GetDocument() : nullptr)
-                document->SetModified(true);
-            GMessenger::SendMessage(573, nullptr);
-        }
-        return 0;
-    case 345:
-        if (data)
-            WriteBool(data, LatestDataSetHasData(false));
-        return 0;
-    case 347:
-    {
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        bool ready = IsCollecting() && GetCollectionRecord(true)->IsEntryMode();
-        if (ready)
-        {
-            std::vector<ZIVASource*> sources;
-            GetCollectionSourcePtrs(sources, nullptr);
-            for (const ZIVASource* source : sources)
-                if (!source->GetEntryStartAnnounced())
-                    ready = false;
-        }
-        WriteBool(data, ready);
-        return 0;
-    }
-    case 348:
-        if (data)
-            WriteBool(data, GetCollectionRecord(true)->IsEntryMode());
-        return 0;
-    case 349:
-    case 350:
-    {
-        // A heat pulser on a source with a device.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        std::vector<ZIVASensor*> pulsers;
-        GetSensorPtrVector(pulsers, std::wstring(L"HP"), 0);
-        bool found = false;
-        for (const ZIVASensor* pulser : pulsers)
-            if (const ZIVASource* source = GetSourceByID(pulser->GetSourceID(), false);
-                source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
-                found = true;
-        WriteBool(data, found);
-        return 0;
-    }
-    case 351:
-    case 352:
-    {
-        // A spectrometer sensor (and, for 351, no collection).
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        const bool spectrometer =
-            CountSensorsWithIDName(L"OO_FULL", 0) + CountSensorsWithIDName(L"OO_WAVE", 0) > 0;
-        WriteBool(data, spectrometer && (message == 352 || !IsCollecting()));
-        return 0;
-    }
-    case 353:
-    {
-        // A sensor the zero command works on, on a source with a device.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        WriteBool(data, false);
-        if (IsCollecting())
-            return 0;
-        std::vector<int> ids;
-        GetDUDSourceIDs(ids, 0);
-        for (int id : ids)
-            if (const ZIVASource* source = GetSourceByID(id, false);
-                source && source->GetPortRef().GetPortType() != GPortRef::kNoPort &&
-                CountSensorsOfCategory(11, id) > 0)
-                WriteBool(data, true);
-        return 0;
-    }
-    case 357:
-        if (data && IsColumnFilledByCollection(*static_cast<int*>(data)))
-            *static_cast<int*>(data) = 0;
-        return 0;
-    case 361:
-    {
-        std::vector<int> ids;
-        GetDUDSourceIDs(ids, 0);
-        for (int id : ids)
-            if (ZIVASource* source = GetSourceByID(id, false))
-                source->StartHeatPulses();
-        return 0;
-    }
-    case 362:
-        OnToolbarSpectrometer();
-        return 0;
-    case 363:
-        UserZeroSensors();
-        return 0;
-    case 366:
-        SetReadingDocument(true);
-        return 0;
-    case 367:
-        SetReadingDocument(false);
-        return 0;
-    case 408:
-        // The thermometer-units command.
-        if (brain)
-            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
-        ChangeThermometerUnits();
-        GMessenger::SendMessage(209, nullptr);
-        GMessenger::SendMessage(573, nullptr);
-        return 0;
-    case 516:
-        ShowDefaultText();
-        return 0;
-    case 551:
-        if (Check(data != nullptr, __LINE__))
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
-    case 553:
-    {
-        // An object was deleted: no sensor lists it among its columns.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        const int deletedID = *static_cast<int*>(data);
-        std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, std::wstring(), 0);
-        for (ZIVASensor* sensor : sensors)
-            sensor->RemoveColumnID(deletedID);
-        return 0;
-    }
-    case 557:
-    {
-        // An object was renumbered while a document or pasted data was read.
-        if (!Check(data != nullptr, __LINE__))
-            return 0;
-        GStdObject::Message(557, data);
-        const int answer = MessageToAllChildren(557, data, false);
-        const auto* pair = static_cast<const IDPair*>(data);
-        mGoogleMaps.RemapColumnIDs(pair->first, pair->second);
-        return answer;
-    }
-    case 571:
-    {
-        // An undo step with data is about to replace the columns: each
-        // input sensor's column IDs are kept to be given back afterwards.
-        std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, 1, 0);
-        mSavedSensorColumnLists.clear();
-        for (const ZIVASensor* sensor : sensors)
-            mSavedSensorColumnLists.push_back(sensor->GetColumnIDs());
-        return 0;
-    }
-    case 572:
-    {
-        std::vector<ZIVASensor*> sensors;
-        GetSensorPtrVector(sensors, 1, 0);
-        if (!Check(sensors.size() == mSavedSensorColumnLists.size(), __LINE__))
-            return 0;
-        for (std::size_t i = 0; i < sensors.size(); ++i)
-            sensors[i]->SetSensorColumnIDs(mSavedSensorColumnLists[i]);
-        return 0;
-    }
-    case 607:
-        if (Check(data != nullptr, __LINE__))
-            if (ZIVASource* source = GetSourceByID(*static_cast<int*>(data), false))
-                source->StartIdentifyTimer();
-        return 0;
-    case 613:
-        MathConstantsChanged();
-        return 0;
-    case 623:
-        // The computer woke up: the settings kept at sleep come back.
-        *GetCollectionRecord(true) = mSavedCollectionRecord;
-        return 0;
-    default:
-    {
-        // The sensors first, then the base.
-        const int answer = MessageToAllChildren(message, data, false);
-        return answer != 0 ? answer : GStdObject::Message(message, data);
-    }
-    }
+    // Show the last error value of every connected Tarvik.
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, kTarvikSourceType);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
+            source->Message(19, data);
+    return 0;
+}
+
+int ZIVABrain::MsgDestroyAllSources(int, void*)
+{
+    DestroyAllDUDSources();
+    return 0;
+}
+
+int ZIVABrain::MsgSourceTrouble(int, void* data)
+{
+    // A source that has trouble communicating.
+    if (!Check(data != nullptr, __LINE__))
+        return 0;
+    HandleSourceTrouble(*this, *static_cast<int*>(data));
+    return 0;
+}
+
+int ZIVABrain::MsgOpenAutoIDFile(int, void*)
+{
+    StopAutoIDFileTimer();
+    OpenAutoIDValuesFile();
+    return 0;
+}
+
+int ZIVABrain::MsgStopAutoIDFileTimer(int, void*)
+{
+    StopAutoIDFileTimer();
+    return 0;
+}
+
+int ZIVABrain::MsgAcceptDeviceNotifications(int, void*)
+{
+    mDeviceNotificationsAccepted = true;
+    return 0;
+}
+
+int ZIVABrain::MsgDevicePlugged(int, void* data)
+{
+    HandleDevicePlugged(static_cast<const GPortRef*>(data));
+    return 0;
+}
+
+int ZIVABrain::MsgDeviceUnplugged(int message, void* data)
+{
+    HandleDeviceUnplugged(message, static_cast<const GPortRef*>(data));
+    return 0;
+}
+
+int ZIVABrain::MsgAnySourceHasPort(int, void* data)
+{
+    if (!Check(data != nullptr, __LINE__))
+        return 0;
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    bool withPort = false;
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false);
+            source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+            withPort = true;
+    WriteAnswer(data, withPort);
+    return 0;
+}
+
+int ZIVABrain::MsgShowDefaultText(int, void*)
+{
+    ShowDefaultText();
+    return 0;
+}
+
+int ZIVABrain::MsgIdentifySource(int, void* data)
+{
+    if (Check(data != nullptr, __LINE__))
+        if (ZIVASource* source = GetSourceByID(*static_cast<int*>(data), false))
+            source->StartIdentifyTimer();
+    return 0;
 }
 
 // --- Message work ---
@@ -876,47 +465,6 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
     }
     if (!IsModalStateActive())
         Post(kControllerID, 516);
-}
-
-void ZIVABrain::SwitchUnits(void* data)
-{
-    if (GApplicationBrain* brain = GetAppBrain())
-        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
-    GMessenger::SendMessage(329, nullptr);
-    const auto* request = static_cast<const SUnitsChangeRequest*>(data);
-    if (!Check(request != nullptr && request->sensor != nullptr, __LINE__))
-        return;
-    ZIVASensor* sensor = request->sensor;
-    if (sensor->GetIDName() == L"OO_WAVE")
-    {
-        // The wavelength sensors of one spectrometer switch together.
-        if (GetSourceByID(sensor->GetSourceID(), false))
-        {
-            StWaitCursor wait;
-            std::vector<ZIVASensor*> sensors;
-            GetSensorPtrVector(sensors, std::wstring(), sensor->GetSourceID());
-            for (ZIVASensor* other : sensors)
-                other->SwitchDisplayedUnits(request->newUnits);
-        }
-        return;
-    }
-    sensor->SwitchDisplayedUnits(request->newUnits);
-}
-
-void ZIVABrain::RouteCalibration(void* data)
-{
-    if (!Check(data != nullptr, __LINE__))
-        return;
-    const auto* channel = static_cast<const SSourceChannel*>(data);
-    const ZIVASensor* sensor = GetSensorForChannelIndex(channel->sourceID, channel->channel);
-    if (!sensor)
-        return;
-    if (sensor->GetIDName() == L"QDC")
-        DoDropCounterCalibration(channel->sourceID, channel->channel);
-    else if (IsSpectrometerSensor(sensor))
-        DoSpectrometerCalibration(channel->sourceID);
-    else
-        UserCalibrateSensor(channel->sourceID, channel->channel, false, 1);
 }
 
 void ZIVABrain::WaitMilliseconds(unsigned milliseconds)

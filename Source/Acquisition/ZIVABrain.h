@@ -59,7 +59,7 @@ public:
     // The controller's one entry: menu commands, document notices, its own
     // timer ticks, device arrival and removal, and menu queries. Ids it does
     // not handle go to its sensors (the first non-zero answer), then to the
-    // base. See the .cpp for the table.
+    // base. ZIVABrainRouting.cpp holds the table.
     int Message(int message, void* data) override;
 
     // --- Document block ---
@@ -832,10 +832,6 @@ protected:
     // Makes the source of a plugged-in device, retrying a device that did
     // not tell its firmware version.
     void CreateSourceForPluggedDevice(const GPortRef& portRef);
-    // Message 327.
-    void SwitchUnits(void* data);
-    // Message 331.
-    void RouteCalibration(void* data);
     // Connecting: the warning about a sensor the interface does not support
     // (once per channel; with a user, again while the sensor stays plugged
     // in), the range-switch question (true when the sensor's setting is to
@@ -1127,4 +1123,103 @@ protected:
     // ZUZI_FORCE_DEBUG_UPGRADE, read at the first update check.
     bool mForceFirmwareUpgradeRead = false;
     bool mForceFirmwareUpgrade = false;
+
+private:
+    // --- Message handlers ---
+    // One per id (ids of one meaning share one); ZIVABrainRouting.cpp holds
+    // the table from id to handler, each handler sits with its topic. Each
+    // answers what Message answers for its ids.
+    using MessageHandler = int (ZIVABrain::*)(int message, void* data);
+    // A handler's check of its data, reported as the message entry's.
+    static bool CheckMessage(bool condition, const char* file, int line);
+    static void WriteAnswer(void* data, bool value) { *static_cast<bool*>(data) = value; }
+    int MsgNothing(int message, void* data);
+    // Device sources (ZIVABrain.cpp).
+    int MsgShowTarvikErrors(int message, void* data);
+    int MsgDestroyAllSources(int message, void* data);
+    int MsgSourceTrouble(int message, void* data);
+    int MsgOpenAutoIDFile(int message, void* data);
+    int MsgStopAutoIDFileTimer(int message, void* data);
+    int MsgAcceptDeviceNotifications(int message, void* data);
+    int MsgDevicePlugged(int message, void* data);
+    int MsgDeviceUnplugged(int message, void* data);
+    int MsgAnySourceHasPort(int message, void* data);
+    int MsgShowDefaultText(int message, void* data);
+    int MsgIdentifySource(int message, void* data);
+    // Collections and live readouts (ZIVABrainCollection.cpp).
+    int MsgStartCollection(int message, void* data);
+    int MsgStopCollection(int message, void* data);
+    int MsgToggleCollection(int message, void* data);
+    int MsgKeyboardTrigger(int message, void* data);
+    int MsgIsCollecting(int message, void* data);
+    int MsgWantLiveReadouts(int message, void* data);
+    int MsgDontWantLiveReadouts(int message, void* data);
+    int MsgToggleLiveReadouts(int message, void* data);
+    int MsgLiveReadoutsWanted(int message, void* data);
+    int MsgLiveReadoutsRunning(int message, void* data);
+    int MsgLiveReadoutTick(int message, void* data);
+    int MsgCollectionTick(int message, void* data);
+    int MsgBatteryCheck(int message, void* data);
+    int MsgModalDialogClosed(int message, void* data);
+    int MsgModalDialogOpens(int message, void* data);
+    int MsgSetUpCollection(int message, void* data);
+    int MsgEntryReady(int message, void* data);
+    int MsgEntryMode(int message, void* data);
+    // The latest run (ZIVABrainLatestRun.cpp).
+    int MsgClearLatestRun(int message, void* data);
+    int MsgStoreLatestRun(int message, void* data);
+    int MsgRemoteSetup(int message, void* data);
+    int MsgLatestDataSet(int message, void* data);
+    int MsgLatestRunHasData(int message, void* data);
+    // Documents (ZIVABrainStartup.cpp, ZIVABrainDocument.cpp).
+    int MsgDocumentOpened(int message, void* data);
+    int MsgNewDocument(int message, void* data);
+    int MsgSetupSettled(int message, void* data);
+    int MsgStartSettleTimer(int message, void* data);
+    int MsgDocumentReset(int message, void* data);
+    int MsgDocumentNotice(int message, void* data);
+    int MsgReadBlock(int message, void* data);
+    int MsgWriteBlock(int message, void* data);
+    int MsgReadingDocument(int message, void* data);
+    int MsgStorageChanged(int message, void* data);
+    int MsgObjectRenumbered(int message, void* data);
+    // Sensors and their columns (ZIVABrainSensors.cpp, ZIVABrainSensorColumns.cpp,
+    // ZIVABrainColumns.cpp, ZIVABrainRemoval.cpp).
+    int MsgKeepCalibrations(int message, void* data);
+    int MsgColumnFilledByCollection(int message, void* data);
+    int MsgObjectDeleted(int message, void* data);
+    int MsgSaveSensorColumns(int message, void* data);
+    int MsgRestoreSensorColumns(int message, void* data);
+    int MsgTimeColumnRange(int message, void* data);
+    int MsgSetupChanged(int message, void* data);
+    // Calibrating and zeroing (ZIVABrainCalibration.cpp).
+    int MsgCalibrate(int message, void* data);
+    int MsgCalibrateOnPage(int message, void* data);
+    int MsgCanZero(int message, void* data);
+    int MsgZeroSensors(int message, void* data);
+    // Units, constants, the spectrometer button (ZIVABrainThermometer.cpp).
+    int MsgConstantRenamed(int message, void* data);
+    int MsgSwitchUnits(int message, void* data);
+    int MsgUnitsConverted(int message, void* data);
+    int MsgThermometerUnits(int message, void* data);
+    int MsgHasSpectrometer(int message, void* data);
+    int MsgSpectrometer(int message, void* data);
+    int MsgMathConstantsChanged(int message, void* data);
+    int MsgNoText(int message, void* data);
+    // Keeping values, remote data, the automatic set-up, firmware, the
+    // collection's length, the heat pulser and waking up (the files of
+    // those steps).
+    int MsgKeepValue(int message, void* data);
+    int MsgKeepValueTick(int message, void* data);
+    int MsgUseRemoteData(int message, void* data);
+    int MsgUseRemoteDataInSavedFile(int message, void* data);
+    int MsgOpenRemoteDocument(int message, void* data);
+    int MsgAutoSetup(int message, void* data);
+    int MsgFirmwareUpdating(int message, void* data);
+    int MsgCheckFirmware(int message, void* data);
+    int MsgUpdateFirmware(int message, void* data);
+    int MsgExtendCollection(int message, void* data);
+    int MsgHasHeatPulser(int message, void* data);
+    int MsgStartHeatPulses(int message, void* data);
+    int MsgWoke(int message, void* data);
 };

@@ -512,3 +512,9 @@ void ZIVABrain::DropTimeOnlyLatestDataSet()
     if (GStdObject* world = GStdObject::GetObjectPtrFromID(kDataWorldID))
         GStdObject::DeleteChildByID(world, latest->GetID());
 }
+
+int ZIVABrain::MsgAutoSetup(int, void*)
+{
+    AutoSetupAllLiveInterfaces(false);
+    return 0;
+}

@@ -394,3 +394,70 @@ void ZIVABrain::UserZeroSensors()
     if (!liveReadouts)
         AnnounceZeroedSensors(addresses);
 }
+
+// --- Messages of calibrating and zeroing ---
+
+namespace
+{
+bool IsSpectrometerSensor(const ZIVASensor* sensor)
+{
+    const std::wstring name = sensor->GetIDName();
+    return name == L"OO_FULL" || name == L"OO_WAVE";
+}
+} // namespace
+
+// The channel's calibration: the drop counter's, the spectrometer's or the
+// calibration dialog.
+int ZIVABrain::MsgCalibrate(int, void* data)
+{
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    const auto* channel = static_cast<const SSourceChannel*>(data);
+    const ZIVASensor* sensor = GetSensorForChannelIndex(channel->sourceID, channel->channel);
+    if (!sensor)
+        return 0;
+    if (sensor->GetIDName() == L"QDC")
+        DoDropCounterCalibration(channel->sourceID, channel->channel);
+    else if (IsSpectrometerSensor(sensor))
+        DoSpectrometerCalibration(channel->sourceID);
+    else
+        UserCalibrateSensor(channel->sourceID, channel->channel, false, 1);
+    return 0;
+}
+
+// The calibration dialog of the channel: 332 for its information only, 333
+// opened on its third page.
+int ZIVABrain::MsgCalibrateOnPage(int message, void* data)
+{
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    const auto* channel = static_cast<const SSourceChannel*>(data);
+    if (message == 332)
+        UserCalibrateSensor(channel->sourceID, channel->channel, true, 1);
+    else
+        UserCalibrateSensor(channel->sourceID, channel->channel, false, 3);
+    return 0;
+}
+
+int ZIVABrain::MsgCanZero(int, void* data)
+{
+    // A sensor the zero command works on, on a source with a device.
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    WriteAnswer(data, false);
+    if (IsCollecting())
+        return 0;
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (const ZIVASource* source = GetSourceByID(id, false);
+            HasLivePort(source) && CountSensorsOfCategory(kZeroableCategory, id) > 0)
+            WriteAnswer(data, true);
+    return 0;
+}
+
+int ZIVABrain::MsgZeroSensors(int, void*)
+{
+    UserZeroSensors();
+    return 0;
+}

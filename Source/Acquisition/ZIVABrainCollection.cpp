@@ -1050,3 +1050,137 @@ void ZIVABrain::ResetForNewExperiment()
     mRepeatFlag.store(false);
     mEndTime = 0.0;
 }
+
+// --- Messages of collections and live readouts ---
+
+int ZIVABrain::MsgStartCollection(int, void*)
+{
+    return StartCollection(true);
+}
+
+int ZIVABrain::MsgStopCollection(int, void*)
+{
+    StopCollection();
+    return 0;
+}
+
+int ZIVABrain::MsgToggleCollection(int, void*)
+{
+    if (!IsCollecting())
+        StartCollection(true);
+    else if (ConfirmMiniGCStop())
+        StopCollection();
+    return 0;
+}
+
+int ZIVABrain::MsgKeyboardTrigger(int, void*)
+{
+    return AcceptKeyboardTrigger() ? 1 : 0;
+}
+
+int ZIVABrain::MsgIsCollecting(int, void* data)
+{
+    if (data)
+        WriteAnswer(data, IsCollecting());
+    return 0;
+}
+
+int ZIVABrain::MsgWantLiveReadouts(int, void*)
+{
+    WantLiveReadouts();
+    return 0;
+}
+
+int ZIVABrain::MsgDontWantLiveReadouts(int, void*)
+{
+    DontWantLiveReadouts();
+    return 0;
+}
+
+int ZIVABrain::MsgToggleLiveReadouts(int, void*)
+{
+    if (mLiveReadoutsWanted)
+        DontWantLiveReadouts();
+    else
+        WantLiveReadouts();
+    return 0;
+}
+
+int ZIVABrain::MsgLiveReadoutsWanted(int, void* data)
+{
+    if (CheckMessage(data != nullptr, __FILE__, __LINE__))
+        WriteAnswer(data, mLiveReadoutsWanted);
+    return 0;
+}
+
+int ZIVABrain::MsgLiveReadoutsRunning(int, void* data)
+{
+    if (data)
+        WriteAnswer(data, AreLiveReadoutsRunning());
+    return 0;
+}
+
+int ZIVABrain::MsgLiveReadoutTick(int, void*)
+{
+    DoLiveReadoutUIUpdate();
+    return 0;
+}
+
+int ZIVABrain::MsgCollectionTick(int, void*)
+{
+    DoCollectionUIUpdate();
+    return 0;
+}
+
+int ZIVABrain::MsgBatteryCheck(int, void*)
+{
+    CheckBatteryStatus();
+    return 0;
+}
+
+int ZIVABrain::MsgModalDialogClosed(int, void*)
+{
+    // A modal dialog closed.
+    if (mLiveReadoutsWanted && !AreLiveReadoutsRunning())
+        StartLiveReadouts();
+    return 0;
+}
+
+int ZIVABrain::MsgModalDialogOpens(int, void*)
+{
+    // A modal dialog opens.
+    if (AreLiveReadoutsRunning())
+        StopAllLiveReadouts();
+    return 0;
+}
+
+int ZIVABrain::MsgSetUpCollection(int, void*)
+{
+    return UserSetUpCollection() ? 1 : 0;
+}
+
+// Entries can be kept: an events-with-entry collection runs and every
+// source of it has announced its start.
+int ZIVABrain::MsgEntryReady(int, void* data)
+{
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    bool ready = IsCollecting() && GetCollectionRecord(true)->IsEntryMode();
+    if (ready)
+    {
+        std::vector<ZIVASource*> sources;
+        GetCollectionSourcePtrs(sources, nullptr);
+        for (const ZIVASource* source : sources)
+            if (!source->GetEntryStartAnnounced())
+                ready = false;
+    }
+    WriteAnswer(data, ready);
+    return 0;
+}
+
+int ZIVABrain::MsgEntryMode(int, void* data)
+{
+    if (data)
+        WriteAnswer(data, GetCollectionRecord(true)->IsEntryMode());
+    return 0;
+}

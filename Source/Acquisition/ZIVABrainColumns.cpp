@@ -13,6 +13,7 @@
 #include "GTimeUtils.h"
 #include "GUtils.h"
 #include "GXColor.h"
+#include "SColumnValidRange.h"
 #include "StStopDUDActivity.h"
 #include "ZIVASensor.h"
 #include "ZIVASource.h"
@@ -336,4 +337,25 @@ SColumnHeader ZIVABrain::GetEWEColumnHeader(int n) const
         return {column->GetName(), column->GetShortName(), column->GetUnits()};
     const GCollectionRecord* record = GetCollectionRecord(true);
     return record ? record->GetEWEColumnHeader(static_cast<std::uint32_t>(n)) : SColumnHeader();
+}
+
+// --- Messages about the primary columns ---
+
+// The valid range of the latest run's time (or first entry) column, with
+// its ID; untouched without one.
+int ZIVABrain::MsgTimeColumnRange(int, void* data)
+{
+    if (data)
+        if (GDataSet* latest = GetLatestDataSetPtr())
+            if (const int columnID = latest->GetTimeOrEWEColumnID(); columnID != 0)
+                if (GColumn* column = latest->GetColumn(columnID))
+                {
+                    auto* range = static_cast<SColumnValidRange*>(data);
+                    double minMax[2] = {range->minimum, range->maximum};
+                    column->GetValidMinMax(minMax, false);
+                    range->minimum = minMax[0];
+                    range->maximum = minMax[1];
+                    range->columnID = columnID;
+                }
+    return 0;
 }

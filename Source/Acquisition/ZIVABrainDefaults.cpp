@@ -208,3 +208,9 @@ void ZIVABrain::ExtendCollection()
     change.newLength = GTimeUtils::ConvertSecondsToUnits(newLength, unit);
     GMessenger::SendMessage(360, &change);
 }
+
+int ZIVABrain::MsgExtendCollection(int, void*)
+{
+    ExtendCollection();
+    return 0;
+}

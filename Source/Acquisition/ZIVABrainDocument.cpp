@@ -148,3 +148,60 @@ void ZIVABrain::DebugTrace()
     for (ZIVASensor* sensor : sensors)
         sensor->DebugTrace();
 }
+
+// --- Messages of the document ---
+
+int ZIVABrain::MsgDocumentNotice(int, void*)
+{
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    if (CheckMessage(document != nullptr, __FILE__, __LINE__))
+        document->Message(232, nullptr);
+    return 0;
+}
+
+int ZIVABrain::MsgReadBlock(int, void* data)
+{
+    // The document met the controller's block.
+    if (CheckMessage(data != nullptr, __FILE__, __LINE__))
+        ReadFromFile(*static_cast<GFileIO*>(data));
+    return 0;
+}
+
+int ZIVABrain::MsgWriteBlock(int, void* data)
+{
+    if (CheckMessage(data != nullptr, __FILE__, __LINE__))
+        WriteToXDUDStream(*static_cast<std::wostream*>(data));
+    return 0;
+}
+
+// 366 before the document is read, 367 after.
+int ZIVABrain::MsgReadingDocument(int message, void*)
+{
+    SetReadingDocument(message == 366);
+    return 0;
+}
+
+int ZIVABrain::MsgStorageChanged(int, void* data)
+{
+    if (data)
+    {
+        GApplicationBrain* brain = GetAppBrain();
+        if (GDocument* document = brain ? brain->GetDocument() : nullptr)
+            document->SetModified(true);
+        GMessenger::SendMessage(573, nullptr);
+    }
+    return 0;
+}
+
+int ZIVABrain::MsgObjectRenumbered(int, void* data)
+{
+    // An object was renumbered while a document or pasted data was read.
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    GStdObject::Message(557, data);
+    const int answer = MessageToAllChildren(557, data, false);
+    const auto* pair = static_cast<const IDPair*>(data);
+    mGoogleMaps.RemapColumnIDs(pair->first, pair->second);
+    return answer;
+}

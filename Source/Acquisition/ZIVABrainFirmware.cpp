@@ -186,3 +186,25 @@ void ZIVABrain::CheckFirmwareUpdates()
     // again.
     GMessenger::sDeliveryEnabled = true;
 }
+
+// --- Messages of firmware updates ---
+
+int ZIVABrain::MsgFirmwareUpdating(int, void* data)
+{
+    if (data)
+        WriteAnswer(data, IsAnySourceUpdatingFirmware());
+    return 0;
+}
+
+int ZIVABrain::MsgCheckFirmware(int, void*)
+{
+    CheckFirmwareUpdates();
+    return 0;
+}
+
+int ZIVABrain::MsgUpdateFirmware(int, void* data)
+{
+    if (CheckMessage(data != nullptr, __FILE__, __LINE__))
+        UpdateFirmware(*static_cast<int*>(data), false);
+    return 0;
+}

@@ -212,3 +212,31 @@ void ZIVABrain::UserDigitalOut(int sourceID, int channel)
     if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(settings.columnID)))
         column->AddBroadcastTarget(unit->GetID());
 }
+
+// --- Messages of the heat pulser ---
+
+int ZIVABrain::MsgHasHeatPulser(int, void* data)
+{
+    // A heat pulser on a source with a device.
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    std::vector<ZIVASensor*> pulsers;
+    GetSensorPtrVector(pulsers, std::wstring(L"HP"), 0);
+    bool found = false;
+    for (const ZIVASensor* pulser : pulsers)
+        if (const ZIVASource* source = GetSourceByID(pulser->GetSourceID(), false);
+            source && source->GetPortRef().GetPortType() != GPortRef::kNoPort)
+            found = true;
+    WriteAnswer(data, found);
+    return 0;
+}
+
+int ZIVABrain::MsgStartHeatPulses(int, void*)
+{
+    std::vector<int> ids;
+    GetDUDSourceIDs(ids, 0);
+    for (int id : ids)
+        if (ZIVASource* source = GetSourceByID(id, false))
+            source->StartHeatPulses();
+    return 0;
+}

@@ -306,3 +306,15 @@ void ZIVABrain::KeepValue()
     if (!carryOn)
         StopCollection();
 }
+
+int ZIVABrain::MsgKeepValue(int, void*)
+{
+    KeepValueCommand();
+    return 0;
+}
+
+int ZIVABrain::MsgKeepValueTick(int, void*)
+{
+    KeepValueTick();
+    return 0;
+}

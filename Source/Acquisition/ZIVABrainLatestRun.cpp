@@ -321,3 +321,43 @@ void ZIVABrain::DoRemoteSetupOfSource(int sourceID)
     if (GPreferences* preferences = GetAppPrefs())
         preferences->WritePreferences();
 }
+
+// --- Messages of the latest run ---
+
+int ZIVABrain::MsgClearLatestRun(int, void*)
+{
+    // Nothing to clear is not handled.
+    if (!LatestDataSetHasData(false))
+        return -1;
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CLEARLATESTRUN"), true, false);
+    ClearLatestDataSet(true);
+    return 0;
+}
+
+int ZIVABrain::MsgStoreLatestRun(int, void*)
+{
+    StoreLatestRun(false);
+    return 0;
+}
+
+int ZIVABrain::MsgRemoteSetup(int, void* data)
+{
+    if (CheckMessage(data != nullptr, __FILE__, __LINE__))
+        DoRemoteSetupOfSource(*static_cast<int*>(data));
+    return 0;
+}
+
+int ZIVABrain::MsgLatestDataSet(int, void* data)
+{
+    if (CheckMessage(data != nullptr, __FILE__, __LINE__))
+        *static_cast<GDataSet**>(data) = GetLatestDataSetPtr();
+    return 0;
+}
+
+int ZIVABrain::MsgLatestRunHasData(int, void* data)
+{
+    if (data)
+        WriteAnswer(data, LatestDataSetHasData(false));
+    return 0;
+}

@@ -564,3 +564,23 @@ void ZIVABrain::OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file)
     DiscardRemoteData();
     file->OSDelete();
 }
+
+// --- Messages that use the retrieved data ---
+
+int ZIVABrain::MsgUseRemoteData(int, void*)
+{
+    UseTemporaryRemoteData();
+    return 0;
+}
+
+int ZIVABrain::MsgUseRemoteDataInSavedFile(int, void*)
+{
+    UseTemporaryRemoteDataInSavedFile();
+    return 0;
+}
+
+int ZIVABrain::MsgOpenRemoteDocument(int, void* data)
+{
+    OpenRemoteDocAndDiscardTemporaryRemoteData(static_cast<GFileRef*>(data));
+    return 0;
+}

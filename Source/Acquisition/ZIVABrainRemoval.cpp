@@ -328,3 +328,9 @@ void ZIVABrain::RemoveAllInterfaces()
     GetDUDSourceIDs(ids, 0);
     RemoveInterfaces(ids);
 }
+
+int ZIVABrain::MsgSetupChanged(int, void*)
+{
+    SensorSetupHasChanged(true);
+    return 0;
+}

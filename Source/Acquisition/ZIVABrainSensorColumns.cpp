@@ -364,3 +364,41 @@ std::wstring ZIVABrain::FillInCalcColumnEquation(const std::wstring& equationTem
                               GTextUtils::GetNumberByKey(L"ZUZI_QPG_DEFAULT_INCREMENT", 0.001), constantUnits);
     return text;
 }
+
+// --- Messages about the sensors' columns ---
+
+int ZIVABrain::MsgObjectDeleted(int, void* data)
+{
+    // An object was deleted: no sensor lists it among its columns.
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    const int deletedID = *static_cast<int*>(data);
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, std::wstring(), 0);
+    for (ZIVASensor* sensor : sensors)
+        sensor->RemoveColumnID(deletedID);
+    return 0;
+}
+
+int ZIVABrain::MsgSaveSensorColumns(int, void*)
+{
+    // An undo step with data is about to replace the columns: each
+    // input sensor's column IDs are kept to be given back afterwards.
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, 1, 0);
+    mSavedSensorColumnLists.clear();
+    for (const ZIVASensor* sensor : sensors)
+        mSavedSensorColumnLists.push_back(sensor->GetColumnIDs());
+    return 0;
+}
+
+int ZIVABrain::MsgRestoreSensorColumns(int, void*)
+{
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, 1, 0);
+    if (!CheckMessage(sensors.size() == mSavedSensorColumnLists.size(), __FILE__, __LINE__))
+        return 0;
+    for (std::size_t i = 0; i < sensors.size(); ++i)
+        sensors[i]->SetSensorColumnIDs(mSavedSensorColumnLists[i]);
+    return 0;
+}

@@ -379,3 +379,20 @@ void ZIVABrain::KeepAllCalibrationsInDocument()
     for (ZIVASensor* sensor : sensors)
         sensor->KeepCalibrationInDocument();
 }
+
+// --- Messages answered from the sensor list ---
+
+int ZIVABrain::MsgKeepCalibrations(int, void*)
+{
+    KeepAllCalibrationsInDocument();
+    return 0;
+}
+
+// The column the data points to is one the running collection fills: it
+// becomes 0.
+int ZIVABrain::MsgColumnFilledByCollection(int, void* data)
+{
+    if (data && IsColumnFilledByCollection(*static_cast<int*>(data)))
+        *static_cast<int*>(data) = 0;
+    return 0;
+}

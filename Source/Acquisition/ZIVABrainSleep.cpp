@@ -149,3 +149,10 @@ void ZIVABrain::HandleWakeup()
     if (mLiveReadoutsAtSleep)
         StartLiveReadouts();
 }
+
+int ZIVABrain::MsgWoke(int, void*)
+{
+    // The computer woke up: the settings kept at sleep come back.
+    *GetCollectionRecord(true) = mSavedCollectionRecord;
+    return 0;
+}

@@ -12,6 +12,7 @@
 #include "GDialogs.h"
 #include "GFTDISerialDevice.h"
 #include "GMessenger.h"
+#include "GPage.h"
 #include "GPreferences.h"
 #include "GProbetrixDevice.h"
 #include "GSourceServer.h"
@@ -48,6 +49,8 @@ const int kWattsUpType = 46;
 const unsigned kWakeWaitMs = 200;
 const unsigned kInstallWaitMs = 300;
 const int kInstallWaits = 11;
+// A set-up counts as settled five seconds after the last document or plug-in.
+const int kSettleTimerMs = 5000;
 std::vector<std::wstring> Listed(std::vector<std::wstring>& (*list)(std::vector<std::wstring>&))
 {
     std::vector<std::wstring> devices;
@@ -465,4 +468,72 @@ void ZIVABrain::ClearPortOffers(std::vector<std::wstring>* names, std::vector<un
         familyIndices->clear();
     if (remoteSourceIDs)
         remoteSourceIDs->clear();
+}
+
+// --- Messages of documents opened and made ---
+
+namespace
+{
+void PostToController(int message)
+{
+    GMessenger::PostMessageToObject(kControllerID, message, "ZIVABrain::Message", __FILE__, __LINE__);
+}
+} // namespace
+
+int ZIVABrain::MsgDocumentOpened(int, void*)
+{
+    mSetupSettled = false;
+    HandleSensorSourceIDChanges();
+    ReconcileOldSensors();
+    PostToController(302);
+    InitAndConnect();
+    PostToController(304);
+    return 0;
+}
+
+int ZIVABrain::MsgNewDocument(int, void*)
+{
+    mAutoSetupCount = 0;
+    DeleteAllSensors();
+    CreateDefaultCollectionRecord();
+    InitAndConnect();
+    PostToController(304);
+    return 0;
+}
+
+int ZIVABrain::MsgDocumentReset(int, void*)
+{
+    mSensorChanged = false;
+    mAutoSetupCount = 0;
+    DeleteAllSensors();
+    CreateDefaultCollectionRecord();
+    return 0;
+}
+
+int ZIVABrain::MsgSetupSettled(int, void*)
+{
+    // The settle timer ran out: the set-up has settled.
+    StopSettleTimer();
+    mSetupSettled = true;
+    GApplicationBrain* brain = GetAppBrain();
+    GPage* page = brain ? brain->GetCurrentPage() : nullptr;
+    if (page && page->GetChildCount() == 0)
+        GMessenger::PostMessageToObject(kAppBrainID, 451, "ZIVABrain::Message", __FILE__, __LINE__);
+    return 0;
+}
+
+int ZIVABrain::MsgStartSettleTimer(int, void*)
+{
+    // Opening a document and making a new one each post 304, so one may
+    // come while the timer of the other runs (a document opened within
+    // five seconds of another): the five seconds then count from the last.
+    if (mSettleTimer)
+        mSettleTimer->Start();
+    else
+    {
+        mSettleTimer = std::make_unique<GQZTTimer>();
+        mSettleTimer->Initialize(kSettleTimerMs, this, 303);
+        mSettleTimer->Start();
+    }
+    return 0;
 }

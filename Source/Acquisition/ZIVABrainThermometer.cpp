@@ -12,8 +12,11 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SMathConstant.h"
+#include "SMathConstantMessages.h"
 #include "SSensorRecord.h"
 #include "SUnitChange.h"
+#include "SUnitsChangeRequest.h"
+#include "StWaitCursor.h"
 #include "ZIVACollectHandler.h"
 #include "ZIVASensor.h"
 #include "ZIVASensorMap.h"
@@ -160,4 +163,106 @@ void ZIVABrain::OnToolbarSpectrometer()
         if (GUtils::Assert(spectrometer != nullptr, __FILE__, "ZIVABrain::OnToolbarSpectrometer", __LINE__))
             spectrometer->SelectWavelengths();
     }
+}
+
+// --- Messages of units, constants and the spectrometer ---
+
+int ZIVABrain::MsgConstantRenamed(int, void* data)
+{
+    // A math constant was renamed: the trigger follows it.
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    const auto* rename = static_cast<const SMathConstantRename*>(data);
+    GTriggerRecord* trigger = GetTriggerPtr();
+    if (trigger && trigger->GetUseConstant() && trigger->GetConstantName() == rename->oldName)
+        trigger->SetConstantName(rename->newName);
+    return 0;
+}
+
+// The user's choice of units for a sensor, one undo step.
+int ZIVABrain::MsgSwitchUnits(int, void* data)
+{
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
+    GMessenger::SendMessage(kUnitsSwitchNotice, nullptr);
+    const auto* request = static_cast<const SUnitsChangeRequest*>(data);
+    if (!CheckMessage(request != nullptr && request->sensor != nullptr, __FILE__, __LINE__))
+        return 0;
+    ZIVASensor* sensor = request->sensor;
+    if (sensor->GetIDName() == L"OO_WAVE")
+    {
+        // The wavelength sensors of one spectrometer switch together.
+        if (GetSourceByID(sensor->GetSourceID(), false))
+        {
+            StWaitCursor wait;
+            std::vector<ZIVASensor*> sensors;
+            GetSensorPtrVector(sensors, std::wstring(), sensor->GetSourceID());
+            for (ZIVASensor* other : sensors)
+                other->SwitchDisplayedUnits(request->newUnits);
+        }
+        return 0;
+    }
+    sensor->SwitchDisplayedUnits(request->newUnits);
+    return 0;
+}
+
+int ZIVABrain::MsgUnitsConverted(int, void* data)
+{
+    // A column's units are being converted: a trigger level on that
+    // column follows.
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    const auto* conversion = static_cast<const SUnitChange*>(data);
+    std::vector<ZIVASensor*> sensors;
+    GetSensorPtrVector(sensors, std::wstring(), 0);
+    for (const ZIVASensor* sensor : sensors)
+        if (sensor->GetTrigger() && sensor->GetPrimaryColumnID() == conversion->columnID)
+        {
+            if (GTriggerRecord* trigger = GetTriggerPtr())
+                trigger->SetTriggerValue(conversion->Convert(trigger->GetTriggerValue()));
+            break;
+        }
+    return 0;
+}
+
+int ZIVABrain::MsgThermometerUnits(int, void*)
+{
+    // The thermometer-units command.
+    if (GApplicationBrain* brain = GetAppBrain())
+        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
+    ChangeThermometerUnits();
+    GMessenger::SendMessage(209, nullptr);
+    GMessenger::SendMessage(573, nullptr);
+    return 0;
+}
+
+int ZIVABrain::MsgHasSpectrometer(int message, void* data)
+{
+    // A spectrometer sensor (and, for 351, no collection).
+    if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
+        return 0;
+    const bool spectrometer = CountSensorsWithIDName(L"OO_FULL", 0) + CountSensorsWithIDName(L"OO_WAVE", 0) > 0;
+    WriteAnswer(data, spectrometer && (message == 352 || !IsCollecting()));
+    return 0;
+}
+
+int ZIVABrain::MsgSpectrometer(int, void*)
+{
+    OnToolbarSpectrometer();
+    return 0;
+}
+
+int ZIVABrain::MsgMathConstantsChanged(int, void*)
+{
+    MathConstantsChanged();
+    return 0;
+}
+
+// A text query the controller has no text for: the text is emptied.
+int ZIVABrain::MsgNoText(int, void* data)
+{
+    if (!data)
+        return -1;
+    static_cast<std::wstring*>(data)->clear();
+    return 0;
 }

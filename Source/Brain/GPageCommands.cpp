@@ -58,6 +58,25 @@ bool SameColor(const GXColor& a, const GXColor& b)
            a.standardIndex == b.standardIndex;
 }
 
+void UnifyColor(bool& apply, const GXColor& kept, const GXColor& other)
+{
+    if (!SameColor(kept, other))
+        apply = false;
+}
+
+// What every kind of graph's record holds alike: the title, the legend and
+// the tick marks.
+template <class Record> void UnifyTitleAndTicks(Record& kept, const Record& other)
+{
+    Unify(kept.applyTitle, kept.title, other.title);
+    UnifyColor(kept.applyTitleColor, kept.titleColor, other.titleColor);
+    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
+    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
+    UnifyColor(kept.applyMajorTickColor, kept.majorTickColor, other.majorTickColor);
+    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
+    UnifyColor(kept.applyMinorTickColor, kept.minorTickColor, other.minorTickColor);
+}
+
 void UnifyColumns(bool& apply, std::vector<int>& kept, const std::vector<int>& other)
 {
     if (kept == other)
@@ -91,16 +110,7 @@ void UnifyRecords(SGUIGraphCartesianMultiDlgOptions& kept, const SGUIGraphCartes
     Unify(kept.applyShowTangent, kept.showTangent, other.showTangent);
     Unify(kept.applyInterpolate, kept.interpolate, other.interpolate);
     Unify(kept.applyCursorStatus, kept.showCursorStatus, other.showCursorStatus);
-    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
-    Unify(kept.applyTitle, kept.title, other.title);
-    if (!SameColor(kept.titleColor, other.titleColor))
-        kept.applyTitleColor = false;
-    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
-    if (!SameColor(kept.majorTickColor, other.majorTickColor))
-        kept.applyMajorTickColor = false;
-    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
-    if (!SameColor(kept.minorTickColor, other.minorTickColor))
-        kept.applyMinorTickColor = false;
+    UnifyTitleAndTicks(kept, other);
     Unify(kept.applyAddNewData, kept.addNewData, other.addNewData);
     Unify(kept.applyDrawRainbow, kept.drawRainbow, other.drawRainbow);
 
@@ -118,45 +128,15 @@ void UnifyRecords(SGUIGraphCartesianMultiDlgOptions& kept, const SGUIGraphCartes
     UnifyAxis(kept.rightAxis, other.rightAxis, false);
 }
 
-// One undo step, then the record on every graph, which redraws; the
-// application hears that objects changed.
-void ApplyCartesianOptions(const std::vector<GUIGraphCartesian*>& graphs,
-                           const SGUIGraphCartesianMultiDlgOptions& options)
-{
-    GApplicationBrain* brain = GetAppBrain();
-    if (brain)
-        brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_ONGRAPHCARTESIANOPTIONS"), true, false);
-    for (GUIGraphCartesian* graph : graphs)
-    {
-        graph->SetSGUIGraphCartesianMultiDlgOptions(options);
-        graph->DependentDataChanged();
-        graph->InvalidateAndRedraw();
-    }
-    if (brain)
-    {
-        brain->Message(52, nullptr);
-        brain->Message(573, nullptr);
-    }
-}
-
 // The FFT graphs' shared values; the region has no flag and is the first
 // graph's, and the first graph's columns stay in the record unapplied.
 void UnifyRecords(SGUIGraphFFTOptions& kept, const SGUIGraphFFTOptions& other)
 {
-    Unify(kept.applyTitle, kept.title, other.title);
-    if (!SameColor(kept.titleColor, other.titleColor))
-        kept.applyTitleColor = false;
-    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
+    UnifyTitleAndTicks(kept, other);
     Unify(kept.applyShowPeakFrequency, kept.showPeakFrequency, other.showPeakFrequency);
     Unify(kept.applyHighPassFilter, kept.highPassFilter, other.highPassFilter);
     Unify(kept.applyWindow, kept.window, other.window);
     // Connecting points is not compared: confirming gives every graph the first's.
-    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
-    if (!SameColor(kept.majorTickColor, other.majorTickColor))
-        kept.applyMajorTickColor = false;
-    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
-    if (!SameColor(kept.minorTickColor, other.minorTickColor))
-        kept.applyMinorTickColor = false;
     Unify(kept.applyBaseColumnName, kept.baseColumnName, other.baseColumnName);
     Unify(kept.applyColumns, kept.columnIDs, other.columnIDs);
     Unify(kept.applyXLabel, kept.xLabel, other.xLabel);
@@ -173,16 +153,7 @@ void UnifyRecords(SGUIGraphFFTOptions& kept, const SGUIGraphFFTOptions& other)
 
 void UnifyRecords(SGUIGraphHistogramMultiDlgOptions& kept, const SGUIGraphHistogramMultiDlgOptions& other)
 {
-    Unify(kept.applyTitle, kept.title, other.title);
-    if (!SameColor(kept.titleColor, other.titleColor))
-        kept.applyTitleColor = false;
-    Unify(kept.applyShowLegend, kept.showLegend, other.showLegend);
-    Unify(kept.applyMajorTickStyle, kept.majorTickStyle, other.majorTickStyle);
-    if (!SameColor(kept.majorTickColor, other.majorTickColor))
-        kept.applyMajorTickColor = false;
-    Unify(kept.applyMinorTickStyle, kept.minorTickStyle, other.minorTickStyle);
-    if (!SameColor(kept.minorTickColor, other.minorTickColor))
-        kept.applyMinorTickColor = false;
+    UnifyTitleAndTicks(kept, other);
     Unify(kept.applyAddNewData, kept.addNewData, other.addNewData);
     Unify(kept.applyBinSize, kept.binSize, other.binSize);
     Unify(kept.applyBinDivide, kept.binDivide, other.binDivide);
@@ -207,27 +178,74 @@ template <class Graph> std::vector<Graph*> GraphsOf(const std::list<GUIObject*>&
     return graphs;
 }
 
+// Each kind of graph's record, read and written.
+SGUIGraphCartesianMultiDlgOptions GraphOptions(GUIGraphCartesian* graph)
+{
+    return graph->GetSGUIGraphCartesianMultiDlgOptions();
+}
+SGUIGraphHistogramMultiDlgOptions GraphOptions(GUIGraphHistogram* graph)
+{
+    return graph->GetSGUIGraphHistogramMultiDlgOptions();
+}
+SGUIGraphFFTOptions GraphOptions(GUIGraphFFT* graph)
+{
+    return graph->GetSGUIGraphFFTOptions();
+}
+void SetGraphOptions(GUIGraphCartesian* graph, const SGUIGraphCartesianMultiDlgOptions& options)
+{
+    graph->SetSGUIGraphCartesianMultiDlgOptions(options);
+}
+void SetGraphOptions(GUIGraphHistogram* graph, const SGUIGraphHistogramMultiDlgOptions& options)
+{
+    graph->SetSGUIGraphHistogramMultiDlgOptions(options, false);
+}
+void SetGraphOptions(GUIGraphFFT* graph, const SGUIGraphFFTOptions& options)
+{
+    graph->SetSGUIGraphFFTOptions(options);
+}
+
 // One undo step, then the record on every graph, which recomputes and
-// redraws; the data browser and the application hear of the change.
-template <class Graph>
-void ApplyBinGraphOptions(const std::vector<Graph*>& graphs, const wchar_t* undoKey,
-                          const std::function<void(Graph*)>& apply)
+// redraws; the application hears that objects changed, and so does the
+// data browser when the graphs' bins are its business.
+template <class Graph, class Record>
+void ApplyGraphOptions(const std::vector<Graph*>& graphs, const Record& options, const wchar_t* undoKey,
+                       bool tellDataBrowser)
 {
     GApplicationBrain* brain = GetAppBrain();
     if (brain)
         brain->RecordComboUndo(GTextUtils::GetStringByKey(undoKey), true, false);
     for (Graph* graph : graphs)
     {
-        apply(graph);
+        SetGraphOptions(graph, options);
         graph->DependentDataChanged();
         graph->InvalidateAndRedraw();
     }
     if (brain)
     {
-        brain->Message(174, nullptr);
+        if (tellDataBrowser)
+            brain->Message(174, nullptr);
         brain->Message(52, nullptr);
         brain->Message(573, nullptr);
     }
+}
+
+// The first graph's record, less what the others differ in, goes to the
+// dialog; its answer goes to every graph. No graph of the kind: nothing to
+// do, which is no refusal.
+template <class Graph, class Record>
+bool EditGraphs(const std::list<GUIObject*>& objects, bool (*dialog)(Record*), const wchar_t* undoKey,
+                bool tellDataBrowser)
+{
+    const std::vector<Graph*> graphs = GraphsOf<Graph>(objects);
+    if (graphs.empty())
+        return true;
+    Record options = GraphOptions(graphs.front());
+    for (std::size_t i = 1; i < graphs.size(); ++i)
+        UnifyRecords(options, GraphOptions(graphs[i]));
+    if (!dialog(&options))
+        return false;
+    ApplyGraphOptions(graphs, options, undoKey, tellDataBrowser);
+    return true;
 }
 
 // --- The common pattern of the object options editors ---
@@ -306,12 +324,6 @@ bool EditWithCommonPattern(const std::list<GUIObject*>& objects, const SObjectEd
 
 // --- Each kind's comparison rules: the option, how it compares, its mark ---
 
-void UnifyColor(bool& apply, const GXColor& kept, const GXColor& other)
-{
-    if (!SameColor(kept, other))
-        apply = false;
-}
-
 void CompareTableOptions(SGUITableDlgOptions& kept, const SGUITableDlgOptions& other)
 {
     Unify(kept.applyColumns, kept.columns, other.columns);
@@ -383,13 +395,19 @@ void CompareDigitalMeterOptions(SGUIDigitalMeterDlgOptions& kept, const SGUIDigi
     Unify(kept.alarmValueGiven, kept.alarmValue, other.alarmValue);
 }
 
-void CompareThermometerOptions(SGUIThermometerDlgOptions& kept, const SGUIThermometerDlgOptions& other)
+// What thermometers and gauges hold alike: the column shown and its scale.
+template <class Record> void CompareMeterScales(Record& kept, const Record& other)
 {
     Unify(kept.columnGiven, kept.chosenName, other.chosenName);
     Unify(kept.hideColumnNameGiven, kept.hideColumnName, other.hideColumnName);
     Unify(kept.logGiven, kept.log, other.log);
     Unify(kept.minimumGiven, kept.minimum, other.minimum);
     Unify(kept.maximumGiven, kept.maximum, other.maximum);
+}
+
+void CompareThermometerOptions(SGUIThermometerDlgOptions& kept, const SGUIThermometerDlgOptions& other)
+{
+    CompareMeterScales(kept, other);
     Unify(kept.secondAxisUnitsGiven, kept.secondAxisUnits, other.secondAxisUnits);
     Unify(kept.columnUnitsGiven, kept.columnUnits, other.columnUnits);
 }
@@ -397,12 +415,8 @@ void CompareThermometerOptions(SGUIThermometerDlgOptions& kept, const SGUIThermo
 // A range means nothing to gauges that disagree on autoscaling.
 void CompareGaugeOptions(SGUIGaugeDlgOptions& kept, const SGUIGaugeDlgOptions& other)
 {
-    Unify(kept.columnGiven, kept.chosenName, other.chosenName);
-    Unify(kept.hideColumnNameGiven, kept.hideColumnName, other.hideColumnName);
+    CompareMeterScales(kept, other);
     Unify(kept.autoscaleGiven, kept.autoscale, other.autoscale);
-    Unify(kept.logGiven, kept.log, other.log);
-    Unify(kept.minimumGiven, kept.minimum, other.minimum);
-    Unify(kept.maximumGiven, kept.maximum, other.maximum);
     if (!kept.autoscaleGiven)
         kept.minimumGiven = kept.maximumGiven = false;
 }
@@ -603,51 +617,19 @@ bool GPage::EditPageOptions()
 
 bool GPage::EditGraphCartesianOptions(const std::list<GUIObject*>& objects)
 {
-    std::vector<GUIGraphCartesian*> graphs;
-    for (GUIObject* object : objects)
-        if (auto* graph = dynamic_cast<GUIGraphCartesian*>(object))
-            graphs.push_back(graph);
-    if (graphs.empty())
-        return true;
-    SGUIGraphCartesianMultiDlgOptions options = graphs.front()->GetSGUIGraphCartesianMultiDlgOptions();
-    for (std::size_t i = 1; i < graphs.size(); ++i)
-        UnifyRecords(options, graphs[i]->GetSGUIGraphCartesianMultiDlgOptions());
-    if (!GDialogs::DoGraphCartesianOptionsDlg(&options))
-        return false;
-    ApplyCartesianOptions(graphs, options);
-    return true;
+    return EditGraphs<GUIGraphCartesian>(objects, &GDialogs::DoGraphCartesianOptionsDlg,
+                                         L"ZUZI_ONGRAPHCARTESIANOPTIONS", false);
 }
 
 bool GPage::EditGraphHistogramOptions(const std::list<GUIObject*>& objects)
 {
-    const std::vector<GUIGraphHistogram*> graphs = GraphsOf<GUIGraphHistogram>(objects);
-    if (graphs.empty())
-        return true;
-    SGUIGraphHistogramMultiDlgOptions options = graphs.front()->GetSGUIGraphHistogramMultiDlgOptions();
-    for (std::size_t i = 1; i < graphs.size(); ++i)
-        UnifyRecords(options, graphs[i]->GetSGUIGraphHistogramMultiDlgOptions());
-    if (!GDialogs::DoGraphHistogramOptionsDlg(&options))
-        return false;
-    ApplyBinGraphOptions<GUIGraphHistogram>(graphs, L"ZUZI_ONGRAPHHISTOGRAMOPTIONS",
-                                            [&options](GUIGraphHistogram* graph)
-                                            { graph->SetSGUIGraphHistogramMultiDlgOptions(options, false); });
-    return true;
+    return EditGraphs<GUIGraphHistogram>(objects, &GDialogs::DoGraphHistogramOptionsDlg,
+                                         L"ZUZI_ONGRAPHHISTOGRAMOPTIONS", true);
 }
 
 bool GPage::EditGraphFFTOptions(const std::list<GUIObject*>& objects)
 {
-    const std::vector<GUIGraphFFT*> graphs = GraphsOf<GUIGraphFFT>(objects);
-    if (graphs.empty())
-        return true;
-    SGUIGraphFFTOptions options = graphs.front()->GetSGUIGraphFFTOptions();
-    for (std::size_t i = 1; i < graphs.size(); ++i)
-        UnifyRecords(options, graphs[i]->GetSGUIGraphFFTOptions());
-    if (!GDialogs::DoGraphFFTOptionsDlg(&options))
-        return false;
-    ApplyBinGraphOptions<GUIGraphFFT>(graphs, L"ZUZI_ONGRAPHFFTOPTIONS",
-                                      [&options](GUIGraphFFT* graph)
-                                      { graph->SetSGUIGraphFFTOptions(options); });
-    return true;
+    return EditGraphs<GUIGraphFFT>(objects, &GDialogs::DoGraphFFTOptionsDlg, L"ZUZI_ONGRAPHFFTOPTIONS", true);
 }
 
 bool GPage::EditGraphCartesianXAxisOptions(GUIGraphCartesian* graph)
@@ -657,7 +639,7 @@ bool GPage::EditGraphCartesianXAxisOptions(GUIGraphCartesian* graph)
     SGUIGraphCartesianMultiDlgOptions options = graph->GetSGUIGraphCartesianMultiDlgOptions();
     if (!GDialogs::DoXOptionsDlg(&options))
         return false;
-    ApplyCartesianOptions({graph}, options);
+    ApplyGraphOptions<GUIGraphCartesian>({graph}, options, L"ZUZI_ONGRAPHCARTESIANOPTIONS", false);
     return true;
 }
 
@@ -670,7 +652,7 @@ bool GPage::EditGraphCartesianYAxisOptions(GUIGraphCartesian* graph, bool rightA
         rightAxis ? GDialogs::DoDoubleYOptionsDlg(&options) : GDialogs::DoYOptionsDlg(&options);
     if (!accepted)
         return false;
-    ApplyCartesianOptions({graph}, options);
+    ApplyGraphOptions<GUIGraphCartesian>({graph}, options, L"ZUZI_ONGRAPHCARTESIANOPTIONS", false);
     return true;
 }
 

@@ -18,9 +18,7 @@
 #include "GXStPen.h"
 #include "GXStTextPen.h"
 #include "SAxisLogChange.h"
-#include "SAxisRangeChange.h"
 #include "SCalibrationRecord.h"
-#include "SUnitChange.h"
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
@@ -32,7 +30,6 @@
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kLightGrey = 42;
 const wchar_t* const kColumnNameArea = L"GXE_GaugeColumnName";
 
@@ -43,7 +40,7 @@ constexpr double kDefaultWidth = 2.0 * kRadius;
 constexpr double kDefaultHeight = 1.18 * kRadius;
 } // namespace
 
-GUIGauge::GUIGauge(GStdObject* parent) : GUIMeter(78, parent)
+GUIGauge::GUIGauge(GStdObject* parent) : GUIScaleMeter(78, parent)
 {
     mColumnNameFontSize = 9;
     mHideColumnName = true;
@@ -94,37 +91,12 @@ double GUIGauge::XGetFontScale() const
     return std::clamp(ratio, 0.5, 1.5);
 }
 
-bool GUIGauge::IsColumnOnValueAxis(int columnID) const
-{
-    return columnID != 0 && columnID == mColumnID;
-}
-
 std::wstring GUIGauge::GetContextualMenuKey() const
 {
     return GTextUtils::GetStringByKey(L"ZUZI_RMB_GAUGE");
 }
 
 // --- Range ---
-
-void GUIGauge::SetAxisEnd(bool isMinimum, double value, bool broadcast)
-{
-    value = GUtils::LimitMagnitude(value);
-    // An end that is no number would leave the dial without ticks or needle.
-    if (std::isnan(value))
-        return;
-    if (mAxis.logarithmic && value <= 0.0)
-        value = 1.0;
-    double& end = isMinimum ? mAxis.minimum : mAxis.maximum;
-    if (value == end)
-        return;
-    end = value;
-    if (broadcast)
-    {
-        SAxisRangeChange change{isMinimum ? 2 : 3, value, GetID()};
-        Broadcast(254, &change);
-    }
-    InvalidateAndRedraw();
-}
 
 void GUIGauge::SetAxisLog(bool log)
 {
@@ -246,21 +218,11 @@ void GUIGauge::SetDefaultRange()
     }
 }
 
-void GUIGauge::HandleUserChangedUnits(const SUnitChange& change)
-{
-    double minimum = 0.0;
-    double maximum = 0.0;
-    if (!TakeUnitChangeForScale(change, &minimum, &maximum))
-        return;
-    SetAxisMin(minimum, false);
-    SetAxisMax(maximum, false);
-}
-
 // --- Values ---
 
 void GUIGauge::ShowValue(double value)
 {
-    GUIMeter::ShowValue(value);
+    GUIScaleMeter::ShowValue(value);
     if (!ValueDiffers(value))
         return;
     mShownValue = value;
@@ -365,39 +327,20 @@ int GUIGauge::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
-        DebugTrace();
-        return 0;
-    case 254:
-        if (GUtils::Assert(data != nullptr, __FILE__, "GUIGauge::Message", __LINE__))
-            HandleRangeChange(*static_cast<const SAxisRangeChange*>(data));
-        return 0;
-    case 255:
-        if (GUtils::Assert(data != nullptr, __FILE__, "GUIGauge::Message", __LINE__))
-            HandleLogChange(*static_cast<const SAxisLogChange*>(data));
-        return 0;
     case 258:
     {
-        const int result = GUIMeter::Message(message, data);
+        const int result = GUIScaleMeter::Message(message, data);
         SetDefaultRange();
         return result;
     }
-    case 328:
-        if (GUtils::Assert(data != nullptr, __FILE__, "GUIGauge::Message", __LINE__))
-            HandleUserChangedUnits(*static_cast<const SUnitChange*>(data));
-        return 0;
-    case 551:
-        if (data)
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
     default:
-        return GUIMeter::Message(message, data);
+        return GUIScaleMeter::Message(message, data);
     }
 }
 
 void GUIGauge::DebugTrace()
 {
-    GUIMeter::DebugTrace();
+    GUIScaleMeter::DebugTrace();
     GUtils::Trace(L"", __FILE__, "GUIGauge::DebugTrace", __LINE__);
 }
 
@@ -407,7 +350,7 @@ void GUIGauge::WriteToXDUDStream(std::wostream& stream)
         return;
     using T = GFileIO::ETag;
     GFileIO::WriteStartTag(stream, T::kTagPageGauge, true);
-    GUIMeter::WriteToXDUDStream(stream);
+    GUIScaleMeter::WriteToXDUDStream(stream);
     GFileIO::WriteDouble(stream, T::kTagMeterAxisMin, mAxis.minimum);
     GFileIO::WriteDouble(stream, T::kTagMeterAxisMax, mAxis.maximum);
     // Written twice, as documents have always had it.
@@ -430,7 +373,7 @@ bool GUIGauge::ProcessTag(GFileIO& reader, int tag)
     {
         // The gauge's face keeps its own colour whatever a document says.
         const GXColor kept = mBackgroundColor;
-        const bool result = GUIMeter::ProcessTag(reader, tag);
+        const bool result = GUIScaleMeter::ProcessTag(reader, tag);
         mBackgroundColor = kept;
         return result;
     }
@@ -450,7 +393,7 @@ bool GUIGauge::ProcessTag(GFileIO& reader, int tag)
         SetAxisLog(flag());
         return true;
     default:
-        return GUIMeter::ProcessTag(reader, tag);
+        return GUIScaleMeter::ProcessTag(reader, tag);
     }
 }
 
@@ -472,55 +415,6 @@ void GUIGauge::XMouseDown(const GXMouseEvent& event)
         mAxisInteraction = true;
 }
 
-int GUIGauge::XMouseMoveWhileDown(const GXMouseEvent&, const GRealPoint& point, const GRealPoint&, bool firstMove)
-{
-    if (!mAxisInteraction)
-        return 9;
-    if (firstMove && GetPage() && !HasOwnWindow())
-        if (GApplicationBrain* brain = GetAppBrain())
-            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_GAUGECHANGE"), false, false);
-    double minimum = kNaN;
-    double maximum = kNaN;
-    if (mAxis.XMouseMoveWhileDown(PageToLocal(point), &minimum, &maximum))
-        ApplyAxisEnds(minimum, maximum);
-    return 9;
-}
-
-void GUIGauge::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last)
-{
-    XMouseMoveWhileDown(event, point, last, false);
-    if (mAxisInteraction && mAxis.XMouseUp(PageToLocal(point)))
-        ActivateLocalEditInArea(std::wstring());
-}
-
-void GUIGauge::XHandleKeyCommand(std::int32_t command)
-{
-    if (command == 6)
-        DeactivateLocalEditIfActive(false);
-    else if (command == 7 || command == 8 || command == 14)
-        DeactivateLocalEditIfActive(true);
-}
-
-bool GUIGauge::ActivateLocalEdit(const std::wstring&)
-{
-    return mAxisInteraction && mAxis.ActivateLocalEdit(std::wstring());
-}
-
-bool GUIGauge::DeactivateLocalEdit(bool commit)
-{
-    double minimum = kNaN;
-    double maximum = kNaN;
-    if (mAxisInteraction && mAxis.edit.HasEditWindow() && mAxis.DeactivateLocalEdit(commit, &minimum, &maximum))
-    {
-        if (GApplicationBrain* brain = GetAppBrain())
-            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_GAUGECHANGE"), false, false);
-        ApplyAxisEnds(minimum, maximum);
-    }
-    mEditActive = false;
-    InvalidateAndRedraw();
-    return commit;
-}
-
 // --- Layout and drawing ---
 
 void GUIGauge::ResizeElementAreas(GXDrawingContext* context)
@@ -529,7 +423,7 @@ void GUIGauge::ResizeElementAreas(GXDrawingContext* context)
     if (mColumnID != 0)
         mAxis.columnIDs.push_back(mColumnID);
     mAxis.UpdateTicks();
-    GUIMeter::ResizeElementAreas(context);
+    GUIScaleMeter::ResizeElementAreas(context);
     // Text is measured only on a context with a device.
     GXDrawingContext* measure = context && context->mDeviceContext ? context : nullptr;
 
@@ -655,5 +549,5 @@ void GUIGauge::XDrawAfterCachedBitmap(GXDrawingContext* context)
         const double r = 0.025 * a;
         pen.OSOvalSpecial(GRealRect(pivot.x - r, pivot.y - r, pivot.x + r, pivot.y + r));
     }
-    GUIMeter::XDrawAfterCachedBitmap(context);
+    GUIScaleMeter::XDrawAfterCachedBitmap(context);
 }

@@ -17,8 +17,6 @@
 #include "GXStPen.h"
 #include "GXStTextPen.h"
 #include "SAxisLogChange.h"
-#include "SAxisRangeChange.h"
-#include "SUnitChange.h"
 #include "ZIVABrain.h"
 
 #include <algorithm>
@@ -51,7 +49,7 @@ GXColor Standard(int index)
 } // namespace
 
 GUIThermometer::GUIThermometer(GStdObject* parent)
-    : GUIMeter(77, parent), mBulbOutline(kBulbPoints), mGlassOutline(kGlassPoints)
+    : GUIScaleMeter(77, parent), mBulbOutline(kBulbPoints), mGlassOutline(kGlassPoints)
 {
     mSecondAxisUnits = 0;
     mHideColumnName = false;
@@ -95,14 +93,9 @@ std::wstring GUIThermometer::GetContextualMenuKey() const
     return GTextUtils::GetStringByKey(L"ZUZI_RMB_THERMOMETER");
 }
 
-bool GUIThermometer::IsColumnOnValueAxis(int columnID) const
-{
-    return columnID != 0 && columnID == mColumnID;
-}
-
 void GUIThermometer::SetXBounds(const GRealRect& bounds)
 {
-    GUIMeter::SetXBounds(bounds);
+    GUIScaleMeter::SetXBounds(bounds);
     SetContentDirty(true);
     OS_XInvalidate();
 }
@@ -162,26 +155,10 @@ std::wstring GUIThermometer::GetTemperatureUnitsText(int code)
 
 // --- Scales ---
 
-void GUIThermometer::SetAxisEnd(bool isMinimum, double value, bool broadcast)
+void GUIThermometer::AxisEndChanged(bool isMinimum, double value)
 {
-    value = GUtils::LimitMagnitude(value);
-    // An end that is no number would leave the scale without ticks or liquid.
-    if (std::isnan(value))
-        return;
-    if (mAxis.logarithmic && value <= 0.0)
-        value = 1.0;
-    double& end = isMinimum ? mAxis.minimum : mAxis.maximum;
-    if (value == end)
-        return;
-    end = value;
     (isMinimum ? mSecondAxis.minimum : mSecondAxis.maximum) =
         ConvertTemperature(GetColumnTemperatureUnits(), mSecondAxisUnits, value);
-    if (broadcast)
-    {
-        SAxisRangeChange change{isMinimum ? 2 : 3, value, GetID()};
-        Broadcast(254, &change);
-    }
-    InvalidateAndRedraw();
 }
 
 void GUIThermometer::SetSecondAxisEnd(bool isMinimum, double value)
@@ -285,21 +262,11 @@ void GUIThermometer::DetachFromGraph()
     graph->SetBounds(bounds, true);
 }
 
-void GUIThermometer::HandleUserChangedUnits(const SUnitChange& change)
-{
-    double minimum = 0.0;
-    double maximum = 0.0;
-    if (!TakeUnitChangeForScale(change, &minimum, &maximum))
-        return;
-    SetAxisMin(minimum, false);
-    SetAxisMax(maximum, false);
-}
-
 // --- Column and values ---
 
 void GUIThermometer::ShowValue(double value)
 {
-    GUIMeter::ShowValue(value);
+    GUIScaleMeter::ShowValue(value);
     if (!ValueDiffers(value))
         return;
     mShownValue = value;
@@ -418,41 +385,22 @@ int GUIThermometer::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
-        DebugTrace();
-        return 0;
     case 94:
         return 0;
     case 196:
         InvalidateAndRedraw();
-        return GUIMeter::Message(message, data);
+        return GUIScaleMeter::Message(message, data);
     case 253:
         InvalidateAndRedraw();
         return 0;
-    case 254:
-        if (GUtils::Assert(data != nullptr, __FILE__, "GUIThermometer::Message", __LINE__))
-            HandleRangeChange(*static_cast<const SAxisRangeChange*>(data));
-        return 0;
-    case 255:
-        if (GUtils::Assert(data != nullptr, __FILE__, "GUIThermometer::Message", __LINE__))
-            HandleLogChange(*static_cast<const SAxisLogChange*>(data));
-        return 0;
-    case 328:
-        if (GUtils::Assert(data != nullptr, __FILE__, "GUIThermometer::Message", __LINE__))
-            HandleUserChangedUnits(*static_cast<const SUnitChange*>(data));
-        return 0;
-    case 551:
-        if (data)
-            WriteToXDUDStream(*static_cast<std::wostream*>(data));
-        return 0;
     default:
-        return GUIMeter::Message(message, data);
+        return GUIScaleMeter::Message(message, data);
     }
 }
 
 void GUIThermometer::DebugTrace()
 {
-    GUIMeter::DebugTrace();
+    GUIScaleMeter::DebugTrace();
 }
 
 void GUIThermometer::WriteToXDUDStream(std::wostream& stream)
@@ -461,7 +409,7 @@ void GUIThermometer::WriteToXDUDStream(std::wostream& stream)
         return;
     using T = GFileIO::ETag;
     GFileIO::WriteStartTag(stream, T::kTagPageThermometer, true);
-    GUIMeter::WriteToXDUDStream(stream);
+    GUIScaleMeter::WriteToXDUDStream(stream);
     GFileIO::WriteDouble(stream, T::kTagMeterAxisMin, mAxis.minimum);
     GFileIO::WriteDouble(stream, T::kTagMeterAxisMax, mAxis.maximum);
     GFileIO::WriteFlag(stream, T::kTagMeterHideColumnName, mHideColumnName);
@@ -481,7 +429,7 @@ bool GUIThermometer::ProcessTag(GFileIO& reader, int tag)
     case T::kTagBackgroundColor:
     {
         // A thermometer is always light grey, whatever a document says.
-        const bool result = GUIMeter::ProcessTag(reader, tag);
+        const bool result = GUIScaleMeter::ProcessTag(reader, tag);
         mBackgroundColor = Standard(kLightGrey);
         return result;
     }
@@ -501,7 +449,7 @@ bool GUIThermometer::ProcessTag(GFileIO& reader, int tag)
         SetSecondAxisUnits(integer());
         return true;
     default:
-        return GUIMeter::ProcessTag(reader, tag);
+        return GUIScaleMeter::ProcessTag(reader, tag);
     }
 }
 
@@ -512,16 +460,16 @@ GAxis* GUIThermometer::InteractingAxis()
     return mAxisInteraction == 1 ? &mAxis : mAxisInteraction == 2 ? &mSecondAxis : nullptr;
 }
 
-void GUIThermometer::ApplyAxisEnds(int which, double minimum, double maximum)
+void GUIThermometer::ApplyAxisEnds(double minimum, double maximum)
 {
-    if (which == 1)
+    if (mAxisInteraction == 1)
     {
         if (std::isfinite(minimum))
             SetAxisMin(minimum, true);
         if (std::isfinite(maximum))
             SetAxisMax(maximum, true);
     }
-    else if (which == 2)
+    else if (mAxisInteraction == 2)
     {
         if (std::isfinite(minimum))
             SetSecondAxisMin(minimum);
@@ -542,59 +490,6 @@ void GUIThermometer::XMouseDown(const GXMouseEvent& event)
         mAxisInteraction = 2;
 }
 
-int GUIThermometer::XMouseMoveWhileDown(const GXMouseEvent&, const GRealPoint& point, const GRealPoint&,
-                                        bool firstMove)
-{
-    GAxis* axis = InteractingAxis();
-    if (!axis)
-        return 9;
-    if (firstMove && GetPage() && !HasOwnWindow())
-        if (GApplicationBrain* brain = GetAppBrain())
-            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_THERMOMETERCHANGE"), false, false);
-    double minimum = kNaN;
-    double maximum = kNaN;
-    if (axis->XMouseMoveWhileDown(PageToLocal(point), &minimum, &maximum))
-        ApplyAxisEnds(mAxisInteraction, minimum, maximum);
-    return 9;
-}
-
-void GUIThermometer::XMouseUp(const GXMouseEvent& event, const GRealPoint& point, const GRealPoint& last)
-{
-    XMouseMoveWhileDown(event, point, last, false);
-    if (GAxis* axis = InteractingAxis(); axis && axis->XMouseUp(PageToLocal(point)))
-        ActivateLocalEditInArea(std::wstring());
-}
-
-void GUIThermometer::XHandleKeyCommand(std::int32_t command)
-{
-    if (command == 6)
-        DeactivateLocalEditIfActive(false);
-    else if (command == 7 || command == 8 || command == 14)
-        DeactivateLocalEditIfActive(true);
-}
-
-bool GUIThermometer::ActivateLocalEdit(const std::wstring&)
-{
-    GAxis* axis = InteractingAxis();
-    return axis && axis->ActivateLocalEdit(std::wstring());
-}
-
-bool GUIThermometer::DeactivateLocalEdit(bool commit)
-{
-    GAxis* axis = InteractingAxis();
-    double minimum = kNaN;
-    double maximum = kNaN;
-    if (axis && axis->edit.HasEditWindow() && axis->DeactivateLocalEdit(commit, &minimum, &maximum))
-    {
-        if (GApplicationBrain* brain = GetAppBrain())
-            brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_THERMOMETERCHANGE"), false, false);
-        ApplyAxisEnds(mAxisInteraction, minimum, maximum);
-    }
-    mEditActive = false;
-    InvalidateAndRedraw();
-    return commit;
-}
-
 // --- Layout and drawing ---
 
 void GUIThermometer::ResizeElementAreas(GXDrawingContext* context)
@@ -610,7 +505,7 @@ void GUIThermometer::ResizeElementAreas(GXDrawingContext* context)
     // (a Fahrenheit column at 10 shown in Celsius) shows no ticks.
     if (mSecondAxis.logarithmic && !(mSecondAxis.minimum > 0.0 && mSecondAxis.maximum > 0.0))
         mSecondAxis.majorTicks.clear();
-    GUIMeter::ResizeElementAreas(context);
+    GUIScaleMeter::ResizeElementAreas(context);
     // Text is measured only on a context with a device.
     GXDrawingContext* measure = context && context->mDeviceContext ? context : nullptr;
 
@@ -801,5 +696,5 @@ void GUIThermometer::XDrawAfterCachedBitmap(GXDrawingContext* context)
             outline.OSPolygon(cap);
         }
     }
-    GUIMeter::XDrawAfterCachedBitmap(context);
+    GUIScaleMeter::XDrawAfterCachedBitmap(context);
 }

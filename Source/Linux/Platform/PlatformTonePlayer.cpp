@@ -1,21 +1,14 @@
 #include "PlatformTonePlayer.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QMediaDevices>
-#include <QTimer>
+#include "PlatformSound.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -25,6 +18,31 @@ void Silence(int milliseconds)
 {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Writes the samples and lets them be heard; gives up at the deadline or
+// when the output goes away.
+void Play(PlatformSound::Output& output, const std::int16_t* samples, int count,
+          std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = [&deadline]
+    {
+        const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, rest.count()));
+    };
+    while (count > 0 && left() > 0)
+    {
+        int written = 0;
+        const PlatformSound::Output::Write result = output.WriteFrames(samples, count, &written, std::min(left(), 50));
+        if (result == PlatformSound::Output::Write::Lost || result == PlatformSound::Output::Write::Failed)
+            return;
+        written = std::clamp(written, 0, count);
+        samples += written;
+        count -= written;
+    }
+    // The end of the tone is heard before the output closes.
+    while (left() > 0 && output.PlayOut() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left(), 5)));
 }
 } // namespace
 
@@ -48,46 +66,20 @@ void PlatformTonePlayer::PlayTone(int frequency, int milliseconds)
 {
     if (milliseconds <= 0)
         return;
-    QElapsedTimer clock;
-    clock.start();
-    // Without an application object there is no event loop to feed the output.
-    if (frequency <= 0 || !QCoreApplication::instance())
-    {
-        Silence(milliseconds);
-        return;
-    }
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull() || !device.isFormatSupported(format))
-    {
-        Silence(milliseconds);
-        return;
-    }
-    const int count = static_cast<int>(static_cast<long long>(kSampleRate) * milliseconds / 1000);
-    QByteArray data(count * static_cast<int>(sizeof(short)), '\0');
-    MakeSamples(frequency, milliseconds, reinterpret_cast<short*>(data.data()), count);
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QAudioSink sink(device, format);
-    QEventLoop loop;
-    QObject::connect(&sink, &QAudioSink::stateChanged, &loop,
-                     [&loop](QAudio::State state)
-                     {
-                         if (state == QAudio::IdleState || state == QAudio::StoppedState)
-                             loop.quit();
-                     });
-    // A stalled output must not hold the program: a second past the tone at most.
-    QTimer::singleShot(milliseconds + 1000, &loop, &QEventLoop::quit);
-    sink.start(&buffer);
-    if (sink.error() == QAudio::NoError)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    sink.stop();
+    const auto start = std::chrono::steady_clock::now();
+    if (frequency > 0)
+        if (std::unique_ptr<PlatformSound::Output> output = PlatformSound::OpenOutput(kSampleRate, 1))
+        {
+            const int count = static_cast<int>(static_cast<long long>(kSampleRate) * milliseconds / 1000);
+            std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
+            MakeSamples(frequency, milliseconds, samples.data(), count);
+            // A stalled output must not hold the program: a second past the tone at most.
+            Play(*output, samples.data(), count, start + std::chrono::milliseconds(milliseconds + 1000));
+        }
     // The caller counts on the tone's whole length, also when the output
     // refused or ended early.
-    Silence(milliseconds - static_cast<int>(clock.elapsed()));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Silence(milliseconds - static_cast<int>(elapsed.count()));
 }
 
 PlatformTonePlayer& PlatformTonePlayer::Get()

@@ -1,6 +1,7 @@
-// Tones of a chosen pitch: a sine wave played through the default audio
-// output, the caller held for the tone's length. Tests install a player of
-// their own that records the tones, so none of them needs a sound device.
+// Tones of a chosen pitch: a sine wave played through the sound output that
+// movies use (PlatformSound's, ALSA's default), the caller held for the
+// tone's length. Tests install a player of their own that records the
+// tones, or a sound output of their own, so none of them needs a device.
 #pragma once
 
 class PlatformTonePlayer
