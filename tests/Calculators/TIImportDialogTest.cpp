@@ -404,8 +404,9 @@ TEST_F(TIImportDialog, ATarvikAsksBeforeASavedExperimentReplacesListsNotChosen)
 }
 
 // The stand-alone Tarvik's USB entries: a Tarvik on USB is listed by its
-// port among the entries, and a scan of it fills the rows; one that does not
-// answer is told as not found, and the dialog stays open.
+// port among the entries, and a scan of it fills the rows; of one that does
+// not answer the dialog says that its catalog could not be read, and stays
+// open.
 TEST_F(TIImportDialog, ATarvikOnUSBIsScannedWithAndWithoutAnAnswer)
 {
     GTimeUtils::SetMillisecondClock(nullptr);
@@ -442,6 +443,7 @@ TEST_F(TIImportDialog, ATarvikOnUSBIsScannedWithAndWithoutAnAnswer)
         mSettings = SGTIImportSettings();
         mSettings.model = GTICalculatorSource::kStandAloneTarvik;
         mSettings.portName = L"ttyS0";
+        mSettings.scanForExperiments = true;
         Open();
         ChooseText(mDialog.get(), Logic::kPortID, entry);
         ASSERT_EQ(entry, TextOf(mDialog.get(), Logic::kPortID));
@@ -461,8 +463,8 @@ TEST_F(TIImportDialog, ATarvikOnUSBIsScannedWithAndWithoutAnAnswer)
         }
         else
         {
-            EXPECT_EQ(Key(L"ZUZI_TI_COULD_NOT_FIND_TARVIK"), Status());
-            EXPECT_EQ(0, GTIImport::GetCurrentSourceID());
+            // Its port opens, and its catalog does not come.
+            EXPECT_EQ(Key(L"ZUZI_TI_ERROR_UPDATING_CATALOG"), Status());
             EXPECT_TRUE(Rows().empty());
         }
         mDialog.reset();
