@@ -87,7 +87,9 @@ bool CWinXOffscreenBitmap::MakeImage(int width, int height, QImage::Format forma
     // multiplied: INT_MAX x INT_MAX x 4 passes 64 bits.
     if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
         return false;
-    if (mInElementBudget && width > (kElementBudgetBytes - sElementBudgetBytesUsed.load()) / 4 / height)
+    // Within the largest image the product is far inside 64 bits.
+    if (mInElementBudget && static_cast<long long>(width) * height * 4 >
+                                kElementBudgetBytes - sElementBudgetBytesUsed.load())
         return false;
     SetImage(QImage(width, height, format));
     return !mImage.isNull();
