@@ -1,5 +1,6 @@
 #include "GTIUSBGraphLinkDevice.h"
 
+#include "GPortKind.h"
 #include "GTIUSBSilver.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -34,17 +35,11 @@ void GTIUSBGraphLinkDevice::OSUninitialize()
 int GTIUSBGraphLinkDevice::OSOpen(const GPortRef* portRef)
 {
     const GPortRef& port = portRef ? *portRef : mPortRef;
-    const int portType = port.GetPortType();
-    // A port of another kind (a serial port's reference) is no USB link:
-    // it is refused, as any port that cannot be opened.
-    if (portType != kCablePort && portType != kDirectPort)
-    {
-        GUtils::Trace(L"GTIUSBGraphLinkDevice::OSOpen: a port of type " + std::to_wstring(portType) +
-                          L" is not a USB link",
-                      __FILE__, "GTIUSBGraphLinkDevice::OSOpen", __LINE__);
+    // The cable's port or the calculator's own: a serial port's reference
+    // is no USB link.
+    if (!GPortKind::IsOneOf(port, {kCablePort, kDirectPort}, GetClassName()))
         return -1;
-    }
-    const bool direct = portType == kDirectPort;
+    const bool direct = port.GetPortType() == kDirectPort;
     if (mLink && (mLink->IsOpen() || mLink->IsDirect() != direct))
         OSClose();
     if (!mLink)

@@ -1,5 +1,6 @@
 #include "GHGPSDeviceIO.h"
 
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -21,6 +22,8 @@ GHGPSDeviceIO::~GHGPSDeviceIO()
 
 int GHGPSDeviceIO::OSOpen(const GPortRef* portRef)
 {
+    if (!GPortKind::IsOneOf(portRef ? *portRef : mPortRef, {GPortRef::kUSB}, GetClassName()))
+        return -1;
     const std::wstring name = portRef ? portRef->GetDisplayName() : std::wstring();
     PlatformHGPS& sdk = PlatformHGPS::Get();
     const PlatformHGPS::Handle device = sdk.FindDevice(GTextUtils::ConvertWideToNarrow(name).c_str());

@@ -1,6 +1,7 @@
 #include "GSolvantaDevice.h"
 
 #include "GApplicationBrain.h"
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "PlatformDeviceLibraries.h"
@@ -118,6 +119,9 @@ int GSolvantaDevice::OSClose()
 
 bool GSolvantaDevice::CreateAndLockMutex()
 {
+    // Taking the unit opens it: a port of another kind is refused first.
+    if (!GPortKind::IsOneOf(mPortRef, {GPortRef::kUSB}, GetClassName()))
+        return false;
     const std::wstring location = mPortRef.GetLocation();
     const bool mini = IsMiniDeviceName(location);
     const std::string name = GTextUtils::ConvertWideToNarrow(location);

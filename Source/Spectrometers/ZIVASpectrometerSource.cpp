@@ -9,6 +9,7 @@
 #include "GCollectionRecord.h"
 #include "GDeviceIDs.h"
 #include "GMessenger.h"
+#include "GPortKind.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -50,9 +51,13 @@ GUSBSpectrometerDevice::~GUSBSpectrometerDevice()
         Close();
 }
 
-int GUSBSpectrometerDevice::OSOpen(const GPortRef*)
+int GUSBSpectrometerDevice::OSOpen(const GPortRef* portRef)
 {
-    return 0;
+    // A spectrometer's own kind of port, or a USB port.
+    return GPortKind::IsOneOf(portRef ? *portRef : mPortRef,
+                              {ZIVASpectrometerSource::kSpectrometerPortType, GPortRef::kUSB}, GetClassName())
+               ? 0
+               : -1;
 }
 
 int GUSBSpectrometerDevice::OSClose()

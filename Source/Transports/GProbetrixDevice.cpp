@@ -1,6 +1,7 @@
 #include "GProbetrixDevice.h"
 
 #include "GDeviceIDs.h"
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -90,6 +91,8 @@ std::string GProbetrixDevice::ChannelName(const std::string& suffix) const
 int GProbetrixDevice::OSOpen(const GPortRef* portRef)
 {
     if (mAnalogTask || mDigitalTask || !portRef)
+        return -1;
+    if (!GPortKind::IsOneOf(*portRef, {GPortRef::kUSB}, GetClassName()))
         return -1;
     const std::vector<std::wstring> names = GetAvailableDeviceNames();
     if (std::find(names.begin(), names.end(), portRef->GetLocation()) == names.end())

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GMessenger.h"
+#include "GPortKind.h"
 #include "GUtils.h"
 #include "IBTDevice.h"
 
@@ -54,6 +55,9 @@ void GBluetoothDevice::OSTerminate()
 
 int GBluetoothDevice::OSOpen(const GPortRef* portRef)
 {
+    // A device of the Bluetooth stack, by its address.
+    if (!GPortKind::IsOneOf(portRef ? *portRef : mPortRef, {GPortRef::kStackAddress}, GetClassName()))
+        return -1;
     return mBinding ? mBinding->Open(portRef) : -1;
 }
 

@@ -231,11 +231,40 @@ TEST_F(PagePlatform, TenInvalidationsBetweenTicksGiveOneRepaint)
     EXPECT_EQ(GQZTTimer::kRunning, mPage->GetRepaintTimer().GetState());
 }
 
+namespace
+{
+// Qt's warnings while it lives (an image Qt could not allocate is one).
+class ScopedQtWarnings
+{
+public:
+    ScopedQtWarnings() : mPrevious(qInstallMessageHandler(&Handle)) { Texts().clear(); }
+    ~ScopedQtWarnings() { qInstallMessageHandler(mPrevious); }
+    ScopedQtWarnings(const ScopedQtWarnings&) = delete;
+    ScopedQtWarnings& operator=(const ScopedQtWarnings&) = delete;
+    static QStringList& Texts()
+    {
+        static QStringList texts;
+        return texts;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            Texts() << text;
+    }
+    QtMessageHandler mPrevious;
+};
+} // namespace
+
 // A bitmap's size is checked without multiplying past 64 bits: a device
-// rectangle that spans the int range is refused, and an object that large
-// draws on its page with bitmaps of the part its window shows only.
+// rectangle that spans the int range is refused, as is a scratch drawing of
+// any size past the largest image, counted in the elements' budget or not,
+// before any image is asked of Qt; and an object that large draws on its
+// page with bitmaps of the part its window shows only.
 TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmapOfItsSize)
 {
+    const ScopedQtWarnings warnings;
     const struct
     {
         PlatformRect rect;
@@ -252,6 +281,31 @@ TEST_F(PagePlatform, AnObjectSpanningTheIntRangeDrawsWithoutABitmapOfItsSize)
         CWinXOffscreenBitmap bitmap;
         EXPECT_EQ(c.made, bitmap.Initialize(c.rect, nullptr, false)) << c.rect.left << " " << c.rect.right;
     }
+    const struct
+    {
+        int width;
+        int height;
+        bool made;
+    } scratches[] = {
+        {INT_MAX, INT_MAX, false},
+        {1 << 15, 1 << 15, false},
+        {INT_MAX, 1, false},
+        {1, INT_MAX, false},
+        {INT_MIN, INT_MIN, false},
+        {0, 10, false},
+        {20, 10, true},
+    };
+    const QImage start(20, 10, QImage::Format_ARGB32_Premultiplied);
+    for (const bool counted : {false, true})
+        for (const auto& s : scratches)
+        {
+            CWinXOffscreenBitmap bitmap;
+            bitmap.SetInElementBudget(counted);
+            EXPECT_EQ(s.made, bitmap.BeginScratch(s.width, s.height, QRect(0, 0, 20, 10), start))
+                << s.width << " x " << s.height << (counted ? ", counted" : "");
+            EXPECT_EQ(s.made, bitmap.HasImage());
+        }
+    EXPECT_TRUE(warnings.Texts().isEmpty()) << warnings.Texts().join(QLatin1Char('\n')).toStdString();
 
     const long long before = CWinXOffscreenBitmap::GetElementBudgetBytesUsed();
     auto* huge = Add<GUIRect>(GRealRect(-2.0e7, -2.0e7, 2.0e7, 2.0e7));

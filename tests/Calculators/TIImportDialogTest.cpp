@@ -1,10 +1,11 @@
 // The calculator import dialog in its window (offscreen), over simulated
-// calculators and a simulated Tarvik on pseudo-terminals and behind USB
-// links: what it shows before and after a scan, every entry of its port
-// list with and without a calculator, the section headings as
-// select-all toggles, the saved-experiment question, a Tarvik's port
-// change, a TI-82 that sends its lists itself (ticks delivered as the
-// window layer delivers them); and the whole import from the File menu.
+// calculators and a simulated Tarvik on pseudo-terminals, behind USB links,
+// at the black cable's end and on USB: what it shows before and after a
+// scan, every entry of its port list with and without a calculator or
+// Tarvik, the section headings as select-all toggles, the saved-experiment
+// question, a Tarvik's port change, a TI-82 that sends its lists itself
+// (ticks delivered as the window layer delivers them); and the whole import
+// from the File menu.
 #include "../Tarvik/TarvikPeer.h"
 #include "BrainFixture.h"
 #include "DialogControls.h"
@@ -12,6 +13,7 @@
 #include "ModalDialogs.h"
 #include "ScopedDeviceListing.h"
 #include "SimulatedLinkCable.h"
+#include "SimulatedUSBKit.h"
 #include "SocketUSBDirect.h"
 #include "USBCalculatorPeer.h"
 
@@ -26,6 +28,7 @@
 #include "GTIImport.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
+#include "Jungo.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -41,7 +44,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace DialogControls;
@@ -182,6 +187,17 @@ TEST_F(TIImportDialog, TheDirectUSBEntryHasNoCableAndFindsNothingWithoutADevice)
 
 namespace
 {
+// Closes the descriptor when it goes.
+struct Descriptor
+{
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 // The fixture's fake clock, put back for a while.
 ScopedFakeClock* sFixtureClock = nullptr;
 
@@ -223,6 +239,7 @@ TEST_F(TIImportDialog, EveryPortEntryScansWithAndWithoutACalculator)
     } cases[] = {
         {kGraySerial, true, L"ZUZI_READY_TO_IMPORT", L"TI-83/84 Plus"},
         {kGraySerial, false, L"ZUZI_TI_COULD_NOT_FIND_CALCULATOR", nullptr},
+        {kBlackSerial, true, L"ZUZI_READY_TO_IMPORT", L"TI-83/84 Plus"},
         {kBlackSerial, false, L"ZUZI_TI_COULD_NOT_FIND_CALCULATOR", nullptr},
         {kLinkCable, true, L"ZUZI_READY_TO_IMPORT", L"TI-83/84 Plus"},
         {kLinkCable, false, L"ZUZI_TI_COULD_NOT_FIND_CALCULATOR", nullptr},
@@ -250,7 +267,24 @@ TEST_F(TIImportDialog, EveryPortEntryScansWithAndWithoutACalculator)
         const std::wstring entries[] = {port, port, Key(L"ZUZI_TI_GRAPH_LINK_USB_PORT_NAME"), Key(L"ZUZI_USB_DIRECT")};
         ChooseText(mDialog.get(), Logic::kPortID, entries[c.entry]);
         ASSERT_EQ(entries[c.entry], TextOf(mDialog.get(), Logic::kPortID));
-        if (c.entry == kBlackSerial)
+        if (c.entry == kBlackSerial && c.calculator)
+        {
+            // The black cable's wires with a calculator at their far end,
+            // which answers at once: on the real clock.
+            int ends[2] = {-1, -1};
+            ASSERT_EQ(0, ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends));
+            const Descriptor relayEnd{ends[1]};
+            LinkPeer atCableEnd(ends[0], {"73"});
+            ::close(ends[0]);
+            SimulatedLinkCable cable;
+            PlatformModemLines* replaced = PlatformModemLines::Install(&cable);
+            cable.Relay(relayEnd.fd);
+            Click(mDialog.get(), Logic::kBlackLinkID);
+            Click(mDialog.get(), Logic::kScanID);
+            PlatformModemLines::Install(replaced);
+            EXPECT_FALSE(atCableEnd.Received().empty()) << "the scan went over the cable";
+        }
+        else if (c.entry == kBlackSerial)
         {
             // The black cable's wires, nothing at their far end. The time
             // its bits wait for runs on the fixture's clock, fast.
@@ -367,6 +401,76 @@ TEST_F(TIImportDialog, ATarvikAsksBeforeASavedExperimentReplacesListsNotChosen)
     EXPECT_NE(0, GTIImport::GetCurrentSourceID());
     EXPECT_EQ(9u, Rows().size());
     EXPECT_EQ(Key(L"ZUZI_READY_TO_IMPORT"), Status());
+}
+
+// The stand-alone Tarvik's USB entries: a Tarvik on USB is listed by its
+// port among the entries, and a scan of it fills the rows; of one that does
+// not answer the dialog says that its catalog could not be read, and stays
+// open.
+TEST_F(TIImportDialog, ATarvikOnUSBIsScannedWithAndWithoutAnAnswer)
+{
+    GTimeUtils::SetMillisecondClock(nullptr);
+    SimulatedUSBKit kit;
+    const ScopedUSBKit installed(kit);
+    struct KitUp
+    {
+        explicit KitUp(SimulatedUSBKit& kit) : kit(kit)
+        {
+            Jungo::ShutDownKit();
+            up = Jungo::SetUpKit();
+        }
+        ~KitUp()
+        {
+            for (PlatformUSBKit::DeviceHandle handle : Jungo::GetAttachedHandles())
+                kit.Unplug(handle);
+            Jungo::ShutDownKit();
+        }
+        SimulatedUSBKit& kit;
+        bool up = false;
+    } kitUp(kit);
+    ASSERT_TRUE(kitUp.up);
+    // A serial port besides, whose entry is not the one chosen.
+    mListing.serialPorts.clear();
+    mListing.AddSerialPort("/dev/ttyS0");
+
+    for (const bool answers : {true, false})
+    {
+        SCOPED_TRACE(answers ? "a Tarvik that answers" : "a silent Tarvik");
+        TarvikPeer tarvik(kit, answers ? std::vector<std::string>{"import", "points=3", "firmware=6"}
+                                       : std::vector<std::string>{"silent"});
+        const std::wstring entry = tarvik.Port().GetDisplayName();
+        ASSERT_FALSE(entry.empty());
+        mSettings = SGTIImportSettings();
+        mSettings.model = GTICalculatorSource::kStandAloneTarvik;
+        mSettings.portName = L"ttyS0";
+        mSettings.scanForExperiments = true;
+        Open();
+        ChooseText(mDialog.get(), Logic::kPortID, entry);
+        ASSERT_EQ(entry, TextOf(mDialog.get(), Logic::kPortID));
+        Click(mDialog.get(), Logic::kScanID);
+        EXPECT_EQ(SGTIImportSettings::kTarvikUSB, mSettings.linkType);
+        EXPECT_FALSE(OKEnabled());
+        if (answers)
+        {
+            EXPECT_EQ(Key(L"ZUZI_READY_TO_IMPORT"), Status());
+            EXPECT_NE(0, GTIImport::GetCurrentSourceID());
+            const std::vector<std::wstring> rows = Rows();
+            ASSERT_EQ(9u, rows.size());
+            EXPECT_EQ(Key(L"ZUZI_TI_LIST_SEPARATOR"), rows[0]);
+            EXPECT_EQ(L"Time", rows[1]);
+            EXPECT_EQ((std::vector<std::wstring>{L"E2", L"Run"}),
+                      std::vector<std::wstring>(rows.begin() + 7, rows.end()));
+        }
+        else
+        {
+            // Its port opens, and its catalog does not come.
+            EXPECT_EQ(Key(L"ZUZI_TI_ERROR_UPDATING_CATALOG"), Status());
+            EXPECT_TRUE(Rows().empty());
+        }
+        mDialog.reset();
+        GTIImport::DeleteCurrentSource();
+        kit.Unplug(tarvik.Handle());
+    }
 }
 
 TEST_F(TIImportDialog, ATI82SendingItsListsFillsTheRowsAtTheNextTick)

@@ -137,7 +137,7 @@ TEST_F(USBLink, APortOfAnotherKindIsRefused)
         EXPECT_EQ(-1, link.Open(&port)) << type;
         EXPECT_EQ(nullptr, link.GetLink()) << type;
         EXPECT_EQ(0, mUSB.OpenHandles()) << type;
-        EXPECT_NE(std::wstring::npos, traces.Text().find(L"is not a USB link")) << type;
+        EXPECT_NE(std::wstring::npos, traces.Text().find(L"is not one it opens")) << type;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
@@ -183,6 +184,19 @@ TEST_F(NetworkInstallationTest, TheDialogFollowsItsTemplate)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isCheckable());
     EXPECT_TRUE(dialog.GetShowAgain());
+    // Both notes name this edition by its product name, never another's.
+    const std::wstring product = GTextUtils::GetStringByKey(L"ZUZI_JQ_APPLICATION_NAME");
+    ASSERT_FALSE(product.empty());
+    std::vector<std::wstring> notes;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            notes.push_back(label->text().toStdWString());
+    ASSERT_EQ(2u, notes.size());
+    for (const std::wstring& note : notes)
+    {
+        EXPECT_NE(std::wstring::npos, note.find(L" " + product + L" is ")) << note;
+        EXPECT_EQ(std::wstring::npos, note.find(L"Dunmar Pro")) << note;
+    }
     // Help does nothing and leaves the flag alone.
     dialog.OnHelp();
     EXPECT_TRUE(dialog.GetShowAgain());

@@ -1,7 +1,7 @@
 // A simulated calculator (tests/peers/ticalc.cpp, scenario "link") on the
 // master side of a pseudo-terminal, whose slave the calculator source opens
-// as its serial port, or at the far end of a USB link's pipes. Its log holds
-// every packet it received, as "got <hex>".
+// as its serial port, at the far end of a USB link's pipes, or of a socket.
+// Its log holds every packet it received, as "got <hex>".
 #pragma once
 
 #include "ChildProcess.h"
@@ -43,6 +43,9 @@ public:
         Start(end, arguments);
         ::close(end);
     }
+    // A calculator at the far end of a byte stream (a socket), such as the
+    // one a simulated black cable relays; the caller keeps its descriptor.
+    LinkPeer(int descriptor, const std::vector<std::string>& arguments) { Start(descriptor, arguments); }
     ~LinkPeer()
     {
         End();

@@ -3,6 +3,8 @@
 #include "GTimeUtils.h"
 
 #include <chrono>
+#include <deque>
+#include <sys/socket.h>
 
 namespace
 {
@@ -12,6 +14,11 @@ const auto kPatience = std::chrono::seconds(10);
 
 SimulatedLinkCable::~SimulatedLinkCable()
 {
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mEnding = true;
+    }
+    mChanged.notify_all();
     Finish();
 }
 
@@ -71,7 +78,7 @@ bool SimulatedLinkCable::Status(int, unsigned& status)
 
 bool SimulatedLinkCable::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& condition)
 {
-    return mChanged.wait_for(lock, kPatience, condition);
+    return mChanged.wait_for(lock, kPatience, [&] { return mEnding || condition(); }) && !mEnding;
 }
 
 void SimulatedLinkCable::Play(std::function<bool(std::unique_lock<std::mutex>&)> part)
@@ -171,6 +178,65 @@ void SimulatedLinkCable::Receive(int count, int stopAfterBits)
                     byte = static_cast<unsigned char>(byte | (bit << i));
                 }
                 mReceived.push_back(byte);
+            }
+            return true;
+        });
+}
+
+void SimulatedLinkCable::Relay(int descriptor)
+{
+    Play(
+        [this, descriptor](std::unique_lock<std::mutex>& lock)
+        {
+            std::deque<unsigned char> answer;
+            while (!mEnding)
+            {
+                lock.unlock();
+                unsigned char bytes[256];
+                ssize_t count;
+                while ((count = ::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT)) > 0)
+                    answer.insert(answer.end(), bytes, bytes + count);
+                lock.lock();
+                if (!answer.empty())
+                {
+                    // The calculator's byte goes out; a program that stopped
+                    // listening takes none of the rest.
+                    bool sent = true;
+                    for (int i = 0; i < 8 && sent; ++i)
+                        sent = SendBit(lock, (answer.front() >> i) & 1);
+                    if (sent)
+                        answer.pop_front();
+                    else
+                    {
+                        answer.clear();
+                        mCalculatorPullsA = mCalculatorPullsB = false;
+                        mChanged.notify_all();
+                    }
+                    continue;
+                }
+                // Otherwise the program may begin a byte of its own.
+                if (!mChanged.wait_for(lock, std::chrono::milliseconds(2),
+                                       [this] { return mEnding || !mRTS || !mDTR; }) ||
+                    mEnding)
+                    continue;
+                unsigned char byte = 0;
+                bool taken = true;
+                for (int i = 0; i < 8 && taken; ++i)
+                {
+                    int bit = 0;
+                    taken = ReceiveBit(lock, bit);
+                    byte = static_cast<unsigned char>(byte | (bit << i));
+                }
+                if (!taken)
+                {
+                    mCalculatorPullsA = mCalculatorPullsB = false;
+                    mChanged.notify_all();
+                    continue;
+                }
+                mReceived.push_back(byte);
+                lock.unlock();
+                ::send(descriptor, &byte, 1, MSG_NOSIGNAL);
+                lock.lock();
             }
             return true;
         });

@@ -45,6 +45,13 @@ public:
     // The calculator holds the wires given (true: pulled low) from now on,
     // playing no part.
     void Hold(bool pullA, bool pullB);
+    // From now on, until the cable goes, the calculator is a byte stream's
+    // far end (a simulated calculator holding the other end of the
+    // descriptor, which the cable does not close): each byte the program
+    // sends over the wires is written to the descriptor, and each byte read
+    // from it goes to the program over the wires, a byte that the program
+    // does not take within the patience dropped with the rest.
+    void Relay(int descriptor);
     // Waits for the calculator's part to end; false when it gave up waiting
     // for the program.
     bool Finish();
@@ -79,6 +86,8 @@ private:
     std::thread mCalculator;
     bool mPlaying = false;
     bool mCompleted = true;
+    // The cable goes: a part still playing ends at once.
+    bool mEnding = false;
     // The program's lines (up: the wire released) and the calculator's pulls.
     bool mRTS = true;
     bool mDTR = true;

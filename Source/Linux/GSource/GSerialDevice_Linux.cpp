@@ -3,6 +3,7 @@
 // the driver holds, writes wait until the driver takes each byte.
 #include "GSerialDevice.h"
 
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -62,6 +63,11 @@ void GSerialDevice::OSTerminate()
 
 int GSerialDevice::OSOpen(const GPortRef* portRef)
 {
+    // A serial port by its device name, the calculator import's named port,
+    // or a USB-serial adapter's port.
+    if (!GPortKind::IsOneOf(portRef ? *portRef : mPortRef,
+                            {GPortRef::kSerial, GPortKind::kNamedPort, GPortRef::kUSB}, GetClassName()))
+        return -1;
     if (mDevice != -1)
         OSClose();
     mDevice = -1;

@@ -3,6 +3,7 @@
 // through the modem lines, RTS for wire A and DTR for wire B.
 #include "GTIBlackLinkDevice.h"
 
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -31,6 +32,10 @@ unsigned LinesOf(unsigned wires)
 
 int GTIBlackLinkDevice::OSOpen(const GPortRef* portRef)
 {
+    // The cable hangs on a serial port.
+    if (!GPortKind::IsOneOf(portRef ? *portRef : mPortRef, {GPortRef::kSerial, GPortKind::kNamedPort},
+                            GetClassName()))
+        return -1;
     if (mDevice != -1)
     {
         GUtils::Trace(L"OSOpen:  Port already in use -> No need to reopen\n", __FILE__,

@@ -7,6 +7,7 @@
 #include "GUSBGarminDevice.h"
 
 #include "CWinGarminMgr.h"
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUSBGarminPacketUtility.h"
@@ -121,6 +122,8 @@ void GUSBGarminDevice::OSUninitialize()
 int GUSBGarminDevice::OSOpen(const GPortRef* portRef)
 {
     const GPortRef port = portRef ? *portRef : mPortRef;
+    if (!GPortKind::IsOneOf(port, {GPortRef::kUSB}, GetClassName()))
+        return -1;
     OSUninitialize();
     const std::size_t index = static_cast<std::size_t>(PortIndexOfName(port.GetDisplayName()));
     const std::vector<std::string> receivers = ReceiverNodes();

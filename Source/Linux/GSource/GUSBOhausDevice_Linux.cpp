@@ -2,6 +2,8 @@
 // that is never there.
 #include "GUSBOhausDevice.h"
 
+#include "GPortKind.h"
+
 bool GUSBOhausDevice::OSInitialize()
 {
     return true;
@@ -9,8 +11,10 @@ bool GUSBOhausDevice::OSInitialize()
 
 void GUSBOhausDevice::OSTerminate() {}
 
-int GUSBOhausDevice::OSOpen(const GPortRef*)
+int GUSBOhausDevice::OSOpen(const GPortRef* portRef)
 {
+    if (!GPortKind::IsOneOf(portRef ? *portRef : mPortRef, {GPortRef::kUSB}, GetClassName()))
+        return -1;
     return 1;
 }
 

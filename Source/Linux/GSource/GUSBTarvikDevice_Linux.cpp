@@ -3,6 +3,7 @@
 #include "GUSBTarvikDevice.h"
 
 #include "GApplicationBrain.h"
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "Jungo.h"
@@ -25,6 +26,8 @@ void GUSBTarvikDevice::OSTerminate()
 
 int GUSBTarvikDevice::OSOpen(const GPortRef* portRef)
 {
+    if (!GPortKind::IsOneOf(portRef ? *portRef : mPortRef, {GPortRef::kUSB}, GetClassName()))
+        return -1;
     mRingMutex = GQZTThread::OSCreateMutex(std::wstring());
     mRingCapacity = kRingCapacity;
     mRing = std::make_unique<unsigned char[]>(static_cast<size_t>(kRingCapacity));

@@ -3,6 +3,7 @@
 // packet hooks are programming errors.
 #include "GWrenBaseDevice.h"
 
+#include "GPortKind.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "PlatformDeviceLibraries.h"
@@ -23,7 +24,8 @@ void GWrenBaseDevice::OSTerminate()
 
 int GWrenBaseDevice::OSOpen(const GPortRef* portRef)
 {
-    if (!GUtils::Assert(mDevice == 0, __FILE__, "GWrenBaseDevice::OSOpen", __LINE__) || !portRef)
+    if (!GUtils::Assert(mDevice == 0, __FILE__, "GWrenBaseDevice::OSOpen", __LINE__) || !portRef ||
+        !GPortKind::IsOneOf(*portRef, {GPortRef::kUSB}, GetClassName()))
         return -1;
     if (!LockFor("GWrenBaseDevice::OSOpen", __LINE__))
         return -1;

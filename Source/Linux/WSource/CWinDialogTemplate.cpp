@@ -1,5 +1,7 @@
 #include "CWinDialogTemplate.h"
 
+#include "GApplicationBrain.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -57,6 +59,8 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     };
     templates.push_back(progress);
 
+    // The product is named by its own name.
+    const std::wstring product = GApplicationBrain::GetApplicationName();
     CWinDialogTemplate network;
     network.id = 2992;
     network.caption = L"Network Installation Info";
@@ -64,12 +68,12 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     network.height = 85;
     network.controls = {
         {kNone, Kind::Static,
-         L"The USB drivers for Tarvik and Solvanta  are not present on this computer. This can happen when "
-         L"Dunmar Pro is installed on a network instead of directly on this computer.",
+         L"The USB drivers for Tarvik and Solvanta  are not present on this computer. This can happen when " +
+             product + L" is installed on a network instead of directly on this computer.",
          7, 7, 280, 23},
         {kNone, Kind::Static,
-         L"USB connection to Tarvik or Solvanta will not work until Dunmar Pro is reinstalled on this computer, "
-         L"although a serial connection will work with Tarvik.",
+         L"USB connection to Tarvik or Solvanta will not work until " + product +
+             L" is reinstalled on this computer, although a serial connection will work with Tarvik.",
          7, 36, 280, 22},
         {2343, Kind::CheckBox, L"Do &not show this message again.", 6, 70, 186, 10},
         {1, Kind::DefaultPushButton, L"OK", 238, 68, 50, 14},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -82,6 +83,11 @@ bool CWinXOffscreenBitmap::MakeImage(int width, int height, QImage::Format forma
 {
     // The old image is given back first: its bytes are the new one's room.
     SetImage(QImage());
+    // Sizes come from documents and can be anything. Divided, not
+    // multiplied: INT_MAX x INT_MAX x 4 passes 64 bits.
+    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
+        return false;
+    // Within the largest image the product is far inside 64 bits.
     if (mInElementBudget && static_cast<long long>(width) * height * 4 >
                                 kElementBudgetBytes - sElementBudgetBytesUsed.load())
         return false;
@@ -109,11 +115,11 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
 {
     FreeDC();
     // In 64 bits: the device rectangle of an enormous element spans the
-    // whole int32 range.
+    // whole int32 range. An image's sides are ints; MakeImage refuses an
+    // image past the largest, as it does for every image made.
     const std::int64_t width = std::int64_t{deviceRect.right} - deviceRect.left;
     const std::int64_t height = std::int64_t{deviceRect.bottom} - deviceRect.top;
-    // Divided, not multiplied: 2^32 x 2^32 x 4 overflows even 64 bits.
-    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
     {
         Free();
         return false;
@@ -164,8 +170,7 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
 bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part, const QImage& start)
 {
     FreeDC();
-    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
-        return false;
+    // MakeImage refuses a size that is empty or past the largest.
     if (!HasImageOfSize(width, height))
         MakeImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (mImage.isNull() || !MakeDC(nullptr))

@@ -128,8 +128,8 @@ public:
 
 private:
     // The image becomes a new one of the size (content undefined) or none;
-    // false, leaving none, when it would pass the budget it counts in or
-    // cannot be had. Every change of the image goes through these two, so
+    // false, leaving none, when the size is empty or above the largest,
+    // when it would pass the budget it counts in, or when it cannot be had. Every change of the image goes through these two, so
     // that the budget's count follows it.
     bool MakeImage(int width, int height, QImage::Format format);
     void SetImage(QImage image);
