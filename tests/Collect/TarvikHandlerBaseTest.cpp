@@ -182,11 +182,25 @@ TEST_F(TarvikHandlerBase, MotionDetectorsAreThinnedOnlyBesideAnalogSensorsInFast
         EXPECT_EQ(c.factor, factor);
         if (c.thinned)
         {
-            // The interface is told the factor (channel 5 is ID 11).
+            // The interface is told the factor (channel 5 is ID 11), once. A
+            // loaded machine's peer may log a command of the case before
+            // (the live readouts') only now, so the factor commands are
+            // looked for among what it logs from here on.
             const size_t before = peer.Commands().size();
             handler.SetMotionDetectorUndersample(factor);
-            ASSERT_TRUE(peer.WaitForCommands(before + 1));
-            EXPECT_EQ((std::vector<std::string>{"s{106,11," + std::to_string(factor) + "}"}), From(peer, before));
+            const std::string told = "s{106,11," + std::to_string(factor) + "}";
+            const auto factorCommands = [&]
+            {
+                std::vector<std::string> commands;
+                for (const std::string& command : From(peer, before))
+                    if (command.rfind("s{106,", 0) == 0)
+                        commands.push_back(command);
+                return commands;
+            };
+            for (size_t count = before + 1; factorCommands().empty() && peer.WaitForCommands(count); ++count)
+            {
+            }
+            EXPECT_EQ(std::vector<std::string>{told}, factorCommands());
         }
         handler.StopLiveReadouts();
     }

@@ -1041,7 +1041,9 @@ TEST_F(LessonWindow, TheNewManualColumnDialogClosesOnEscape)
             shown = true;
             dialog->activateWindow();
             QCoreApplication::processEvents();
-            QWidget* focus = QApplication::focusWidget();
+            // The dialog's own focus child: the window manager may make the
+            // dialog active only later on a loaded machine.
+            QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : QApplication::focusWidget();
             QWidget* target = focus && dialog->isAncestorOf(focus) ? focus : dialog;
             // The key reaches the name field first, which must leave it to
             // the dialog.

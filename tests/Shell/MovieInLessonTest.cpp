@@ -209,12 +209,25 @@ protected:
     // A button of the movie's control set, clicked where the window shows
     // it: at its middle, or left of the middle where the selected movie's
     // resize handle covers that.
+    // A set shown by the click before is laid out when the window next
+    // draws the object: the click waits for the window to show it, as a
+    // user does.
     void ClickControl(GUIQuickTime& movie, GXController* set, std::int32_t id)
     {
         ASSERT_NE(nullptr, set);
-        set->PositionControls();
-        const GRealRect bounds = set->GetControl(id)->GetBounds();
-        GRealPoint at((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        GRealRect bounds;
+        GRealPoint at;
+        ASSERT_TRUE(SettleUntil(
+            [&]
+            {
+                set->PositionControls();
+                bounds = set->GetControl(id)->GetBounds();
+                at = GRealPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+                const std::wstring area = movie.FindAreaAt(at);
+                return !bounds.IsEmpty() && (area.rfind(L"Picture", 0) == 0 || area.rfind(L"GXE_Resize", 0) == 0);
+            },
+            10))
+            << "the control is shown in its strip";
         for (const double fx : {0.3, 0.15})
             if (movie.FindAreaAt(at).rfind(L"GXE_Resize", 0) == 0)
                 at.x = bounds.left + fx * bounds.Width();
