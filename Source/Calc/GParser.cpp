@@ -37,7 +37,9 @@ struct ParserState
     std::vector<std::string> openFunctions;
     std::wstring errorText;
     bool failed = false;
-    std::string tokenText;
+    // Into the scanner's buffer, which holds the token until the next one
+    // is scanned: an error is reported on the token last scanned.
+    std::string_view tokenText;
     // The texts of the name and column tokens scanned, one after another.
     std::string storedTexts;
     // The names classified in this parse, with their node types: a long
@@ -119,6 +121,7 @@ GTreeNode* GParser::ParseEquation(const std::wstring& equation)
     }
     state.openFunctions.clear();
     state.classified.clear();
+    state.tokenText = std::string_view();
     state.storedTexts.clear();
     state.storedTexts.shrink_to_fit();
     state.input.clear();
@@ -172,7 +175,7 @@ void GParser::ResetState(std::string input)
     // The nodes of an earlier parse belong to its caller's tree.
     GTreeNode::ClearCreatedNodes();
     state.openFunctions.clear();
-    state.tokenText.clear();
+    state.tokenText = std::string_view();
     state.classified.clear();
     state.storedTexts.clear();
 }
@@ -316,7 +319,7 @@ void GParser::SetResult(GTreeNode* root)
 
 void GParser::SetTokenText(const char* text, std::size_t length)
 {
-    State().tokenText.assign(text, length);
+    State().tokenText = std::string_view(text, length);
 }
 
 SParsedText GParser::StoreTokenText(const char* text, std::size_t length)
@@ -376,7 +379,7 @@ int GParser::ReportError()
         return 0;
 
     std::wstring message;
-    const std::string& token = state.tokenText;
+    const std::string token(state.tokenText);
     if (GCalcColumnSource::IsColumnReferenceStart(static_cast<unsigned char>(token[0])))
     {
         const auto* column =

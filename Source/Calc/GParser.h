@@ -75,7 +75,7 @@ public:
     // text the parse stopped.
     static void ReportDepthError();
     // The text of the token last scanned (empty at the end of the text), for
-    // the error report.
+    // the error report; it must stay where it is until the next token.
     static void SetTokenText(const char* text, std::size_t length);
     // Keeps the text of a token until the parse ends: the grammar's values
     // stay small, whatever a token may hold.
