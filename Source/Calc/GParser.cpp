@@ -12,8 +12,10 @@
 #include "GUtils.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -35,8 +37,21 @@ struct ParserState
     std::vector<std::string> openFunctions;
     std::wstring errorText;
     bool failed = false;
-    std::string tokenText;
+    // Into the scanner's buffer, which holds the token until the next one
+    // is scanned: an error is reported on the token last scanned.
+    std::string_view tokenText;
+    // The texts of the name and column tokens scanned, one after another.
+    std::string storedTexts;
+    // The names classified in this parse, with their node types: a long
+    // equation names its few variables and coefficients millions of times.
+    // A name's type cannot change within a parse (the coefficient list only
+    // grows, and a full list stays full).
+    std::vector<std::pair<std::string, int>> classified;
 };
+
+// Names beyond these are classified afresh each time: the list stays short
+// to search, whatever the text names.
+constexpr std::size_t kMostClassifiedNames = 32;
 
 ParserState& State()
 {
@@ -105,6 +120,10 @@ GTreeNode* GParser::ParseEquation(const std::wstring& equation)
         GTreeNode::DeleteCreatedNodes();
     }
     state.openFunctions.clear();
+    state.classified.clear();
+    state.tokenText = std::string_view();
+    state.storedTexts.clear();
+    state.storedTexts.shrink_to_fit();
     state.input.clear();
     state.input.shrink_to_fit();
     return state.result;
@@ -156,7 +175,9 @@ void GParser::ResetState(std::string input)
     // The nodes of an earlier parse belong to its caller's tree.
     GTreeNode::ClearCreatedNodes();
     state.openFunctions.clear();
-    state.tokenText.clear();
+    state.tokenText = std::string_view();
+    state.classified.clear();
+    state.storedTexts.clear();
 }
 
 int GParser::GetColumnIDFromReference(const std::string& reference)
@@ -201,37 +222,66 @@ double GParser::ConvertTokenToNumber(const std::string& text)
     return std::isnan(value) ? std::numeric_limits<double>::infinity() : value;
 }
 
-int GParser::LookUpFunction(const std::string& name, int* nodeType)
+int GParser::LookUpFunction(std::string_view name, int* nodeType)
 {
     // The functions by their English names, made once for the string tables
     // loaded: every name of an equation is looked up, and a long equation
-    // holds millions.
+    // holds millions. Most names are no function's: the first byte and the
+    // length of every function's name turn those away before hashing.
+    struct SHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     struct SNames
     {
         bool built = false;
         unsigned generation = 0;
-        std::unordered_map<std::string, const GMathEngine::SFunction*> functions;
+        std::unordered_map<std::string, const GMathEngine::SFunction*, SHash, std::equal_to<>> functions;
+        std::bitset<256 * 64> starts;
     };
     static SNames names;
+    auto startKey = [](std::string_view text)
+    { return static_cast<unsigned char>(text[0]) * 64 + std::min<std::size_t>(text.size(), 63); };
     if (!names.built || names.generation != GTextUtils::GetStringTableGeneration())
     {
         names.functions.clear();
+        names.starts.reset();
         // Two functions of one name: the first in the table is meant.
         for (const GMathEngine::SFunction& function : GMathEngine::GetFunctions())
-            names.functions.emplace(GTextUtils::GetNarrowStringByKey(function.englishKey), &function);
+        {
+            const auto [entry, added] =
+                names.functions.emplace(GTextUtils::GetNarrowStringByKey(function.englishKey), &function);
+            if (added && !entry->first.empty())
+                names.starts.set(startKey(entry->first));
+        }
         names.generation = GTextUtils::GetStringTableGeneration();
         names.built = true;
     }
+    if (!name.empty() && !names.starts.test(startKey(name)))
+        return 0;
     const auto found = names.functions.find(name);
     if (found == names.functions.end())
         return 0;
-    State().openFunctions.push_back(name);
+    State().openFunctions.emplace_back(name);
     if (nodeType)
         *nodeType = found->second->type;
     return found->second->arity;
 }
 
 int GParser::ClassifyIdentifier(const std::string& name)
+{
+    ParserState& state = State();
+    for (const auto& [known, type] : state.classified)
+        if (known == name)
+            return type;
+    const int type = ClassifyNewIdentifier(name);
+    if (state.classified.size() < kMostClassifiedNames)
+        state.classified.emplace_back(name, type);
+    return type;
+}
+
+int GParser::ClassifyNewIdentifier(const std::string& name)
 {
     ParserState& state = State();
     const std::wstring wide = GTextUtils::ConvertNarrowToWide(name);
@@ -269,7 +319,22 @@ void GParser::SetResult(GTreeNode* root)
 
 void GParser::SetTokenText(const char* text, std::size_t length)
 {
-    State().tokenText.assign(text, length);
+    State().tokenText = std::string_view(text, length);
+}
+
+SParsedText GParser::StoreTokenText(const char* text, std::size_t length)
+{
+    // A column token may end in a NUL byte, which ends its text.
+    length = strnlen(text, length);
+    std::string& store = State().storedTexts;
+    const SParsedText stored{store.size(), length};
+    store.append(text, length);
+    return stored;
+}
+
+std::string_view GParser::GetStoredText(SParsedText text)
+{
+    return std::string_view(State().storedTexts).substr(text.offset, text.length);
 }
 
 std::wstring GParser::FunctionPartOfMessage()
@@ -314,7 +379,7 @@ int GParser::ReportError()
         return 0;
 
     std::wstring message;
-    const std::string& token = state.tokenText;
+    const std::string token(state.tokenText);
     if (GCalcColumnSource::IsColumnReferenceStart(static_cast<unsigned char>(token[0])))
     {
         const auto* column =

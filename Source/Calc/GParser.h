@@ -6,9 +6,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GTreeNode;
+
+// The text of a name or column token, kept by the parser for the grammar:
+// where it lies in the parse's store of token texts.
+struct SParsedText
+{
+    std::size_t offset;
+    std::size_t length;
+};
 
 class GParser
 {
@@ -52,7 +61,7 @@ public:
     static double ConvertTokenToNumber(const std::string& text);
     // The number of arguments of the function so named (0 for no function),
     // with its node type; a function's name goes on the open-function stack.
-    static int LookUpFunction(const std::string& name, int* nodeType);
+    static int LookUpFunction(std::string_view name, int* nodeType);
     // The node type of a name: the variable (89), a coefficient (83 to 88)
     // or -1 for a seventh coefficient.
     static int ClassifyIdentifier(const std::string& name);
@@ -66,8 +75,13 @@ public:
     // text the parse stopped.
     static void ReportDepthError();
     // The text of the token last scanned (empty at the end of the text), for
-    // the error report.
+    // the error report; it must stay where it is until the next token.
     static void SetTokenText(const char* text, std::size_t length);
+    // Keeps the text of a token until the parse ends: the grammar's values
+    // stay small, whatever a token may hold.
+    static SParsedText StoreTokenText(const char* text, std::size_t length);
+    // The text kept, valid until the next token is stored.
+    static std::string_view GetStoredText(SParsedText text);
     // Starts the state of a parse of the (internal-form, narrow) text: read
     // position 0, no result, names, message, open functions or created nodes.
     static void ResetState(std::string input);
@@ -75,6 +89,8 @@ public:
 private:
     friend int yyerror(const char* message);
     static int ReportError();
+    // ClassifyIdentifier for a name not met before in the parse.
+    static int ClassifyNewIdentifier(const std::string& name);
     static std::wstring FunctionPartOfMessage();
 };
 

@@ -5,6 +5,8 @@
    GParser::kMaxTreeDepth is refused as it is built, whichever way it grows. */
 
 %code requires {
+#include "GParser.h"
+
 class GTreeNode;
 // An expression's node and the number of levels of its tree.
 struct SParsedExp
@@ -48,7 +50,7 @@ int Deepest(std::initializer_list<SParsedExp> parts)
 %union {
     double number;
     int type;
-    char text[256];
+    SParsedText text;
     SParsedExp exp;
 }
 
@@ -103,7 +105,8 @@ exp:
         { const int d = Deepest({$2}); CHECK_DEPTH(d);
           $$ = SParsedExp{GTreeNode::NewParenthesesNode($2.node), d}; }
   | IDENTIFIER
-        { $$ = SParsedExp{GTreeNode::NewNamedNode(GParser::ClassifyIdentifier($1), $1), 1}; }
+        { const std::string name(GParser::GetStoredText($1));
+          $$ = SParsedExp{GTreeNode::NewNamedNode(GParser::ClassifyIdentifier(name), name), 1}; }
   | FUNCTION1 '(' exp ')'
         { const int d = Deepest({$3}); CHECK_DEPTH(d);
           $$ = SParsedExp{GTreeNode::NewFunctionNode($1, $3.node), d};
@@ -135,7 +138,7 @@ exp:
                                                      $13.node, $15.node), d};
           GParser::PopFunctionName(); }
   | COLUMN
-        { $$ = SParsedExp{GTreeNode::NewColumnNode($1), 1}; }
+        { $$ = SParsedExp{GTreeNode::NewColumnNode(std::string(GParser::GetStoredText($1))), 1}; }
   | NUMBER
         { $$ = SParsedExp{GTreeNode::NewNumberNode($1, std::string()), 1}; }
     ;

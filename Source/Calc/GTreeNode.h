@@ -13,6 +13,8 @@
 // the main thread only.
 #pragma once
 
+#include "GTreeNodeChildren.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -368,7 +370,7 @@ protected:
     // Narrow UTF-8 text.
     std::string mName;
     // An entry may be null.
-    std::vector<GTreeNode*> mChildren;
+    GTreeNodeChildren mChildren;
     // Never owning.
     GTreeNode* mParent = nullptr;
 };

@@ -442,7 +442,7 @@ double GTreeNode::StepAtX(const GTreeNode* node, double x, const std::vector<dou
     if (!node)
         return preset;
     const int type = node->mNodeType;
-    const std::vector<GTreeNode*>& children = node->mChildren;
+    const GTreeNodeChildren& children = node->mChildren;
     // A child that fails, or is missing, leaves NaN. The leaves most
     // equations are made of are read here without a step of their own.
     auto child = [&](std::size_t index)

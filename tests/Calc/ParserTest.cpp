@@ -71,11 +71,11 @@ std::vector<std::string> Tokens(const std::string& text)
         if (code == NUMBER)
             tokens.push_back("NUMBER " + Plain(yylval.number));
         else if (code == COLUMN)
-            tokens.push_back(std::string("COLUMN ") + yylval.text);
+            tokens.push_back("COLUMN " + std::string(GParser::GetStoredText(yylval.text)));
         else if (code == IDENTIFIER)
-            tokens.push_back(std::string("IDENTIFIER ") + yylval.text);
+            tokens.push_back("IDENTIFIER " + std::string(GParser::GetStoredText(yylval.text)));
         else if (code == SEPARATOR)
-            tokens.push_back(std::string("SEPARATOR ") + yylval.text);
+            tokens.push_back("SEPARATOR " + std::string(GParser::GetStoredText(yylval.text)));
         else if (code >= FUNCTION1 && code <= FUNCTION7)
             tokens.push_back("FUNCTION" + std::to_string(code - FUNCTION1 + 1) + " " +
                              std::to_string(yylval.type));
