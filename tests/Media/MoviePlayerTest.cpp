@@ -237,6 +237,50 @@ TEST_F(MoviePlayer, StepsGoFrameByFrameToTheEndAndNotBeforeTheStart)
     EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
 }
 
+// On a busy machine the thread can hold the mutex for a while (it prerolls
+// the movie with it taken): a click on play, stop or resume in that while
+// waits for it rather than being lost.
+TEST_F(MoviePlayer, APlayStopOrResumeGivenWhileTheMutexIsHeldTakesEffectOnceItIsFree)
+{
+    Player().Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    GQZTThread::OSMutex other = GQZTThread::OSCreateMutex(Player().GetMutexName());
+    ASSERT_NE(nullptr, other);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> command;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"stop", [&] { Player().Stop(); }, kMoviePlayStopped},
+        {"play", [&] { Player().Play(0, false); }, kMoviePlayStart},
+        {"stop again", [&] { Player().Stop(); }, kMoviePlayStopped},
+        {"resume", [&] { Player().Resume(); }, kMoviePlayStart},
+    };
+    for (const Case& c : cases)
+    {
+        std::atomic<bool> held{false};
+        std::thread holder(
+            [&]
+            {
+                GQZTThread::OSLockMutex(other);
+                held = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                GQZTThread::OSReleaseMutex(other);
+            });
+        ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+        c.command();
+        holder.join();
+        // What the command set, before the thread's next pass moves it on.
+        const std::int32_t state = State();
+        EXPECT_TRUE(state == c.state || (c.state == kMoviePlayStart && state == kMoviePlayPlaying))
+            << c.name << ": " << state;
+        ASSERT_TRUE(WaitForFullPass());
+    }
+    GQZTThread::OSDestroyMutex(other);
+}
+
 TEST_F(MoviePlayer, ShutdownEndsTheThreadAlsoWhileAnotherThreadHoldsTheMutex)
 {
     Player().Play(0, false);
