@@ -242,24 +242,30 @@ TEST_F(MoviePlayer, StepsGoFrameByFrameToTheEndAndNotBeforeTheStart)
 // waits for it rather than being lost.
 TEST_F(MoviePlayer, APlayStopOrResumeGivenWhileTheMutexIsHeldTakesEffectOnceItIsFree)
 {
-    Player().Play(0, false);
-    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
     GQZTThread::OSMutex other = GQZTThread::OSCreateMutex(Player().GetMutexName());
     ASSERT_NE(nullptr, other);
     struct Case
     {
         const char* name;
+        // Run with the mutex free, before: the state the command changes.
+        std::function<void()> before;
         std::function<void()> command;
         std::int32_t state;
     };
+    auto play = [&] { Player().Play(0, false); };
+    auto stop = [&] { Player().Stop(); };
+    auto resume = [&] { Player().Resume(); };
     const Case cases[] = {
-        {"stop", [&] { Player().Stop(); }, kMoviePlayStopped},
-        {"play", [&] { Player().Play(0, false); }, kMoviePlayStart},
-        {"stop again", [&] { Player().Stop(); }, kMoviePlayStopped},
-        {"resume", [&] { Player().Resume(); }, kMoviePlayStart},
+        {"stop", play, stop, kMoviePlayStopped},
+        {"play", stop, play, kMoviePlayStart},
+        {"resume", stop, resume, kMoviePlayStart},
     };
     for (const Case& c : cases)
     {
+        c.before();
+        ASSERT_TRUE(WaitForFullPass());
+        const std::int32_t from = State();
+        ASSERT_NE(c.state, from) << c.name;
         std::atomic<bool> held{false};
         std::thread holder(
             [&]
@@ -272,11 +278,10 @@ TEST_F(MoviePlayer, APlayStopOrResumeGivenWhileTheMutexIsHeldTakesEffectOnceItIs
         ASSERT_TRUE(WaitFor([&] { return held.load(); }));
         c.command();
         holder.join();
-        // What the command set, before the thread's next pass moves it on.
+        // What the command set (a start may have become playing since).
         const std::int32_t state = State();
         EXPECT_TRUE(state == c.state || (c.state == kMoviePlayStart && state == kMoviePlayPlaying))
             << c.name << ": " << state;
-        ASSERT_TRUE(WaitForFullPass());
     }
     GQZTThread::OSDestroyMutex(other);
 }
