@@ -198,7 +198,7 @@ void GUIMoviePlayer::Play(std::uint32_t startStamp, bool synchronised)
         SetCurrentTimeSeconds(t < 0.0 ? 0.0 : t);
     else if (mOwner->IsAtEnd())
         Rewind();
-    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, 10))
+    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, kCommandWaitMs))
         return;
     mPlayback.playState = kMoviePlayStart;
     GQZTThread::OSReleaseMutex(mPlayback.mutex);
@@ -213,7 +213,7 @@ void GUIMoviePlayer::Play(std::uint32_t startStamp, bool synchronised)
 void GUIMoviePlayer::Stop()
 {
     const double value = mOwner ? mOwner->GetCurrentTimeValue() : 0.0;
-    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, 10))
+    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, kCommandWaitMs))
         return;
     if (mPlayback.playState == kMoviePlayPlaying && mOwner)
         SetCurrentTimeValue(mOwner->NextFrameAfter(value));
@@ -223,7 +223,7 @@ void GUIMoviePlayer::Stop()
 
 void GUIMoviePlayer::Resume()
 {
-    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, 30))
+    if (!mPlayback.mutex || !GQZTThread::OSTryLockMutex(mPlayback.mutex, kCommandWaitMs))
         return;
     mPlayback.playState = kMoviePlayStart;
     GQZTThread::OSReleaseMutex(mPlayback.mutex);

@@ -83,4 +83,9 @@ private:
     SMoviePlayback mPlayback;
     std::wstring mMutexName;
     int mShutdownWaitMs = 10000;
+    // How long a user's play, stop or resume waits for the mutex, ms. The
+    // thread holds it while it prerolls the movie, which on a busy machine
+    // takes longer than a few milliseconds: a click given up on then would
+    // be lost without a word.
+    static constexpr int kCommandWaitMs = 1000;
 };

@@ -237,6 +237,55 @@ TEST_F(MoviePlayer, StepsGoFrameByFrameToTheEndAndNotBeforeTheStart)
     EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
 }
 
+// On a busy machine the thread can hold the mutex for a while (it prerolls
+// the movie with it taken): a click on play, stop or resume in that while
+// waits for it rather than being lost.
+TEST_F(MoviePlayer, APlayStopOrResumeGivenWhileTheMutexIsHeldTakesEffectOnceItIsFree)
+{
+    GQZTThread::OSMutex other = GQZTThread::OSCreateMutex(Player().GetMutexName());
+    ASSERT_NE(nullptr, other);
+    struct Case
+    {
+        const char* name;
+        // Run with the mutex free, before: the state the command changes.
+        std::function<void()> before;
+        std::function<void()> command;
+        std::int32_t state;
+    };
+    auto play = [&] { Player().Play(0, false); };
+    auto stop = [&] { Player().Stop(); };
+    auto resume = [&] { Player().Resume(); };
+    const Case cases[] = {
+        {"stop", play, stop, kMoviePlayStopped},
+        {"play", stop, play, kMoviePlayStart},
+        {"resume", stop, resume, kMoviePlayStart},
+    };
+    for (const Case& c : cases)
+    {
+        c.before();
+        ASSERT_TRUE(WaitForFullPass());
+        const std::int32_t from = State();
+        ASSERT_NE(c.state, from) << c.name;
+        std::atomic<bool> held{false};
+        std::thread holder(
+            [&]
+            {
+                GQZTThread::OSLockMutex(other);
+                held = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                GQZTThread::OSReleaseMutex(other);
+            });
+        ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+        c.command();
+        holder.join();
+        // What the command set (a start may have become playing since).
+        const std::int32_t state = State();
+        EXPECT_TRUE(state == c.state || (c.state == kMoviePlayStart && state == kMoviePlayPlaying))
+            << c.name << ": " << state;
+    }
+    GQZTThread::OSDestroyMutex(other);
+}
+
 TEST_F(MoviePlayer, ShutdownEndsTheThreadAlsoWhileAnotherThreadHoldsTheMutex)
 {
     Player().Play(0, false);
