@@ -129,16 +129,22 @@ void GUIMoviePlayer::Pass(SMoviePlayback& record)
             const std::int32_t rate = GUIQuickTime::DoubleToFixed(record.rate);
             if (GQZTThread::OSTryLockMutex(record.mutex, 500))
             {
-                record.playState = kMoviePlayPlaying;
-                const std::int32_t t = GUIQuickTimeMovie::WholeTimeValue(movie->currentTimeValue);
-                if (media)
+                // A stop given since the state was read stands: the movie is
+                // not started after it.
+                const bool start = record.playState == kMoviePlayStart;
+                if (start)
                 {
-                    media->SetTimeValue(t);
-                    media->Preroll(0, rate);
-                    media->SetTimeValue(t);
+                    record.playState = kMoviePlayPlaying;
+                    const std::int32_t t = GUIQuickTimeMovie::WholeTimeValue(movie->currentTimeValue);
+                    if (media)
+                    {
+                        media->SetTimeValue(t);
+                        media->Preroll(0, rate);
+                        media->SetTimeValue(t);
+                    }
                 }
                 GQZTThread::OSReleaseMutex(record.mutex);
-                if (media)
+                if (media && start)
                 {
                     media->Start();
                     media->SetRate(rate);

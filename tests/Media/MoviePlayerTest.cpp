@@ -6,9 +6,11 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GQZTThread.h"
+#include "GTimeUtils.h"
 #include "GUIMoviePlayer.h"
 #include "PlatformMovie.h"
 #include "SMoviePlayback.h"
+#include "ScopedFakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,47 @@ TEST_F(MoviePlayer, StepsGoFrameByFrameToTheEndAndNotBeforeTheStart)
     EXPECT_NEAR(0.99 * mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue(), 1e-9);
     Player().Rewind();
     EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
+}
+
+// Stops the player's thread on its next look at the tick (the first thing
+// a pass does with a start it has read), until let go.
+struct TickGate
+{
+    static std::uint32_t Read()
+    {
+        if (armed && std::this_thread::get_id() != main)
+        {
+            caught = true;
+            while (armed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return clock->Now();
+    }
+    static inline ScopedFakeClock* clock = nullptr;
+    static inline std::thread::id main;
+    static inline std::atomic<bool> armed{false};
+    static inline std::atomic<bool> caught{false};
+};
+
+// A stop given while the thread is between reading a start and acting on it
+// (on a busy machine that can be a while) stands: the movie is not started.
+TEST_F(MoviePlayer, AStopGivenWhileTheThreadTakesUpAStartStands)
+{
+    ASSERT_TRUE(WaitForFullPass());
+    ASSERT_EQ(kMoviePlayStopped, State());
+    TickGate::clock = &mClock;
+    TickGate::main = std::this_thread::get_id();
+    TickGate::caught = false;
+    TickGate::armed = true;
+    GTimeUtils::SetMillisecondClock(&TickGate::Read);
+    Player().Play(0, false);
+    const bool caught = WaitFor([] { return TickGate::caught.load(); });
+    Player().Stop();
+    TickGate::armed = false;
+    ASSERT_TRUE(caught);
+    ASSERT_TRUE(WaitForFullPass());
+    EXPECT_EQ(kMoviePlayStopped, State());
+    EXPECT_EQ(0, mMovie->movie->GetRate()) << "the media layer was started";
 }
 
 // On a busy machine the thread can hold the mutex for a while (it prerolls

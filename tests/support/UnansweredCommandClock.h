@@ -32,12 +32,15 @@ public:
     UnansweredCommandClock(const UnansweredCommandClock&) = delete;
     UnansweredCommandClock& operator=(const UnansweredCommandClock&) = delete;
 
-    // The log of a new peer to watch from now on (a path used before by a
-    // peer that is gone starts again from nothing).
+    // The log of a peer to watch from now on. What it logged before counts
+    // nothing: a peer plugged in again keeps its log, and its old lines
+    // counted late would move the clock in the middle of the next
+    // identification's looks (a new peer's log starts empty).
     void Watch(const std::string& logPath)
     {
+        const std::size_t logged = CountIgnored(logPath);
         std::lock_guard<std::mutex> lock(mGuard);
-        mSeen[logPath] = 0;
+        mSeen[logPath] = logged;
     }
 
 private:
