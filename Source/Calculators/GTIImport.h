@@ -6,6 +6,7 @@
 // current one (0 when there is none). Main thread only.
 #pragma once
 
+#include "GPortKind.h"
 #include "GTICalculatorSource.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@ struct SGTIImportSettings
     // Port types.
     enum
     {
-        kPortByName = 1,
-        kPortDirectUSB = 2
+        kPortByName = GPortKind::kNamedPort,
+        kPortDirectUSB = GPortRef::kUSB
     };
     // Link types, as the preferences store them.
     enum

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GDeviceIO.h"
+#include "GPortKind.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,8 @@ class GTIUSBGraphLinkDevice : public GDeviceIO
 public:
     static constexpr int kDeviceType = 49;
     // The port types of the two ways.
-    static constexpr int kCablePort = 1;
-    static constexpr int kDirectPort = 2;
+    static constexpr int kCablePort = GPortKind::kNamedPort;
+    static constexpr int kDirectPort = GPortRef::kUSB;
     // The time-out of every read.
     static constexpr std::uint32_t kReadTimeoutMs = 1000;
 
