@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 class GTreeNodePool
 {
@@ -78,16 +79,15 @@ private:
     class SHold
     {
     public:
+        // A waiter yields rather than sleeps: the lock is held for a few
+        // instructions, and waking sleepers would cost every release.
         explicit SHold(std::atomic_flag& lock) : mHeld(lock)
         {
             while (mHeld.test_and_set(std::memory_order_acquire))
-                mHeld.wait(true, std::memory_order_relaxed);
+                while (mHeld.test(std::memory_order_relaxed))
+                    std::this_thread::yield();
         }
-        ~SHold()
-        {
-            mHeld.clear(std::memory_order_release);
-            mHeld.notify_one();
-        }
+        ~SHold() { mHeld.clear(std::memory_order_release); }
         SHold(const SHold&) = delete;
         SHold& operator=(const SHold&) = delete;
 
