@@ -6,6 +6,7 @@
 #include "GMathEngine.h"
 #include "GParser.h"
 #include "GTextUtils.h"
+#include "GTreeNodePool.h"
 #include "GUtils.h"
 
 #include <unordered_set>
@@ -25,13 +26,55 @@ constexpr int kArity[GTreeNode::kLastType + 1] = {
     1, 1,                                           // 92 parentheses, 93 negation
     5, 5};                                          // 94 period, 95 amplitude
 
-// The parser's nodes of the current parse, in creation order.
-std::vector<GTreeNode*>& CreatedNodes()
+// The parser's nodes of the current parse, in creation order. A deque: an
+// equation of millions of names lists them without copying the list as it
+// grows, and emptying it gives the memory back.
+std::deque<GTreeNode*>& CreatedNodes()
 {
-    static std::vector<GTreeNode*> nodes;
+    static std::deque<GTreeNode*> nodes;
     return nodes;
 }
 } // namespace
+
+// Under AddressSanitizer every node comes from the general allocator, so
+// that a node used after it is freed, or a tree never freed, is still found.
+#if defined(__SANITIZE_ADDRESS__)
+#define DUNMAR_NODES_FROM_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUNMAR_NODES_FROM_POOL 0
+#endif
+#endif
+#ifndef DUNMAR_NODES_FROM_POOL
+#define DUNMAR_NODES_FROM_POOL 1
+#endif
+
+namespace
+{
+// Never destroyed: a tree held by a static may be freed after any pool would be.
+GTreeNodePool& NodePool()
+{
+    static GTreeNodePool* pool = new GTreeNodePool(sizeof(GTreeNode));
+    return *pool;
+}
+} // namespace
+
+static_assert(sizeof(GTreeNode) <= 64, "a node fits one cache line");
+
+void* GTreeNode::operator new(std::size_t size)
+{
+    if (!DUNMAR_NODES_FROM_POOL || size != sizeof(GTreeNode))
+        return ::operator new(size);
+    return NodePool().Allocate();
+}
+
+void GTreeNode::operator delete(void* node, std::size_t size) noexcept
+{
+    if (!DUNMAR_NODES_FROM_POOL || size != sizeof(GTreeNode))
+        ::operator delete(node);
+    else
+        NodePool().Release(node);
+}
 
 int GTreeNode::GetArity(int type)
 {
@@ -45,7 +88,7 @@ int GTreeNode::GetArity(int type)
 }
 
 GTreeNode::GTreeNode(int type, double value, const std::string& name)
-    : mNodeType(type), mValue(value), mName(name)
+    : mValue(value), mName(name), mNodeType(type)
 {
 }
 
@@ -319,19 +362,19 @@ GTreeNode* GTreeNode::NewPowerOfOneNode(GTreeNode* node)
     return NewOperatorNode(kTypePower, node, new GTreeNode(kTypeNumber, 1.0, std::string()));
 }
 
-const std::vector<GTreeNode*>& GTreeNode::GetCreatedNodes()
+const std::deque<GTreeNode*>& GTreeNode::GetCreatedNodes()
 {
     return CreatedNodes();
 }
 
 void GTreeNode::ClearCreatedNodes()
 {
-    CreatedNodes().clear();
+    std::deque<GTreeNode*>().swap(CreatedNodes());
 }
 
 void GTreeNode::DeleteCreatedNodes()
 {
-    std::vector<GTreeNode*> nodes;
+    std::deque<GTreeNode*> nodes;
     nodes.swap(CreatedNodes());
     // Each node once, even should it have been listed twice.
     std::unordered_set<GTreeNode*> deleted;

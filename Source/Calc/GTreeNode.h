@@ -14,7 +14,9 @@
 #pragma once
 
 #include "GTreeNodeChildren.h"
+#include "GTreeNodeName.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -147,8 +149,15 @@ public:
     // Shares the source's children (and its parent); a deep copy is CopyTree.
     GTreeNode(const GTreeNode& other) = default;
     GTreeNode& operator=(const GTreeNode&) = delete;
-    // Frees the node's own storage only, never its children.
-    virtual ~GTreeNode() = default;
+    // Frees the node's own storage only, never its children. Not virtual:
+    // every node is a GTreeNode and nothing more, and a vtable would take
+    // the room that keeps a node within one cache line.
+    ~GTreeNode() = default;
+
+    // Nodes live in blocks of their own (GTreeNodePool): a parsed equation
+    // of millions of names makes millions of them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size) noexcept;
 
     // --- Fields ---
     int GetNodeType() const { return mNodeType; }
@@ -345,7 +354,7 @@ public:
     static bool IsFiniteNumber(double value);
 
     // --- The created-node list: every registered node, in creation order ---
-    static const std::vector<GTreeNode*>& GetCreatedNodes();
+    static const std::deque<GTreeNode*>& GetCreatedNodes();
     // Forgets the nodes (they stay with their trees).
     static void ClearCreatedNodes();
     // Deletes each node of the list once, without its children, then empties it.
@@ -365,12 +374,14 @@ private:
     static GTreeNode* NewOperatorNode(int type, GTreeNode* left, GTreeNode* right);
 
 protected:
-    int mNodeType = kTypeUnset;
+    // In this order a node takes 64 bytes, one cache line: walking and
+    // freeing a tree of millions of nodes is bound by the lines it touches.
     double mValue = 0.0;
     // Narrow UTF-8 text.
-    std::string mName;
+    GTreeNodeName mName;
     // An entry may be null.
     GTreeNodeChildren mChildren;
     // Never owning.
     GTreeNode* mParent = nullptr;
+    int mNodeType = kTypeUnset;
 };

@@ -154,11 +154,11 @@ TEST_F(TreeNodes, ChildrenAndParents)
     GTreeNode::DeleteTree(nullptr);
 }
 
-// A node whose child list holds a null entry, as no builder makes one.
+// Adds a null entry to a node's child list, as no builder does. The node
+// stays a plain node: only the member is reached through the derived class.
 struct NodeWithGap : Node
 {
-    explicit NodeWithGap(int type) : Node(type, 0.0, "") {}
-    void AddGap() { mChildren.push_back(nullptr); }
+    static void AddGap(Node* node) { (node->*(&NodeWithGap::mChildren)).push_back(nullptr); }
 };
 
 // randInt(a + 4.5, null, !12.): copied whole, the null entry kept in place,
@@ -168,9 +168,9 @@ TEST_F(TreeNodes, CopyTreeIsDeepAndKeepsNullEntries)
     EXPECT_EQ(nullptr, GTreeNode::CopyTree(nullptr, nullptr));
 
     Node* sum = With(Leaf(0), {new Node(90, 4.5, ""), Leaf(83, "a")});
-    auto* root = new NodeWithGap(57);
+    Node* root = new Node(57, 0.0, "");
     root->AddChild(sum);
-    root->AddGap();
+    NodeWithGap::AddGap(root);
     root->AddChild(new Node(91, 12, "!12."));
     // The sum also hangs under another node, which is now its parent.
     Node* holder = With(Leaf(92), {sum});
@@ -229,9 +229,9 @@ TEST_F(TreeSearches, FindNodeOfType)
 {
     // sum(left: 40 "upper" over 40 "lower", right: 40 "later") with a null entry.
     Node* upper = With(Leaf(40, "upper"), {Leaf(40, "lower")});
-    auto* root = new NodeWithGap(0);
+    Node* root = new Node(0, 0.0, "");
     root->AddChild(With(Leaf(92, "left"), {upper}));
-    root->AddGap();
+    NodeWithGap::AddGap(root);
     root->AddChild(With(Leaf(93, "right"), {Leaf(40, "later"), Leaf(89, "x")}));
     mRoot = root;
 
@@ -262,9 +262,9 @@ TEST_F(TreeSearches, GetNodesOfTypeAndDataSetFunctions)
     // analysis(dataSets "outer"(dataSets "inner"(!1.)), null, analysis "nested"(!0., 0, 0))
     Node* outer = With(Leaf(40, "outer"), {With(Leaf(40, "inner"), {Leaf(91, "!1.")})});
     Node* nested = With(Leaf(41, "nested"), {Leaf(91), Leaf(90), Leaf(90)});
-    auto* root = new NodeWithGap(41);
+    Node* root = new Node(41, 0.0, "");
     root->AddChild(outer);
-    root->AddGap();
+    NodeWithGap::AddGap(root);
     root->AddChild(nested);
     mRoot = root;
 
@@ -439,7 +439,7 @@ TEST_F(TreeNodes, RegisteredBuildersListEachNodeOnceInCreationOrder)
         }
     }
 
-    const std::vector<Node*>& listed = GTreeNode::GetCreatedNodes();
+    const std::vector<Node*> listed(GTreeNode::GetCreatedNodes().begin(), GTreeNode::GetCreatedNodes().end());
     EXPECT_EQ(made, listed);
     for (const Node* node : made)
         EXPECT_EQ(1u, TimesListed(node));

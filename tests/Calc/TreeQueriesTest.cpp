@@ -38,11 +38,11 @@ using Node = GTreeNode;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A node whose child list holds a null entry, as no builder makes one.
+// Adds a null entry to a node's child list, as no builder does. The node
+// stays a plain node: only the member is reached through the derived class.
 struct NodeWithGap : Node
 {
-    explicit NodeWithGap(int type) : Node(type, 0.0, "") {}
-    void AddGap() { mChildren.push_back(nullptr); }
+    static void AddGap(Node* node) { (node->*(&NodeWithGap::mChildren)).push_back(nullptr); }
 };
 
 // The function types with a display key, and the middle part of the key.
@@ -232,9 +232,9 @@ TEST_F(TreeQueries, PrintsTreesAsTheParserBuildsThem)
         GTreeNode::NewDifferenceNode(GTreeNode::NewQuotientNode(X(), Name(83, "y")), Name(84, "z"));
     Node* three = GTreeNode::NewFunctionNode(80, Name(83, "a"), Name(84, "b"), Name(85, "c"));
     // A null argument prints as nothing between its separators.
-    auto* gap = new NodeWithGap(80);
+    Node* gap = new Node(80, 0.0, "");
     gap->AddChild(Name(83, "a"));
-    gap->AddGap();
+    NodeWithGap::AddGap(gap);
     gap->AddChild(Name(85, "c"));
     Node* nested = GTreeNode::NewFunctionNode(
         37, GTreeNode::NewFunctionNode(44, Ref('!', 5), Ref('!', 6)),
