@@ -10,11 +10,15 @@
 // times over the median of the limit's, `ratio_allowed` what it must stay
 // within. The copy's memory: the peak resident size it added (copy_peak_MB)
 // beside the bytes it put on the clipboard (clipboard_MB), their ratio
-// (peak_ratio) and what that must stay within.
+// (peak_ratio) and what that must stay within, for the graph as the user
+// copies it: shown, so drawn once by the page window. undrawn_peak_ratio is
+// the same for a graph never drawn, whose copy builds the traces' drawing
+// for its bitmap (and keeps it for the window).
 #include "BenchFixture.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
+#include "CWinXPage.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -35,6 +39,8 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -106,7 +112,7 @@ struct Fixture
         page->DeleteAllChildren();
         dataSet = BenchFixture::AddDataSet(world);
         const std::vector<GColumn*> columns = BenchFixture::AddRunColumns(dataSet, kRows);
-        graph = new GUIGraphCartesian(page);
+        graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
         graph->SetXBounds(GRealRect(1, 1, 6, 5));
         page->InsertObject(graph, 0, false);
         graph->SetBaseColumnID(columns[0]->GetID(), false);
@@ -180,24 +186,52 @@ void Report(benchmark::State& state, const std::vector<double>& path, const std:
     state.counters["ratio_allowed"] = allowed;
 }
 
+// The peak resident size one copy of the graph adds, in MB; false when it
+// was not copied.
+bool CopyGraph(Fixture& fixture, GPage* page, double& peakGain)
+{
+    // What an earlier copy left on the clipboard is not this copy's.
+    QGuiApplication::clipboard()->clear();
+    ResetPeakResident();
+    const double before = StatusMB("VmRSS");
+    const bool copied = page->PageObjectsToClipboard({fixture.graph});
+    peakGain = std::max(peakGain, StatusMB("VmHWM") - before);
+    return copied;
+}
+
 void BM_CopyGraphWithData(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
     fixture.Fill();
     GPage* page = fixture.brain->GetDocument()->GetCurrentPage();
+    // A graph never drawn: the copy's bitmap builds the traces' drawing
+    // (kept for the window), which a graph the user sees and selects to copy
+    // already has.
+    double undrawnPeakGain = 0;
+    CopyGraph(fixture, page, undrawnPeakGain);
+    fixture.Fill();
+    {
+        // A new graph shown on the page, whole, in a window of 1600 x 1000
+        // pixels, its messages delivered first as the window's loop does.
+        page->SetXBounds(GRealRect(0, 0, 16, 10));
+        for (int i = 0; i < 3; ++i)
+        {
+            GMessenger::DeliverAllPendingMessages();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+        }
+        QImage image(1600, 1000, QImage::Format_RGB32);
+        QPainter painter(&image);
+        page->OSGetWindow()->OnDraw(&painter, QRect(0, 0, image.width(), image.height()));
+    }
     std::vector<double> copies, saves;
     double peakGain = 0;
     for (auto _ : state)
     {
-        // What an earlier copy left on the clipboard is not this copy's.
-        QGuiApplication::clipboard()->clear();
-        ResetPeakResident();
-        const double before = StatusMB("VmRSS");
         Clock::time_point start = Clock::now();
-        const bool copied = page->PageObjectsToClipboard({fixture.graph});
+        const bool copied = CopyGraph(fixture, page, peakGain);
         copies.push_back(Seconds(start));
         state.SetIterationTime(copies.back());
-        peakGain = std::max(peakGain, StatusMB("VmHWM") - before);
         if (!copied)
             state.SkipWithError("not copied");
         start = Clock::now();
@@ -210,6 +244,7 @@ void BM_CopyGraphWithData(benchmark::State& state)
     state.counters["copy_peak_MB"] = peakGain;
     state.counters["peak_ratio"] = clipboardMB > 0 ? peakGain / clipboardMB : 0;
     state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
+    state.counters["undrawn_peak_ratio"] = clipboardMB > 0 ? undrawnPeakGain / clipboardMB : 0;
 }
 
 void BM_PasteGraphWithData(benchmark::State& state)

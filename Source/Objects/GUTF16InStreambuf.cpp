@@ -1,5 +1,7 @@
 #include "GUTF16InStreambuf.h"
 
+#include <algorithm>
+
 GUTF16InStreambuf::GUTF16InStreambuf(const char* bytes, std::size_t size) : mUnits(bytes), mEnd(size / 2)
 {
     setg(mGetBuffer, mGetBuffer, mGetBuffer);
@@ -59,15 +61,39 @@ void GUTF16InStreambuf::NarrowFrom(std::size_t first)
 {
     mBytesStart = first;
     mBytesHeld = 0;
-    for (std::size_t index = first; index < mEnd && mBytesHeld < kByteCapacity; ++index)
+    const std::size_t count = first < mEnd ? std::min(mEnd - first, kByteCapacity) : 0;
+    const auto* units = reinterpret_cast<const unsigned char*>(mUnits) + 2 * first;
+    // A pasted data set is megabytes of these units: each block is first
+    // searched for the zero unit that ends the text and then narrowed, in
+    // loops without an exit that the compiler turns into vector code.
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t at = 0; at < count; at += kBlock)
     {
-        const unsigned unit = Unit(index);
-        if (unit == 0)
+        const std::size_t n = std::min(kBlock, count - at);
+        const unsigned char* block = units + 2 * at;
+        unsigned least = 0xFFFF;
+        for (std::size_t k = 0; k < n; ++k)
+            least = std::min(least, static_cast<unsigned>(block[2 * k] | block[2 * k + 1] << 8));
+        std::size_t taken = n;
+        if (least == 0)
         {
-            mEnd = index;
-            break;
+            taken = 0;
+            while ((block[2 * taken] | block[2 * taken + 1]) != 0)
+                ++taken;
         }
-        mBytes[mBytesHeld++] = static_cast<char>(unit < 0x80 ? unit : 0x80);
+        // Anything but ASCII becomes a byte that no number or line end is.
+        char* out = mBytes + mBytesHeld;
+        for (std::size_t k = 0; k < taken; ++k)
+        {
+            const unsigned unit = block[2 * k] | static_cast<unsigned>(block[2 * k + 1]) << 8;
+            out[k] = static_cast<char>(unit < 0x80 ? unit : 0x80);
+        }
+        mBytesHeld += taken;
+        if (taken < n)
+        {
+            mEnd = first + at + taken;
+            return;
+        }
     }
 }
 

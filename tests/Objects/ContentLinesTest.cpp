@@ -620,3 +620,57 @@ TEST(ContentLines, ARunOfLineBreaksBeforeTheEndOfTheFileIsPassedOverOnce)
             << "200,000 line breaks read in " << runOfBreaks << " s, 100,000 short lines in " << linesAlike << " s";
     }
 }
+
+// The clipboard's units taken as bytes, as the cells of a pasted data set
+// are read: ASCII as it is, any other unit as 0x80, the text ended by the
+// first zero unit wherever it falls against the blocks the units are
+// narrowed in, and nothing lost or repeated between the fills of the bytes.
+TEST(ContentLines, ClipboardUnitsTakenAsBytesEndAtTheFirstZeroUnit)
+{
+    struct Case
+    {
+        std::size_t units;
+        std::size_t zeroAt; // npos: no zero unit
+    } cases[] = {{0, std::string::npos}, {1, 0},     {1, std::string::npos}, {63, std::string::npos},
+                 {64, 63},               {65, 64},   {200, 130},             {200, 128},
+                 {16384 + 70, 16384 + 5}, {16384, 16383}, {40000, std::string::npos}};
+    for (const Case& c : cases)
+    {
+        std::string bytes;
+        std::string expected;
+        for (std::size_t i = 0; i < c.units; ++i)
+        {
+            // Digits and line ends, with a character beyond ASCII now and then.
+            unsigned unit = i % 7 == 6 ? '\n' : '0' + i % 10;
+            if (i % 37 == 5)
+                unit = 0x00E9;
+            if (i % 41 == 7)
+                unit = 0x0180; // low byte ASCII, high byte not zero
+            if (i == c.zeroAt)
+                unit = 0;
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+            if (c.zeroAt == std::string::npos || i < c.zeroAt)
+                expected += static_cast<char>(unit < 0x80 ? unit : 0x80);
+        }
+        // Units past the zero are no text.
+        bytes += std::string("7\0" "8\0", 4);
+        if (c.zeroAt == std::string::npos)
+            expected += "78";
+        GUTF16InStreambuf buffer(bytes.data(), bytes.size());
+        std::string read;
+        for (int fills = 0; fills < 100; ++fills)
+        {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            ASSERT_TRUE(buffer.GetBytes(begin, end));
+            if (begin == end)
+                break;
+            // Taken in two parts, as a reader stops within the bytes held.
+            const std::size_t half = static_cast<std::size_t>(end - begin) / 2 + 1;
+            read.append(begin, half);
+            buffer.TakeBytes(half);
+        }
+        EXPECT_EQ(expected, read) << c.units << " units, zero at " << c.zeroAt;
+    }
+}
