@@ -13,8 +13,11 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMessenger.h"
 #include "GPreferences.h"
 #include "Registry.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 #include <cstdint>
@@ -59,6 +62,19 @@ inline CWinMainFrame* StartMainFrame(CWinTarn* app)
 }
 
 // Numbers shown and parsed with "." whatever the machine's locale.
+// The heartbeats that follow a command: posted messages (a calculated
+// column computes on the next one, an opened page lays itself out) and the
+// window system's events, as the window's loop delivers them.
+inline void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        GMessenger::DeliverAllPendingMessages();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+    }
+}
+
 inline void UseClassicNumbers(GApplicationBrain* brain)
 {
     brain->GetPreferences()->mNumberLocale = std::locale::classic();

@@ -18,10 +18,8 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileRef.h"
-#include "GMessenger.h"
 #include "GTopLevelObjectFactory.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -76,33 +74,21 @@ GApplicationBrain* StartProgram(const char* name)
     return brain;
 }
 
-// The heartbeats that follow a command: posted messages (a calculated
-// column computes on the next one) and the window system's events.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        GMessenger::DeliverAllPendingMessages();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, 0);
-    }
-}
-
 // The child: fresh, loaded and closed resident memory on one line.
 int CloseResident(const char* path)
 {
     GApplicationBrain* brain = StartProgram("bench_document_close");
     GDocument* document = brain->GetDocument();
-    Settle();
+    BenchFixture::Settle();
     const double fresh = ResidentMB();
     const GFileRef file(std::filesystem::path(path).wstring(), 0);
     const bool opened = document->OpenFile(&file, false, L"", false);
-    Settle();
+    BenchFixture::Settle();
     const double loaded = ResidentMB();
     const std::uint32_t cells = brain->GetDataWorld()->GetTotalColumnPoints();
     document->SetModified(false);
     brain->OnFileNew();
-    Settle();
+    BenchFixture::Settle();
     const double closed = ResidentMB();
     std::printf("%d %u %f %f %f\n", opened ? 1 : 0, cells, fresh, loaded, closed);
     std::fflush(stdout);

@@ -214,12 +214,7 @@ void BM_CopyGraphWithData(benchmark::State& state)
         // A new graph shown on the page, whole, in a window of 1600 x 1000
         // pixels, its messages delivered first as the window's loop does.
         page->SetXBounds(GRealRect(0, 0, 16, 10));
-        for (int i = 0; i < 3; ++i)
-        {
-            GMessenger::DeliverAllPendingMessages();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
+        BenchFixture::Settle();
         QImage image(1600, 1000, QImage::Format_RGB32);
         QPainter painter(&image);
         page->OSGetWindow()->OnDraw(&painter, QRect(0, 0, image.width(), image.height()));

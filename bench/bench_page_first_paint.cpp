@@ -13,13 +13,11 @@
 #include "CWinXPage.h"
 #include "GDocument.h"
 #include "GFileRef.h"
-#include "GMessenger.h"
 #include "GPage.h"
 #include "GTopLevelObjectFactory.h"
 #include "GUIGraphCartesian.h"
 #include "GUITable.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -52,17 +50,6 @@ std::filesystem::path Folder()
 std::filesystem::path DocumentPath()
 {
     return Folder() / "Big page.tvrk";
-}
-
-// The messages the open posted, and the window system's events.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        GMessenger::DeliverAllPendingMessages();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, 0);
-    }
 }
 
 struct Fixture
@@ -172,7 +159,7 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
         state.ResumeTiming();
 
         const Clock::time_point start = Clock::now();
-        Settle();
+        BenchFixture::Settle();
         const Clock::time_point paintStart = Clock::now();
         PaintPage(page, image);
         paints.push_back(Seconds(paintStart));

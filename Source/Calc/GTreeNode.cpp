@@ -11,6 +11,19 @@
 
 #include <unordered_set>
 
+// Under AddressSanitizer every node comes from the general allocator, so
+// that a node used after it is freed, or a tree never freed, is still found.
+#if defined(__SANITIZE_ADDRESS__)
+#define DUNMAR_NODES_FROM_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DUNMAR_NODES_FROM_POOL 0
+#endif
+#endif
+#ifndef DUNMAR_NODES_FROM_POOL
+#define DUNMAR_NODES_FROM_POOL 1
+#endif
+
 namespace
 {
 // Children the parser gives each node type, by code 0 to 95.
@@ -34,23 +47,7 @@ std::deque<GTreeNode*>& CreatedNodes()
     static std::deque<GTreeNode*> nodes;
     return nodes;
 }
-} // namespace
 
-// Under AddressSanitizer every node comes from the general allocator, so
-// that a node used after it is freed, or a tree never freed, is still found.
-#if defined(__SANITIZE_ADDRESS__)
-#define DUNMAR_NODES_FROM_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DUNMAR_NODES_FROM_POOL 0
-#endif
-#endif
-#ifndef DUNMAR_NODES_FROM_POOL
-#define DUNMAR_NODES_FROM_POOL 1
-#endif
-
-namespace
-{
 // Never destroyed: a tree held by a static may be freed after any pool would be.
 GTreeNodePool& NodePool()
 {

@@ -6,18 +6,25 @@
 GTreeNodeName& GTreeNodeName::operator=(const GTreeNodeName& other)
 {
     if (this != &other)
-        *this = std::string(other.View());
+    {
+        GTreeNodeName taken(other);
+        Adopt(taken);
+    }
     return *this;
 }
 
 GTreeNodeName& GTreeNodeName::operator=(const std::string& text)
 {
-    // Made aside first: a failed allocation leaves the name as it was.
     GTreeNodeName taken(text);
+    Adopt(taken);
+    return *this;
+}
+
+void GTreeNodeName::Adopt(GTreeNodeName& taken)
+{
     Clear();
     std::memcpy(mBytes, taken.mBytes, sizeof(mBytes));
     taken.mBytes[kFlagByte] = 0;
-    return *this;
 }
 
 const char* GTreeNodeName::HeapData() const

@@ -43,6 +43,9 @@ private:
     // Takes the text, the object holding nothing of its own.
     void Set(std::string_view text);
     void Clear();
+    // Takes over the text of a name made aside (which then holds nothing):
+    // an assignment whose allocation fails leaves the name as it was.
+    void Adopt(GTreeNodeName& taken);
 
     // Inline: the text and, last, its length. On the heap: the block's
     // address, then its length as 32 bits, then kOnHeap last.

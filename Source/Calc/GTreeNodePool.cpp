@@ -1,7 +1,6 @@
 #include "GTreeNodePool.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 
 GTreeNodePool::GTreeNodePool(std::size_t slotBytes)

@@ -71,23 +71,21 @@ void GUTF16InStreambuf::NarrowFrom(std::size_t first)
     {
         const std::size_t n = std::min(kBlock, count - at);
         const unsigned char* block = units + 2 * at;
+        const auto unit = [block](std::size_t k) { return block[2 * k] | static_cast<unsigned>(block[2 * k + 1]) << 8; };
         unsigned least = 0xFFFF;
         for (std::size_t k = 0; k < n; ++k)
-            least = std::min(least, static_cast<unsigned>(block[2 * k] | block[2 * k + 1] << 8));
+            least = std::min(least, unit(k));
         std::size_t taken = n;
         if (least == 0)
         {
             taken = 0;
-            while ((block[2 * taken] | block[2 * taken + 1]) != 0)
+            while (unit(taken) != 0)
                 ++taken;
         }
         // Anything but ASCII becomes a byte that no number or line end is.
         char* out = mBytes + mBytesHeld;
         for (std::size_t k = 0; k < taken; ++k)
-        {
-            const unsigned unit = block[2 * k] | static_cast<unsigned>(block[2 * k + 1]) << 8;
-            out[k] = static_cast<char>(unit < 0x80 ? unit : 0x80);
-        }
+            out[k] = static_cast<char>(unit(k) < 0x80 ? unit(k) : 0x80);
         mBytesHeld += taken;
         if (taken < n)
         {
