@@ -2,6 +2,7 @@
 
 #include "GCheckedNumbers.h"
 #include "GTextUtils.h"
+#include "GUtils.h"
 
 #include <istream>
 #include <locale>
@@ -56,9 +57,12 @@ int ReadInteger(std::wistream& stream)
     return GTextUtils::ConvertStringToInteger(NextLine(stream));
 }
 
+// Within the program's range even when other characters follow the number
+// on its line (read so, the leading number comes unclamped): a record read
+// from a device's memory writes and reads back as itself.
 double ReadDouble(std::wistream& stream)
 {
-    return GTextUtils::ConvertStringToNumber(NextLine(stream));
+    return GUtils::LimitMagnitude(GTextUtils::ConvertStringToNumber(NextLine(stream)));
 }
 
 // Unsigned on the device; written as its decimal, which must read back as

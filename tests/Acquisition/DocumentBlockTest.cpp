@@ -11,6 +11,7 @@
 #include "GFileNumberFacet.h"
 #include "GGoogleMaps.h"
 #include "GPreferences.h"
+#include "GTextUtils.h"
 #include "ScopedCommaUser.h"
 #include "TraceCapture.h"
 #include "ZIVARemoteColumnInfo.h"
@@ -361,6 +362,37 @@ TEST(RemoteColumnInfo, TheDisplayIntervalReadsBackAsItselfForEveryValueItCanHold
         ZIVARemoteColumnInfo::ReadFromStream(again, second);
         EXPECT_TRUE(second == read) << c.line;
         EXPECT_EQ(WrittenRecord(read), WrittenRecord(second)) << c.line;
+    }
+}
+
+// A number field with other characters after it (a device's damaged memory)
+// reads as its leading number within the program's range (1e99 at most), as
+// the same number alone on its line does: written and read again, the record
+// stays as it was read.
+TEST(RemoteColumnInfo, ANumberWithCharactersAfterItReadsWithinTheProgramsRange)
+{
+    const struct
+    {
+        const wchar_t* line;
+        double intercept;
+    } cases[] = {{L"5e124\v", 1e99}, {L"-5e124 x", -1e99}, {L"1e-120;", 1.1e-99}, {L"2.5 V", 2.5},
+                 {L"5e124", 1e99}};
+    for (const auto& c : cases)
+    {
+        std::vector<std::wstring> lines = Lines(WrittenRecord(ZIVARemoteColumnInfo()));
+        lines[5] = c.line;
+        std::wstring text;
+        for (const std::wstring& line : lines)
+            text += line + L"\n";
+        std::wistringstream stream(text);
+        ZIVARemoteColumnInfo read;
+        ZIVARemoteColumnInfo::ReadFromStream(stream, read);
+        EXPECT_EQ(c.intercept, read.intercept) << GTextUtils::ConvertWideToNarrow(c.line);
+
+        std::wistringstream again(WrittenRecord(read));
+        ZIVARemoteColumnInfo second;
+        ZIVARemoteColumnInfo::ReadFromStream(again, second);
+        EXPECT_EQ(WrittenRecord(read), WrittenRecord(second)) << GTextUtils::ConvertWideToNarrow(c.line);
     }
 }
 
