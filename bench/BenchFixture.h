@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <locale>
 #include <string>
 #include <vector>
@@ -46,6 +47,25 @@ inline CWinTarn* StartApplication(const char* programName, const std::filesystem
     ::setenv("XDG_DATA_DIRS", "none", 1);
     GFileIO::InitTagTypes();
     return app;
+}
+
+// Without a display the window system is Qt's offscreen one, whose screen
+// is 800 by 600 unless told: a screen of the given size, at 96 pixels per
+// inch, for benchmarks that paint what a user's window shows. Before the
+// application is made; a display given (QT_QPA_PLATFORM naming another
+// system) is left as it is.
+inline void UseScreenOfSize(const std::filesystem::path& folder, int width, int height)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform) != "offscreen")
+        return;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path config = folder / "screen.json";
+    std::ofstream out(config);
+    out << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": )" << width << R"(, "height": )" << height
+        << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    out.close();
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
 }
 
 // The main frame with its one view, as the document's commands and the

@@ -1,13 +1,15 @@
 // What the user waits for after opening a large document: a page with a graph
 // of four traces of 1,000,000 rows each against time and a table of the data
-// set is opened (untimed), the messages the open posted are delivered and the
-// page is painted by its page window into a 1920 by 1080 image, the first
-// paint of the opened page (`median_ms`, messages and paint together;
-// `paint_ms` the paint alone). It must stay within `goal_ms`.
+// set is opened (untimed) in a main window shown at 1920 by 1080, the
+// messages the open posted are delivered and the page is painted by its page
+// window at the window's size, the first paint of the opened page
+// (`median_ms`, messages and paint together; `paint_ms` the paint alone). It
+// must stay within `goal_ms`.
 //
 // Beside it, in the same run and in turns with it, the limit: the same page
-// repainted once one 1,000,000-point trace has dropped its cached drawing,
-// the cost of converting and drawing that trace alone (`limit_ms`).
+// redrawn once one 1,000,000-point trace has dropped its cached points, the
+// graph drawing its four traces again with one of them fetched and converted
+// anew (`limit_ms`).
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinXPage.h"
@@ -20,6 +22,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +34,7 @@ namespace
 {
 constexpr std::uint32_t kRows = 1000000;
 constexpr int kTraces = 4;
+// The main window; the page window is what its frame leaves.
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr double kGoalMilliseconds = 100;
@@ -52,21 +56,39 @@ std::filesystem::path DocumentPath()
     return Folder() / "Big page.tvrk";
 }
 
+// Painted as the page window paints itself, at its size.
+void PaintPage(GPage* page, QImage& image)
+{
+    const QWidget* window = page->OSGetWindow()->GetWindow();
+    if (image.size() != window->size())
+        image = QImage(window->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    page->OSGetWindow()->OnDraw(&painter, QRect(QPoint(0, 0), window->size()));
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 struct Fixture
 {
     Fixture()
     {
         std::filesystem::remove_all(Folder());
+        BenchFixture::UseScreenOfSize(Folder(), kWidth, kHeight);
         app = BenchFixture::StartApplication("bench_page_first_paint", Folder() / "hives");
-        BenchFixture::StartMainFrame(app);
+        CWinMainFrame* frame = BenchFixture::StartMainFrame(app);
+        // Shown as the program starts, before the brain measures the view:
+        // maximised on the screen, the pages take the window's shape.
+        frame->showMaximized();
+        BenchFixture::Settle();
         brain = new GApplicationBrain(GTopLevelObjectFactory());
+        BenchFixture::Settle();
         BenchFixture::UseClassicNumbers(brain);
         WriteDocument();
     }
 
     // Time and four signals, a graph of the signals against time on the
-    // upper part of a 19.2 by 10.8 inch page and a table of all five below
-    // it, saved as the program saves it.
+    // left two thirds of the window's page and a table of all five on the
+    // right, saved as the program saves it.
     void WriteDocument()
     {
         GDataWorld* world = brain->GetDataWorld();
@@ -87,19 +109,28 @@ struct Fixture
         }
         GPage* page = brain->GetDocument()->GetCurrentPage();
         page->DeleteAllChildren();
-        page->SetXBounds(GRealRect(0, 0, kWidth / 100.0, kHeight / 100.0));
+        const GRealRect shape = page->GetXBounds();
+        const double w = shape.Width();
+        const double h = shape.Height();
         auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
         page->InsertObject(graph, 0, false);
-        graph->SetXBounds(GRealRect(0.2, 0.2, 13.0, 10.6));
+        graph->SetXBounds(GRealRect(0.01 * w, 0.02 * h, 0.68 * w, 0.98 * h));
         graph->SetBaseColumnID(time->GetID(), false);
         for (GColumn* y : signals)
             graph->AddTrace(y->GetID(), time->GetID());
         auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
         page->InsertObject(table, 0, false);
-        table->SetXBounds(GRealRect(13.2, 0.2, 19.0, 10.6));
+        table->SetXBounds(GRealRect(0.69 * w, 0.02 * h, 0.99 * w, 0.98 * h));
         table->InsertColumn(time->GetID(), 0, true);
         for (GColumn* y : signals)
             table->InsertColumn(y->GetID(), 0, true);
+        // Scaled to the run, as a graph is at the end of a collection: its
+        // axes are laid out by a first paint.
+        graph->DoAutoscale(5, nullptr);
+        BenchFixture::Settle();
+        QImage image;
+        PaintPage(page, image);
+        graph->DoAutoscale(5, nullptr);
         const GFileRef file(DocumentPath().wstring(), 0);
         brain->GetDocument()->DoSaveCurrentFile(0, false, &file, L"", true, true);
     }
@@ -126,14 +157,6 @@ Fixture& GetFixture()
     return *fixture;
 }
 
-void PaintPage(GPage* page, QImage& image)
-{
-    QPainter painter(&image);
-    page->OSGetWindow()->OnDraw(&painter, QRect(0, 0, kWidth, kHeight));
-    painter.end();
-    benchmark::DoNotOptimize(image.constBits());
-}
-
 // The first graph of the page, and one of its traces' columns.
 GUIGraph2D* GraphOf(GPage* page)
 {
@@ -146,7 +169,7 @@ GUIGraph2D* GraphOf(GPage* page)
 void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
 {
     Fixture& fixture = GetFixture();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image;
     std::vector<double> firsts, paints, limits;
     for (auto _ : state)
     {
@@ -154,8 +177,11 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
         if (!fixture.Open())
             state.SkipWithError("not opened");
         GPage* page = fixture.Page();
-        if (!page->OSGetWindow())
+        if (!page->OSGetWindow() || !page->OSGetWindow()->GetWindow())
             state.SkipWithError("no page window");
+        { const GRealRect b = page->GetXBounds(); QWidget* w = page->OSGetWindow()->GetWindow();
+          fprintf(stderr, "PAGE %g %g %g %g window %d x %d visible %d\n", b.left, b.top, b.right, b.bottom, w ? w->width() : -1, w ? w->height() : -1, w ? w->isVisible() : -1);
+          for (int i = 0; i < page->GetChildCount(); ++i) { auto* o_ = dynamic_cast<GUIObject*>(page->GetChildPtrFromIndex(i)); if (!o_) continue; const GRealRect o = o_->GetXBounds(); fprintf(stderr, "  OBJ %g %g %g %g\n", o.left, o.top, o.right, o.bottom); } }
         state.ResumeTiming();
 
         const Clock::time_point start = Clock::now();
@@ -166,15 +192,18 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
         firsts.push_back(Seconds(start));
         state.SetIterationTime(firsts.back());
 
-        // The limit: one trace's cached drawing dropped (the first signal),
-        // the page repainted.
+        // The limit: one trace's cached points dropped (the first signal),
+        // the graph redrawn.
         GUIGraph2D* graph = GraphOf(page);
         const std::vector<int> columns = fixture.brain->GetDataWorld()->GetColumnIDs();
         if (!graph || columns.size() < 2)
             state.SkipWithError("no graph");
         const Clock::time_point limitStart = Clock::now();
         if (graph && columns.size() >= 2)
+        {
             graph->InvalidateColumnCache(columns[1]);
+            graph->InvalidateAndRedraw();
+        }
         PaintPage(page, image);
         limits.push_back(Seconds(limitStart));
     }
@@ -182,7 +211,9 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
     state.counters["paint_ms"] = BenchBesideLimit::Median(paints) * 1000;
     state.counters["limit_ms"] = BenchBesideLimit::Median(limits) * 1000;
     state.counters["goal_ms"] = kGoalMilliseconds;
-    state.SetLabel("goal: 100 ms; limit: one trace's cached drawing dropped, the page repainted");
+    const QSize size = image.size();
+    state.counters["window_px"] = static_cast<double>(size.width()) * size.height();
+    state.SetLabel("goal: 100 ms; limit: the graph redrawn with one trace's points fetched anew");
 }
 BENCHMARK(BM_BigPageFirstPaintAfterOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 } // namespace

@@ -761,6 +761,14 @@ protected:
     // are held back.
     void UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden);
     void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
+    // Traces of at least this many rows whose caches are rebuilt are
+    // fetched side by side before the traces are drawn.
+    static constexpr std::size_t kRowsFetchedAside = 65536;
+    // Rebuilds those caches, and their thinned lines when the traces are
+    // drawn as thinned lines, one thread a trace.
+    template <typename HiddenOf>
+    void PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
+                            bool thinnedLines, const HiddenOf& hiddenOf);
     // The points joined in order, thinned to what each device column shows.
     // With a cache, its local points are joined and the thinning it kept is
     // reused up to the points changed since.

@@ -25,7 +25,10 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <exception>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -517,27 +520,35 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
     // overflowing range) are left out as blank cells are: the lists close up
     // over them.
     // Whether the points still go left to right, counted as they come.
-    bool rising = cache.ascending == cache.localPoints.size();
+    // The lists are written through plain pointers: pushed one by one, each
+    // point would store the lists' ends back and cost three times as much.
+    std::size_t ascending = cache.ascending;
+    bool rising = ascending == s;
     std::size_t kept = s;
+    cache.localPoints.resize(s + n);
+    GRealPoint* const data = cache.dataPoints.data();
+    int* const rows = cache.rows.data();
+    GRealPoint* const local = cache.localPoints.data();
+    double previous = s > 0 ? local[s - 1].x : 0.0;
     // DataToLocal, its axes' part worked out once for the whole trace.
     const GAxis::SLocalMap toX = mXAxis.GetLocalMap();
     const GAxis::SLocalMap toY = (onRight ? mRightYAxis : mYAxis).GetLocalMap();
     for (std::size_t i = s; i < s + n; ++i)
     {
-        const GRealPoint& data = cache.dataPoints[i];
-        const GRealPoint local(toX(data.x), toY(data.y));
-        if (!IsFinitePoint(local))
+        const GRealPoint point = data[i];
+        const GRealPoint mapped(toX(point.x), toY(point.y));
+        if (!IsFinitePoint(mapped))
             continue;
-        rising = rising && (cache.localPoints.empty() || local.x >= cache.localPoints.back().x);
-        cache.ascending += rising ? 1 : 0;
-        if (kept != i)
-        {
-            cache.dataPoints[kept] = data;
-            cache.rows[kept] = cache.rows[i];
-        }
-        cache.localPoints.push_back(local);
+        rising = rising && (kept == 0 || mapped.x >= previous);
+        ascending += rising ? 1 : 0;
+        data[kept] = point;
+        rows[kept] = rows[i];
+        local[kept] = mapped;
+        previous = mapped.x;
         ++kept;
     }
+    cache.ascending = ascending;
+    cache.localPoints.resize(kept);
     cache.dataPoints.resize(kept);
     cache.rows.resize(kept);
     cache.lastIndex = static_cast<std::int32_t>(cache.localPoints.size()) - 1;
@@ -559,6 +570,89 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                                     GTextUtils::GetNumberByKey(L"ZUZI_PP_SIZE_SIZE0", 0.1));
 }
 
+template <typename HiddenOf>
+void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
+                                    bool thinnedLines, const HiddenOf& hiddenOf)
+{
+    struct SWork
+    {
+        GXTraceCache* cache;
+        bool onRight;
+        int hidden;
+    };
+    std::vector<SWork> work;
+    GDataWorld* world = World();
+    for (const STracePair& pair : visible)
+    {
+        GColumn* base = ColumnOf(pair.baseColumnID);
+        GColumn* column = ColumnOf(pair.traceID);
+        GDataSet* dataSet = world && column ? world->GetParentDataSet(column->GetID()) : nullptr;
+        GXTraceCache* cache = mTraceCaches.FindCache(pair);
+        if (!base || !column || !column->IsVisible() || !dataSet || !cache ||
+            cache->state != GXTraceCache::kRebuild ||
+            std::min(base->GetNumCells(), column->GetNumCells()) < kRowsFetchedAside ||
+            std::any_of(work.begin(), work.end(), [cache](const SWork& item) { return item.cache == cache; }))
+            continue;
+        work.push_back({cache, IsTraceOnRight(pair.traceID), hiddenOf(column, dataSet)});
+    }
+    if (work.size() < 2)
+        return;
+    // Each trace's points are fetched, converted and thinned on a thread of
+    // its own: a first paint of several long traces waits for the longest
+    // of them, not for their sum (most of it is the system backing the
+    // lists' new pages, which goes on side by side). The threads read the
+    // columns and the axes and write only their own trace's cache; this
+    // thread waits for them, so nothing changes what they read.
+    auto prepare = [this, context, thinnedLines](const SWork& item)
+    {
+        UpdateTraceCache(*item.cache, item.onRight, item.hidden);
+        if (thinnedLines && item.cache->localPoints.size() < GXTraceCache::kRunStart)
+            UpdateThinnedLine(context, *item.cache);
+    };
+    std::vector<std::exception_ptr> failures(work.size());
+    std::vector<std::thread> threads;
+    const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+    for (std::size_t i = 1; i < work.size(); ++i)
+    {
+        if (threads.size() + 1 >= most)
+            break;
+        try
+        {
+            threads.emplace_back(
+                [&, i]
+                {
+                    try
+                    {
+                        prepare(work[i]);
+                    }
+                    catch (...)
+                    {
+                        failures[i] = std::current_exception();
+                    }
+                });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: the draw loop brings these caches up to
+            // date itself.
+            break;
+        }
+    }
+    try
+    {
+        prepare(work[0]);
+    }
+    catch (...)
+    {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible,
                              const GRealRect& plot)
 {
@@ -576,6 +670,15 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
     GDataWorld* world = World();
     const double baseWidth = GetBaseLineWidth();
     const int slotCount = GetProtectorSlotCount();
+    // The trailing points of a live calculated column are not final yet.
+    auto hiddenOf = [collecting](GColumn* column, GDataSet* dataSet)
+    {
+        if (!(collecting && column->IsCalculatedColumn() && dataSet->GetLatest()))
+            return 0;
+        const int window = column->GetLiveValueWindow();
+        return window <= 0 ? INT_MAX : window - 1;
+    };
+    PrepareTraceCaches(context, visible, mConnectLines && !rainbowLines, hiddenOf);
 
     for (std::size_t traceIndex = 0; traceIndex < visible.size(); ++traceIndex)
     {
@@ -604,13 +707,7 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
             continue;
         GXStPen pen(context, column->GetColor(), lineWidth, 1, column->GetColor(), 0);
 
-        // The trailing points of a live calculated column are not final yet.
-        int hidden = 0;
-        if (collecting && column->IsCalculatedColumn() && dataSet->GetLatest())
-        {
-            const int window = column->GetLiveValueWindow();
-            hidden = window <= 0 ? INT_MAX : window - 1;
-        }
+        const int hidden = hiddenOf(column, dataSet);
         GXTraceCache* cache = mTraceCaches.FindCache(pair);
         if (!GUtils::Assert(cache != nullptr, __FILE__, "GUIGraph2D::XDrawPlotData", __LINE__))
             continue;

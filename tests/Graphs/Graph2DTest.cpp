@@ -92,6 +92,8 @@ class OpenGraph : public GUIGraphCartesian
 {
 public:
     using GUIGraphCartesian::GUIGraphCartesian;
+    using GUIGraph2D::kRowsFetchedAside;
+    using GUIGraph2D::UpdateThinnedLine;
     using GUIGraph2D::UpdateTraceCache;
     using GUIGraph2D::XDrawThinnedLine;
 };
@@ -599,6 +601,93 @@ TEST_F(Graph2D, ATraceCacheHoldsEachPointWhereDataToLocalPutsIt)
     const GRealRect plot = graph->GetDataAreaRect();
     EXPECT_NEAR(plot.bottom - 22.0 / 2.0 * plot.Height(), cache->localPoints[7].y, 1e-9);
     EXPECT_NEAR(plot.left + (30 - 3.5) / 32 * plot.Width(), cache->localPoints[7].x, 1e-9);
+}
+
+// Long traces rebuilt together are fetched side by side, each on a thread
+// of its own: every cache then holds what fetching its trace alone gives,
+// point by point, with the rows, the left-out cells and the thinned line,
+// whichever axis the trace is on; a short trace among them is fetched as
+// it is drawn.
+TEST_F(Graph2D, LongTracesFetchedSideBySideHoldWhatEachFetchedAloneHolds)
+{
+    const std::size_t rows = OpenGraph::kRowsFetchedAside + 777;
+    std::vector<double> xs, plain, gaps, right, beyond, shortOne;
+    for (std::size_t i = 0; i < rows; ++i)
+    {
+        xs.push_back(i * 0.01);
+        plain.push_back(std::sin(i * 0.001));
+        gaps.push_back(i % 1000 == 3 ? std::nan("") : 2.0 + std::cos(i * 0.002));
+        right.push_back(-5.0 + i * 1e-4);
+        beyond.push_back(i % 5000 == 0 ? 1e98 : 0.5);
+    }
+    for (int i = 0; i < 100; ++i)
+        shortOne.push_back(i * 0.02);
+    GColumn* x = Column(L"X", xs);
+    GColumn* a = Column(L"Plain", plain);
+    GColumn* b = Column(L"Gaps", gaps);
+    GColumn* c = Column(L"Beyond", beyond);
+    GColumn* d = Column(L"Short", shortOne);
+    GColumn* r = Column(L"Right", right);
+    OpenGraph* graph = AddOpenGraph();
+    for (GColumn* y : {a, b, c, d})
+        graph->AddTrace(y->GetID(), x->GetID());
+    graph->AddTraceOnRightYAxis(r->GetID());
+    graph->SetXScaleMode(2);
+    graph->SetYScaleMode(2);
+    graph->SetXMin(0);
+    graph->SetXMax(rows * 0.01);
+    graph->SetYMin(-2, true, false);
+    graph->SetYMax(4, true, false);
+    graph->SetRightYMin(-5);
+    graph->SetRightYMax(3);
+    RecordingDC device;
+    Record(graph, device);
+
+    std::vector<STracePair> pairs;
+    graph->GetTracePairs(pairs);
+    ASSERT_EQ(5u, pairs.size());
+    GXDrawingContext context = GraphContext(&device);
+    for (const STracePair& pair : pairs)
+    {
+        const bool onRight = graph->IsTraceOnRight(pair.traceID);
+        EXPECT_EQ(pair.traceID == r->GetID(), onRight);
+        const GXTraceCache* cache = graph->GetTraceCaches().FindCache(pair);
+        ASSERT_NE(nullptr, cache);
+        GXTraceCache alone(pair.baseColumnID, pair.traceID);
+        graph->UpdateTraceCache(alone, onRight, 0);
+        OpenGraph::UpdateThinnedLine(&context, alone);
+        const std::size_t expected = pair.traceID == d->GetID() ? 100
+                                     : pair.traceID == b->GetID()
+                                         ? static_cast<std::size_t>(std::count_if(
+                                               gaps.begin(), gaps.end(), [](double v) { return std::isfinite(v); }))
+                                         : rows;
+        ASSERT_EQ(expected, alone.localPoints.size()) << "trace " << pair.traceID;
+        EXPECT_EQ(GXTraceCache::kValid, cache->state);
+        EXPECT_TRUE(alone.rows == cache->rows) << "trace " << pair.traceID;
+        EXPECT_TRUE(alone.dataPoints == cache->dataPoints) << "trace " << pair.traceID;
+        EXPECT_TRUE(alone.localPoints == cache->localPoints) << "trace " << pair.traceID;
+        EXPECT_TRUE(alone.thinned == cache->thinned) << "trace " << pair.traceID;
+        EXPECT_EQ(alone.ascending, cache->ascending);
+        EXPECT_EQ(alone.lastIndex, cache->lastIndex);
+        // Each point comes from the row it names, the left-out rows skipped.
+        const std::vector<double>& ys = pair.traceID == a->GetID()   ? plain
+                                        : pair.traceID == b->GetID() ? gaps
+                                        : pair.traceID == c->GetID() ? beyond
+                                        : pair.traceID == d->GetID() ? shortOne
+                                                                     : right;
+        for (std::size_t i = 0; i < cache->rows.size(); ++i)
+        {
+            const auto row = static_cast<std::size_t>(cache->rows[i]);
+            ASSERT_TRUE(row < ys.size() && xs[row] == cache->dataPoints[i].x && ys[row] == cache->dataPoints[i].y)
+                << "point " << i << " of trace " << pair.traceID;
+        }
+        for (std::size_t i = 0; i < cache->localPoints.size(); i += 97)
+        {
+            const GRealPoint local = graph->DataToLocal(cache->dataPoints[i], onRight);
+            ASSERT_EQ(local.x, cache->localPoints[i].x) << "point " << i;
+            ASSERT_EQ(local.y, cache->localPoints[i].y) << "point " << i;
+        }
+    }
 }
 
 TEST_F(Graph2D, AnAppendFetchesOnlyTheNewRowsAndARangeChangeRebuilds)
