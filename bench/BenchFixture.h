@@ -81,7 +81,6 @@ inline CWinMainFrame* StartMainFrame(CWinTarn* app)
     return frame;
 }
 
-// Numbers shown and parsed with "." whatever the machine's locale.
 // The heartbeats that follow a command: posted messages (a calculated
 // column computes on the next one, an opened page lays itself out) and the
 // window system's events, as the window's loop delivers them.
@@ -95,6 +94,7 @@ inline void Settle()
     }
 }
 
+// Numbers shown and parsed with "." whatever the machine's locale.
 inline void UseClassicNumbers(GApplicationBrain* brain)
 {
     brain->GetPreferences()->mNumberLocale = std::locale::classic();

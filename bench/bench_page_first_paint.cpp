@@ -179,9 +179,6 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
         GPage* page = fixture.Page();
         if (!page->OSGetWindow() || !page->OSGetWindow()->GetWindow())
             state.SkipWithError("no page window");
-        { const GRealRect b = page->GetXBounds(); QWidget* w = page->OSGetWindow()->GetWindow();
-          fprintf(stderr, "PAGE %g %g %g %g window %d x %d visible %d\n", b.left, b.top, b.right, b.bottom, w ? w->width() : -1, w ? w->height() : -1, w ? w->isVisible() : -1);
-          for (int i = 0; i < page->GetChildCount(); ++i) { auto* o_ = dynamic_cast<GUIObject*>(page->GetChildPtrFromIndex(i)); if (!o_) continue; const GRealRect o = o_->GetXBounds(); fprintf(stderr, "  OBJ %g %g %g %g\n", o.left, o.top, o.right, o.bottom); } }
         state.ResumeTiming();
 
         const Clock::time_point start = Clock::now();

@@ -26,6 +26,7 @@
 #include <vector>
 
 class GColumn;
+class GDataSet;
 class GDocument;
 class GFontSpec;
 class GFunctionModel;
@@ -766,9 +767,11 @@ protected:
     static constexpr std::size_t kRowsFetchedAside = 65536;
     // Rebuilds those caches, and their thinned lines when the traces are
     // drawn as thinned lines, one thread a trace.
-    template <typename HiddenOf>
     void PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
-                            bool thinnedLines, const HiddenOf& hiddenOf);
+                            bool collecting, bool thinnedLines);
+    // The trailing points of a live calculated column held back, not final
+    // yet: none outside a collection.
+    static int GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool collecting);
     // The points joined in order, thinned to what each device column shows.
     // With a cache, its local points are joined and the thinning it kept is
     // reused up to the points changed since.

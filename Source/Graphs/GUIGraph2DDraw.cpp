@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <iterator>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -570,9 +570,16 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                                     GTextUtils::GetNumberByKey(L"ZUZI_PP_SIZE_SIZE0", 0.1));
 }
 
-template <typename HiddenOf>
+int GUIGraph2D::GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool collecting)
+{
+    if (!(collecting && column->IsCalculatedColumn() && dataSet->GetLatest()))
+        return 0;
+    const int window = column->GetLiveValueWindow();
+    return window <= 0 ? INT_MAX : window - 1;
+}
+
 void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
-                                    bool thinnedLines, const HiddenOf& hiddenOf)
+                                    bool collecting, bool thinnedLines)
 {
     struct SWork
     {
@@ -593,7 +600,7 @@ void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::
             std::min(base->GetNumCells(), column->GetNumCells()) < kRowsFetchedAside ||
             std::any_of(work.begin(), work.end(), [cache](const SWork& item) { return item.cache == cache; }))
             continue;
-        work.push_back({cache, IsTraceOnRight(pair.traceID), hiddenOf(column, dataSet)});
+        work.push_back({cache, IsTraceOnRight(pair.traceID), GetHiddenTrailingPoints(column, dataSet, collecting)});
     }
     if (work.size() < 2)
         return;
@@ -670,15 +677,7 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
     GDataWorld* world = World();
     const double baseWidth = GetBaseLineWidth();
     const int slotCount = GetProtectorSlotCount();
-    // The trailing points of a live calculated column are not final yet.
-    auto hiddenOf = [collecting](GColumn* column, GDataSet* dataSet)
-    {
-        if (!(collecting && column->IsCalculatedColumn() && dataSet->GetLatest()))
-            return 0;
-        const int window = column->GetLiveValueWindow();
-        return window <= 0 ? INT_MAX : window - 1;
-    };
-    PrepareTraceCaches(context, visible, mConnectLines && !rainbowLines, hiddenOf);
+    PrepareTraceCaches(context, visible, collecting, mConnectLines && !rainbowLines);
 
     for (std::size_t traceIndex = 0; traceIndex < visible.size(); ++traceIndex)
     {
@@ -707,7 +706,7 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
             continue;
         GXStPen pen(context, column->GetColor(), lineWidth, 1, column->GetColor(), 0);
 
-        const int hidden = hiddenOf(column, dataSet);
+        const int hidden = GetHiddenTrailingPoints(column, dataSet, collecting);
         GXTraceCache* cache = mTraceCaches.FindCache(pair);
         if (!GUtils::Assert(cache != nullptr, __FILE__, "GUIGraph2D::XDrawPlotData", __LINE__))
             continue;
