@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -83,7 +84,7 @@ std::vector<Token> Tokens(const std::wstring& pattern)
     return tokens;
 }
 
-bool Fits(const Token& token, wchar_t c)
+__attribute__((no_sanitize("coverage"))) bool Fits(const Token& token, wchar_t c)
 {
     switch (token.kind)
     {
@@ -104,25 +105,34 @@ bool Fits(const Token& token, wchar_t c)
     return false;
 }
 
-bool ReferenceMatch(const std::wstring& pattern, const std::wstring& text)
+// The table costs pattern length times text length every time, where the
+// matcher under test costs that only at worst; left out of the coverage
+// that steers the fuzzer (its branches say nothing of the matcher's), it
+// keeps the longest inputs well inside the time-out.
+__attribute__((no_sanitize("coverage"))) bool ReferenceMatch(const std::wstring& pattern,
+                                                              const std::wstring& text)
 {
     const std::vector<Token> tokens = Tokens(pattern);
     // fits[j]: the tokens so far match the first j characters of the text.
-    std::vector<char> fits(text.size() + 1, 0);
+    const std::size_t n = text.size();
+    const wchar_t* const t = text.data();
+    std::vector<char> fitsTable(n + 1, 0);
+    std::vector<char> nextTable(n + 1, 0);
+    char* fits = fitsTable.data();
+    char* next = nextTable.data();
     fits[0] = 1;
     for (const Token& token : tokens)
     {
-        std::vector<char> next(text.size() + 1, 0);
-        for (std::size_t j = 0; j <= text.size(); ++j)
+        for (std::size_t j = 0; j <= n; ++j)
         {
             if (token.kind == Token::kStar)
                 next[j] = fits[j] || (j > 0 && next[j - 1]);
             else
-                next[j] = j > 0 && fits[j - 1] && Fits(token, text[j - 1]);
+                next[j] = j > 0 && fits[j - 1] && Fits(token, t[j - 1]);
         }
-        fits.swap(next);
+        std::swap(fits, next);
     }
-    return fits[text.size()];
+    return fits[n];
 }
 
 // One byte is one character: the pattern's own characters and a few letters
