@@ -37,6 +37,9 @@ void RunBesideLimit(benchmark::State& state, Path path, Limit limit, double rati
         limitSeconds.push_back(std::chrono::duration<double>(Clock::now() - limitStart).count());
     }
     state.counters["median_ms"] = Median(pathSeconds) * 1000;
+    // The first run of a process meets memory the system has not yet
+    // given it: for a goal in time, what a user meets once.
+    state.counters["first_ms"] = pathSeconds.empty() ? 0 : pathSeconds.front() * 1000;
     state.counters["limit_ms"] = Median(limitSeconds) * 1000;
     state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
     state.counters["ratio_allowed"] = ratioAllowed;

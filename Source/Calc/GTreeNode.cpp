@@ -175,13 +175,59 @@ void GTreeNode::GetDataSetFunctionNodes(GTreeNode* node, std::vector<GTreeNode*>
         GetDataSetFunctionNodes(node->mChildren[i], list);
 }
 
+// Nodes of a tree being deleted go back to the pool a batch at a time: one
+// hold of its lock for many nodes rather than one each.
+class GTreeNode::SFreedNodes
+{
+public:
+    SFreedNodes() = default;
+    SFreedNodes(const SFreedNodes&) = delete;
+    SFreedNodes& operator=(const SFreedNodes&) = delete;
+    ~SFreedNodes() { Flush(); }
+
+    void Add(GTreeNode* node)
+    {
+        if (!DUNMAR_NODES_FROM_POOL)
+        {
+            delete node;
+            return;
+        }
+        node->~GTreeNode();
+        mSlots[mCount++] = node;
+        if (mCount == kBatch)
+            Flush();
+    }
+
+private:
+    static constexpr std::size_t kBatch = 512;
+    void Flush()
+    {
+        NodePool().Release(mSlots, mCount);
+        mCount = 0;
+    }
+    void* mSlots[kBatch];
+    std::size_t mCount = 0;
+};
+
+void GTreeNode::DeleteTreeInto(GTreeNode* node, SFreedNodes& freed)
+{
+    // The last child first: a parsed tree's nodes lie in the order they
+    // were made, each after its children, so this visits them one after
+    // another down through memory, which the processor reads ahead; the
+    // first child first would jump about a tree of hundreds of megabytes
+    // and wait for memory at every node.
+    for (std::size_t i = node->mChildren.size(); i-- > 0;)
+        if (GTreeNode* child = node->mChildren[i])
+            DeleteTreeInto(child, freed);
+    freed.Add(node);
+}
+
 void GTreeNode::DeleteTree(GTreeNode* node)
 {
     if (!node)
         return;
-    for (std::size_t i = 0; i < node->mChildren.size(); ++i)
-        DeleteTree(node->mChildren[i]);
-    delete node;
+    SFreedNodes freed;
+    DeleteTreeInto(node, freed);
 }
 
 GTreeNode* GTreeNode::CopyTree(GTreeNode* parent, const GTreeNode* node)

@@ -372,6 +372,8 @@ private:
 
     static GTreeNode* Registered(GTreeNode* node);
     static GTreeNode* NewOperatorNode(int type, GTreeNode* left, GTreeNode* right);
+    class SFreedNodes;
+    static void DeleteTreeInto(GTreeNode* node, SFreedNodes& freed);
 
 protected:
     // In this order a node takes 64 bytes, one cache line: walking and

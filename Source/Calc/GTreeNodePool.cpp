@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <system_error>
+#include <utility>
 
 GTreeNodePool::GTreeNodePool(std::size_t slotBytes)
     : mSlotBytes((std::max<std::size_t>(slotBytes, sizeof(void*)) + alignof(void*) - 1) / alignof(void*) *
@@ -12,6 +14,14 @@ GTreeNodePool::GTreeNodePool(std::size_t slotBytes)
 
 GTreeNodePool::~GTreeNodePool()
 {
+    {
+        std::lock_guard<std::mutex> lock(mAheadLock);
+        mStopping = true;
+    }
+    mAheadWake.notify_all();
+    if (mAhead.joinable())
+        mAhead.join();
+    DropReadyBlock();
     // Blocks in use are on no list once full; only listed and empty ones
     // can be reached here, which is all of them when nothing is live.
     while (mAvailable)
@@ -55,6 +65,105 @@ void GTreeNodePool::Unlist(Block* block)
     block->listed = false;
 }
 
+GTreeNodePool::Block* GTreeNodePool::MapBlock()
+{
+    auto* block = static_cast<Block*>(GLargeBlock::Allocate(kBlockBytes));
+    // A slot finds its block by its address alone: a block off its
+    // boundary would hand out slots whose release corrupts another.
+    if (reinterpret_cast<std::uintptr_t>(block) % kBlockBytes != 0)
+    {
+        GLargeBlock::Free(block, kBlockBytes);
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+GTreeNodePool::Block* GTreeNodePool::NewBlock()
+{
+    if (mHeldBlocks + 1 < kReadyAheadFrom)
+        return MapBlock();
+    Block* block = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mAheadLock);
+        std::swap(block, mReady);
+    }
+    WantReadyBlock();
+    return block ? block : MapBlock();
+}
+
+void GTreeNodePool::WantReadyBlock()
+{
+    {
+        std::lock_guard<std::mutex> lock(mAheadLock);
+        if (mStopping)
+            return;
+        mWanted = true;
+        if (!mAhead.joinable())
+        {
+            try
+            {
+                mAhead = std::thread([this] { MakeBlocksAhead(); });
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: blocks are mapped as they are needed.
+                mWanted = false;
+                return;
+            }
+        }
+    }
+    mAheadWake.notify_one();
+}
+
+void GTreeNodePool::MakeBlocksAhead()
+{
+    std::unique_lock<std::mutex> lock(mAheadLock);
+    for (;;)
+    {
+        mAheadWake.wait(lock, [this] { return mStopping || (mWanted && !mReady); });
+        if (mStopping)
+            return;
+        mWanted = false;
+        lock.unlock();
+        Block* block = nullptr;
+        try
+        {
+            block = MapBlock();
+            // Backed now, here: the filling thread finds its pages there.
+            GLargeBlock::Prefault(block, kBlockBytes, 0, kBlockBytes);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The filling thread maps its own and meets the shortage there.
+        }
+        {
+            // Kept only while slots are in use: a tree dropped whole while
+            // the block was being made leaves no block behind.
+            SHold hold(mLock);
+            lock.lock();
+            if (block && !mStopping && !mReady && mLiveSlots > 0)
+                std::swap(block, mReady);
+        }
+        if (block)
+        {
+            lock.unlock();
+            GLargeBlock::Free(block, kBlockBytes);
+            lock.lock();
+        }
+    }
+}
+
+void GTreeNodePool::DropReadyBlock()
+{
+    Block* block = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mAheadLock);
+        std::swap(block, mReady);
+    }
+    if (block)
+        GLargeBlock::Free(block, kBlockBytes);
+}
+
 void* GTreeNodePool::Allocate()
 {
     SHold hold(mLock);
@@ -69,14 +178,7 @@ void* GTreeNodePool::Allocate()
         }
         else
         {
-            block = static_cast<Block*>(GLargeBlock::Allocate(kBlockBytes));
-            // A slot finds its block by its address alone: a block off its
-            // boundary would hand out slots whose release corrupts another.
-            if (reinterpret_cast<std::uintptr_t>(block) % kBlockBytes != 0)
-            {
-                GLargeBlock::Free(block, kBlockBytes);
-                throw std::bad_alloc();
-            }
+            block = NewBlock();
             ++mHeldBlocks;
         }
         block->freeSlots = nullptr;
@@ -101,6 +203,19 @@ void GTreeNodePool::Release(void* slot) noexcept
     if (!slot)
         return;
     SHold hold(mLock);
+    ReleaseHeld(slot);
+}
+
+void GTreeNodePool::Release(void* const* slots, std::size_t count) noexcept
+{
+    SHold hold(mLock);
+    for (std::size_t i = 0; i < count; ++i)
+        if (slots[i])
+            ReleaseHeld(slots[i]);
+}
+
+void GTreeNodePool::ReleaseHeld(void* slot) noexcept
+{
     Block* block = BlockOf(slot);
     *static_cast<void**>(slot) = block->freeSlots;
     block->freeSlots = slot;
@@ -121,6 +236,9 @@ void GTreeNodePool::Release(void* slot) noexcept
             GLargeBlock::Free(block, kBlockBytes);
             --mHeldBlocks;
         }
+        // A tree dropped whole needs no block ahead.
+        if (mLiveSlots == 0)
+            DropReadyBlock();
     }
     else if (!block->listed)
         List(block);
@@ -136,4 +254,10 @@ std::size_t GTreeNodePool::GetHeldBlocks() const
 {
     SHold hold(mLock);
     return mHeldBlocks;
+}
+
+std::size_t GTreeNodePool::GetReadyBlocks() const
+{
+    std::lock_guard<std::mutex> lock(mAheadLock);
+    return mReady ? 1 : 0;
 }

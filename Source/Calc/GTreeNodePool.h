@@ -8,13 +8,20 @@
 //
 // Any thread may allocate and release; one spin lock guards the blocks
 // (held for a few instructions: a mutex would cost more than the slot).
+//
+// Once a pool holds several blocks it is filling a long equation, and each
+// new block's memory, cleared by the system at its first touch, would stall
+// the parse for a millisecond or more every 2 MiB: a helper thread then maps
+// and backs the next block while the current one fills.
 #pragma once
 
 #include "GLargeBlock.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 class GTreeNodePool
@@ -26,11 +33,15 @@ public:
     static constexpr std::size_t kBlockBytes = GLargeBlock::kMappedFrom;
     // Empty blocks kept rather than given back.
     static constexpr std::size_t kKeptEmptyBlocks = 1;
+    // Held blocks from which the next block is made ready ahead: an
+    // equation of a few thousand names never starts the helper.
+    static constexpr std::size_t kReadyAheadFrom = 4;
 
     // Every slot has slotBytes bytes (rounded up to a pointer's alignment),
     // at most what a block holds after its header.
     explicit GTreeNodePool(std::size_t slotBytes);
-    // Gives every block back: no slot may be in use any longer.
+    // Stops the helper and gives every block back: no slot may be in use
+    // any longer.
     ~GTreeNodePool();
     GTreeNodePool(const GTreeNodePool&) = delete;
     GTreeNodePool& operator=(const GTreeNodePool&) = delete;
@@ -43,11 +54,16 @@ public:
     void* Allocate();
     // A slot from Allocate of this pool, no longer used.
     void Release(void* slot) noexcept;
+    // Many such slots under one hold of the lock: a whole tree's nodes.
+    void Release(void* const* slots, std::size_t count) noexcept;
 
     // Slots allocated and not released.
     std::size_t GetLiveSlots() const;
     // Blocks held from the system, in use or kept empty.
     std::size_t GetHeldBlocks() const;
+    // Blocks the helper has made ready and nothing has taken yet (at most
+    // one; given back when the pool's last slot is released).
+    std::size_t GetReadyBlocks() const;
 
 private:
     struct Block
@@ -72,6 +88,17 @@ private:
     bool IsFull(const Block* block) const { return !block->freeSlots && block->used == mSlotsPerBlock; }
     void List(Block* block);
     void Unlist(Block* block);
+    // Release with the lock held.
+    void ReleaseHeld(void* slot) noexcept;
+    // A block from the system for Allocate: the one made ready if there is
+    // one, and the helper asked for the next; else mapped here.
+    Block* NewBlock();
+    static Block* MapBlock();
+    // Asks the helper for a block ahead, starting it the first time.
+    void WantReadyBlock();
+    // The block made ready, if any, given back to the system.
+    void DropReadyBlock();
+    void MakeBlocksAhead();
 
     const std::size_t mSlotBytes;
     const std::uint32_t mSlotsPerBlock;
@@ -102,4 +129,13 @@ private:
     std::size_t mEmptyCount = 0;
     std::size_t mHeldBlocks = 0;
     std::size_t mLiveSlots = 0;
+
+    // The helper's side, under mAheadLock (taken inside mLock, never the
+    // other way round). The helper maps and backs a block outside it.
+    mutable std::mutex mAheadLock;
+    std::condition_variable mAheadWake;
+    Block* mReady = nullptr;
+    bool mWanted = false;
+    bool mStopping = false;
+    std::thread mAhead;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -78,28 +79,84 @@ TEST(TreeNodePool, SlotsAreDistinctAlignedAndReusedOnceReleased)
 }
 
 // A long equation parsed and dropped leaves at most the kept blocks behind,
-// whatever order its nodes are freed in.
+// whatever order its nodes are freed in, one at a time or in batches (a
+// null in a batch is no slot).
 TEST(TreeNodePool, EmptyBlocksGoBackBeyondTheFewKept)
 {
     GTreeNodePool pool(kSlot);
     const std::size_t count = pool.GetSlotsPerBlock() * 5;
-    for (const bool reversed : {false, true})
+    for (const char* order : {"in order", "reversed", "in batches"})
     {
+        const bool batched = std::string(order) == "in batches";
         std::vector<void*> slots;
         for (std::size_t i = 0; i < count; ++i)
             slots.push_back(pool.Allocate());
         EXPECT_EQ(5u, pool.GetHeldBlocks());
-        if (reversed)
+        if (std::string(order) == "reversed")
             std::reverse(slots.begin(), slots.end());
-        for (void* slot : slots)
-            pool.Release(slot);
-        EXPECT_EQ(0u, pool.GetLiveSlots());
-        EXPECT_EQ(GTreeNodePool::kKeptEmptyBlocks, pool.GetHeldBlocks()) << (reversed ? "reversed" : "in order");
+        if (batched)
+        {
+            slots.insert(slots.begin() + 7, nullptr);
+            for (std::size_t i = 0; i < slots.size(); i += 333)
+            {
+                const std::size_t n = std::min<std::size_t>(333, slots.size() - i);
+                pool.Release(slots.data() + i, n);
+                if (i == 0)
+                    EXPECT_EQ(count - (n - 1), pool.GetLiveSlots());
+            }
+        }
+        else
+            for (void* slot : slots)
+                pool.Release(slot);
+        EXPECT_EQ(0u, pool.GetLiveSlots()) << order;
+        EXPECT_EQ(GTreeNodePool::kKeptEmptyBlocks, pool.GetHeldBlocks()) << order;
     }
     // A kept block serves the next allocation.
     void* slot = pool.Allocate();
     EXPECT_EQ(GTreeNodePool::kKeptEmptyBlocks, pool.GetHeldBlocks());
     pool.Release(slot);
+}
+
+// Waits (a bounded while) for the helper to settle on the ready blocks
+// wanted; the count it settled on.
+std::size_t ReadyBlocksSettledOn(const GTreeNodePool& pool, std::size_t wanted)
+{
+    for (int i = 0; i < 500 && pool.GetReadyBlocks() != wanted; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return pool.GetReadyBlocks();
+}
+
+// A long equation fills blocks one after another; past a few the next one
+// is made ready on the side, and those handed out are blocks like any other.
+// Once the tree is dropped no block is left ready.
+TEST(TreeNodePool, ABlockIsMadeReadyAheadForALongFillAndGoesWithTheTree)
+{
+    GTreeNodePool pool(kSlot);
+    for (int round = 0; round < 2; ++round)
+    {
+        const std::size_t blocks = GTreeNodePool::kReadyAheadFrom + 3;
+        const std::size_t count = pool.GetSlotsPerBlock() * blocks;
+        std::vector<void*> slots;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            slots.push_back(pool.Allocate());
+            Fill(slots.back(), i);
+        }
+        EXPECT_EQ(blocks, pool.GetHeldBlocks());
+        EXPECT_EQ(1u, ReadyBlocksSettledOn(pool, 1)) << "round " << round;
+        std::size_t damaged = 0;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            damaged += Holds(slots[i], i) ? 0 : 1;
+            EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(slots[i]) % 64);
+        }
+        EXPECT_EQ(0u, damaged);
+        EXPECT_EQ(count, std::set<void*>(slots.begin(), slots.end()).size());
+        for (void* slot : slots)
+            pool.Release(slot);
+        EXPECT_EQ(0u, ReadyBlocksSettledOn(pool, 0)) << "round " << round;
+        EXPECT_EQ(GTreeNodePool::kKeptEmptyBlocks, pool.GetHeldBlocks());
+    }
 }
 
 TEST(TreeNodePool, ThreadsAllocatingAndReleasingTogetherGetDistinctSlots)
