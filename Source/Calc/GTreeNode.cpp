@@ -202,6 +202,8 @@ private:
     static constexpr std::size_t kBatch = 512;
     void Flush()
     {
+        if (mCount == 0)
+            return;
         NodePool().Release(mSlots, mCount);
         mCount = 0;
     }
