@@ -646,6 +646,10 @@ TEST(ContentLines, ClipboardUnitsTakenAsBytesEndAtTheFirstZeroUnit)
                 unit = 0x00E9;
             if (i % 41 == 7)
                 unit = 0x0180; // low byte ASCII, high byte not zero
+            if (i % 43 == 11)
+                unit = 0xFFFD; // negative as a signed 16-bit number
+            if (i % 47 == 13)
+                unit = i % 2 == 0 ? 0x007F : 0x0080; // either side of ASCII's end
             if (i == c.zeroAt)
                 unit = 0;
             bytes += static_cast<char>(unit & 0xFF);
