@@ -255,6 +255,7 @@ void BM_PasteGraphWithData(benchmark::State& state)
     GDataWorld* world = fixture.brain->GetDataWorld();
     std::vector<double> pastes, opens;
     std::uint32_t rows = 0;
+    std::uint32_t pastedCells = 0;
     for (auto _ : state)
     {
         const std::size_t dataSets = static_cast<std::size_t>(world->GetChildCount());
@@ -264,6 +265,13 @@ void BM_PasteGraphWithData(benchmark::State& state)
         state.SetIterationTime(pastes.back());
         if (static_cast<std::size_t>(world->GetChildCount()) != dataSets + 1)
             state.SkipWithError("no data set pasted");
+        // Every cell came over, not only a data set.
+        pastedCells = 0;
+        if (auto* pasted = dynamic_cast<GDataSet*>(world->GetChildPtrFromIndex(world->GetChildCount() - 1)))
+            for (int id : pasted->GetColumnIDs(true))
+                pastedCells += pasted->GetColumn(id)->GetNumCells();
+        if (pastedCells != 4 * kRows)
+            state.SkipWithError("the paste lost cells");
         GMessenger::DeliverAllPendingMessages();
         // Back to the one graph and data set.
         while (page->GetChildCount() > 1)
@@ -280,7 +288,7 @@ void BM_PasteGraphWithData(benchmark::State& state)
         state.SkipWithError("the limit lost rows");
     Report(state, pastes, opens, kPasteRatioAllowed);
     state.counters["clipboard_MB"] = Fixture::ClipboardBytes() / 1e6;
-    state.counters["cells_pasted"] = 4.0 * kRows;
+    state.counters["cells_pasted"] = pastedCells;
 }
 } // namespace
 
