@@ -3,11 +3,19 @@
 // append (a graph autoscaling during a collection). bytes_per_cell counts the
 // cell storage with its growth room, beside what a column of numbers may
 // cost (bytes_per_cell_allowed: a tenth over the eight bytes of a double).
+//
+// Appending text cells (a column of dates or labels, as an import brings
+// them): 1e4, 1e5 and 1e6 texts, beside the limit of the same texts pushed
+// onto a vector of strings, in turns in the same run; the cost per text
+// must not grow with the column.
+#include "BenchBesideLimit.h"
 #include "GColumn.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -105,4 +113,41 @@ void BM_AppendValuesWithEditsAndQueries(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_AppendValuesWithEditsAndQueries)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// A date and time of a row, as a text column of a spreadsheet's export holds it.
+std::wstring DateText(std::int64_t i)
+{
+    return L"2026-03-" + std::to_wstring(10 + i % 20) + L" 12:" + std::to_wstring(10 + i % 50) + L":" +
+           std::to_wstring(10 + i % 49);
+}
+
+void BM_AppendTexts(benchmark::State& state)
+{
+    const std::int64_t count = state.range(0);
+    std::vector<std::wstring> texts;
+    for (std::int64_t i = 0; i < count; ++i)
+        texts.push_back(DateText(i));
+    std::size_t cells = 0;
+    BenchBesideLimit::RunBesideLimit(
+        state,
+        [&]
+        {
+            GColumn column(nullptr);
+            for (const std::wstring& text : texts)
+                column.AppendText(text);
+            cells = column.GetNumCells();
+            benchmark::DoNotOptimize(cells);
+        },
+        [&]
+        {
+            std::vector<std::wstring> copies;
+            for (const std::wstring& text : texts)
+                copies.push_back(text);
+            benchmark::DoNotOptimize(copies.data());
+        });
+    if (cells != static_cast<std::size_t>(count))
+        state.SkipWithError("texts lost");
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_AppendTexts)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace

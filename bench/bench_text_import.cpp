@@ -24,7 +24,8 @@
 // `ratio` is the median of the import's times over the median of the
 // floor's; `ratio_allowed` is what it must stay within. `cpu_ratio` is the
 // same for the processor time of each, which leaves out the time other
-// programs of a loaded machine had the processor.
+// programs of a loaded machine had the processor; the import reads its
+// numbers on several threads, and their time is counted with it.
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -379,11 +380,11 @@ void BM_ImportLimitCellsAlone(benchmark::State& state)
 }
 BENCHMARK(BM_ImportLimitCellsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The processor time of this thread.
-double ThreadSeconds()
+// The processor time of the process: the import's threads included.
+double ProcessSeconds()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -432,17 +433,17 @@ void BM_ImportCSVBesideFloor(benchmark::State& state)
     for (auto _ : state)
     {
         auto start = std::chrono::steady_clock::now();
-        double cpu = ThreadSeconds();
+        double cpu = ProcessSeconds();
         if (!ImportOnce("bench_import.csv", 5))
             state.SkipWithError("not imported");
-        importsCPU.push_back(ThreadSeconds() - cpu);
+        importsCPU.push_back(ProcessSeconds() - cpu);
         imports.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         state.SetIterationTime(imports.back());
         fixture.world->DeleteAllDataSets();
         start = std::chrono::steady_clock::now();
-        cpu = ThreadSeconds();
+        cpu = ProcessSeconds();
         floorRows = ReadCSVFloor(Fixture::Path("bench_import.csv"));
-        floorsCPU.push_back(ThreadSeconds() - cpu);
+        floorsCPU.push_back(ProcessSeconds() - cpu);
         floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     if (floorRows != kRows)

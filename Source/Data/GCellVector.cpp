@@ -20,6 +20,15 @@ std::uint32_t Row32(std::size_t row)
 // larger one by a sixteenth.
 constexpr std::size_t kGrownByHalfBelow = 4096;
 
+// Room for more entries before any is added, so that nothing after fails
+// half done; grown by doubling, so that appending n entries moves O(n) of
+// them and not n * n / 2.
+template <typename Entry> void ReserveFor(std::vector<Entry>& entries, std::size_t more)
+{
+    if (entries.capacity() - entries.size() < more)
+        entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
+}
+
 // The runs this thread found last, each with the table it lies in (by its
 // address): whole-column passes ask for rows in order, over a few columns
 // side by side, and the run holding a column's next row is then the one
@@ -465,7 +474,7 @@ void GCellVector::Append(const GCell& cell)
         Grow(mSize + 1);
     std::vector<TextEntry>& texts = mBody->texts;
     if (!cell.text.empty())
-        texts.reserve(texts.size() + 1);
+        ReserveFor(texts, 1);
     MarkAppended(mSize, Narrow(cell.state), Narrow(cell.kind));
     if (!cell.text.empty())
         texts.push_back(TextEntry{Row32(mSize), cell.text});
@@ -492,9 +501,9 @@ void GCellVector::Insert(std::size_t row, const GCell& cell)
     std::vector<TextEntry>& texts = mBody->texts;
     // Room first, so that nothing below fails half done.
     if (!runs.empty() || !IsPlainRun(Narrow(cell.state), Narrow(cell.kind)))
-        runs.reserve(runs.size() + 3);
+        ReserveFor(runs, 3);
     if (!cell.text.empty())
-        texts.reserve(texts.size() + 1);
+        ReserveFor(texts, 1);
     std::memmove(mValues + row + 1, mValues + row, (mSize - row) * kBytesPerRow);
     mValues[row] = cell.value;
     ++mSize;

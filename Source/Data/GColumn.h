@@ -83,6 +83,8 @@ public:
     // AppendValue stores it, but the cached statistics are renewed once, by
     // EndAppendBlock, after the last cell of the block.
     void AppendValueToBlock(double value);
+    // AppendValueToBlock of each of the values, in order.
+    void AppendValuesToBlock(const double* values, std::size_t count);
     void EndAppendBlock() { InvalidateCachedStatistics(); }
     void AppendText(const std::wstring& text);
     void AppendEmptyCell();

@@ -204,6 +204,50 @@ void GColumn::AppendValueToBlock(double value)
         SetLatestValue(value);
 }
 
+void GColumn::AppendValuesToBlock(const double* values, std::size_t count)
+{
+    auto kept = [](double value)
+    {
+        const double magnitude = std::fabs(value);
+        if (!(magnitude <= kLargestKept) || (magnitude < kSmallestKept && value != 0))
+            value = GUtils::LimitMagnitude(value);
+        return value;
+    };
+    // The precision takes the most decimals any of the values shows, as it
+    // would one append at a time: a number cell appended holds no text that
+    // a change of precision would clear.
+    for (std::size_t i = 0; i < count && mAutomaticDecimal && mUseDecimalPlaces && mPrecision <= 8; ++i)
+        UpdateAutomaticPrecision(kept(values[i]));
+    // The latest value ends as the last finite one, and the readout is
+    // marked changed when any of them differed from the latest before.
+    const double latestBefore = mLatestValue;
+    double firstDiffering = 0, lastFinite = 0;
+    bool differs = false, finite = false;
+    std::size_t i = 0;
+    mCells.AppendNumbers(GCell::kValid,
+                         [&](double& value)
+                         {
+                             if (i == count)
+                                 return false;
+                             value = kept(values[i++]);
+                             if (std::isfinite(value))
+                             {
+                                 if (!differs && !(value == latestBefore))
+                                 {
+                                     differs = true;
+                                     firstDiffering = value;
+                                 }
+                                 finite = true;
+                                 lastFinite = value;
+                             }
+                             return true;
+                         });
+    if (differs)
+        SetLatestValue(firstDiffering);
+    if (finite)
+        SetLatestValue(lastFinite);
+}
+
 void GColumn::AppendText(const std::wstring& text)
 {
     SetLatestValue(static_cast<double>(mCells.Size()));

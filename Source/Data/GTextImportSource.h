@@ -27,6 +27,7 @@
 #include <vector>
 
 class GColumn;
+class GPlainNumberRows;
 
 class GTextImportSource : public GDataSource
 {
@@ -91,6 +92,13 @@ private:
                      const std::vector<GColumn*>& columns);
     void FillColumnsFromCSV(const STextImportDataSet& description, std::string_view text,
                             const std::vector<GColumn*>& columns);
+    // Fills the columns from the position to the end with the blocks of
+    // plain rows the threads read where they start where this reading
+    // stands, and reads every other record with readRecord (a position to
+    // where the next record starts).
+    template <typename ReadRecord>
+    void ReadRowsSideBySide(GPlainNumberRows& rows, const std::vector<GColumn*>& columns, std::size_t at,
+                            std::size_t end, ReadRecord&& readRecord);
     // Gives back the memory of the text before the position, up to where a
     // later data set reads, in steps of large blocks.
     void ReleaseReadText(std::size_t position)

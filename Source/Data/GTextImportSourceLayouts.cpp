@@ -6,6 +6,8 @@
 // delimiter is ASCII and no byte of a longer UTF-8 sequence is.
 #include "GTextImportSource.h"
 
+#include "GPlainNumberRows.h"
+
 #include "GApplicationBrain.h"
 #include "GCodecvtUTF8.h"
 #include "GColumn.h"
@@ -328,23 +330,16 @@ public:
     {
         if (!mPlain)
             return nullptr;
-        const char* digits = p;
-        if (digits != end && (*digits == '-' || *digits == '+'))
-            ++digits;
-        if (digits == end || *digits < '0' || *digits > '9')
-            return nullptr;
-        // std::from_chars rounds correctly and is the fastest reader of
-        // decimals at hand, short or long.
         double value = 0;
-        const std::from_chars_result read = std::from_chars(digits, end, value, std::chars_format::general);
-        if (read.ec != std::errc() || static_cast<std::size_t>(read.ptr - p) > kInPlace ||
-            (read.ptr != end && !stops[static_cast<unsigned char>(*read.ptr)]))
-            return nullptr;
+        const char* after = GPlainNumberRows::ReadPlainNumber(p, end, stops, &value);
         // The column keeps the magnitude within its limits, as a number read
         // from the cell's text is kept.
-        column.AppendValueToBlock(*p == '-' ? -value : value);
-        return read.ptr;
+        if (after)
+            column.AppendValueToBlock(value);
+        return after;
     }
+    // Numbers are read as they stand, nothing translated.
+    bool IsPlain() const { return mPlain; }
 
 private:
     // The number of a cell of ASCII, read from its bytes; no value when the
@@ -1005,6 +1000,42 @@ bool GTextImportSource::ParsePlainLayout(STextImportRequest&, std::string_view t
 
 // --- Reading the rows ---
 
+template <typename ReadRecord>
+void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::vector<GColumn*>& columns,
+                                           std::size_t at, std::size_t end, ReadRecord&& readRecord)
+{
+    for (std::size_t block = 0; block < rows.BlockCount(); ++block)
+    {
+        const GPlainNumberRows::Block& read = rows.Take(block);
+        std::size_t first = 0;
+        for (const GPlainNumberRows::Run& run : read.runs)
+        {
+            while (at < run.start)
+                at = readRecord(at);
+            // A run read from where this reading stands holds what it would
+            // read itself; one that starts inside a record does not.
+            if (at == run.start)
+            {
+                for (std::size_t c = 0; c < columns.size(); ++c)
+                    columns[c]->AppendValuesToBlock(read.columns[c].data() + first, run.rows);
+                at = run.stop;
+            }
+            first += run.rows;
+        }
+        rows.Release(block);
+        const std::size_t next = block + 1 < rows.BlockCount() ? rows.BlockStart(block + 1) : end;
+        while (at < next)
+            at = readRecord(at);
+        // The threads may still be reading from the next block's start on.
+        ReleaseReadText(std::min(at, next));
+    }
+    while (at < end)
+    {
+        at = readRecord(at);
+        ReleaseReadText(at);
+    }
+}
+
 void GTextImportSource::FillColumns(const STextImportDataSet& description, std::string_view text,
                                     const std::vector<GColumn*>& columns)
 {
@@ -1022,8 +1053,8 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
         stops[static_cast<unsigned char>('\t')] = stops[static_cast<unsigned char>('\r')] =
             stops[static_cast<unsigned char>('\n')] = true;
         stops[static_cast<unsigned char>(',')] = comma;
-        std::size_t at = description.start;
-        while (at < end)
+        // One row from the position; where the next one starts.
+        auto readRow = [&](std::size_t at)
         {
             bool lineEnded = false;
             for (GColumn* column : columns)
@@ -1050,6 +1081,21 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
                 ++at;
             while (at < text.size() && IsLineBreak(text[at]))
                 ++at;
+            return at;
+        };
+        std::size_t at = description.start;
+        if (store.IsPlain() && !columns.empty() && at < end && end - at >= GPlainNumberRows::kWorthFrom)
+        {
+            bool delimiters[256] = {};
+            delimiters[static_cast<unsigned char>('\t')] = true;
+            delimiters[static_cast<unsigned char>(',')] = comma;
+            GPlainNumberRows rows(text, at, end, text.size(), text.size(), stops, delimiters, columns.size());
+            ReadRowsSideBySide(rows, columns, at, end, readRow);
+            return;
+        }
+        while (at < end)
+        {
+            at = readRow(at);
             ReleaseReadText(at);
         }
         return;
@@ -1107,7 +1153,8 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
     stops[static_cast<unsigned char>(description.separator)] = stops[static_cast<unsigned char>('\r')] =
         stops[static_cast<unsigned char>('\n')] = true;
     const char* const bytes = text.data();
-    while (at < end)
+    // One record from the position; where the next one starts.
+    auto readRecord = [&](std::size_t from)
     {
         // Plain numbers are read where they stand; from the first other
         // field on, the rest of the record is read field by field.
@@ -1115,29 +1162,42 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
         bool recordEnded = false;
         while (filled < columns.size())
         {
-            const char* after = store.AppendPlainNumber(*columns[filled], bytes + at, bytes + end, stops);
+            const char* after = store.AppendPlainNumber(*columns[filled], bytes + from, bytes + end, stops);
             if (!after)
                 break;
             ++filled;
-            at = static_cast<std::size_t>(after - bytes);
-            if (at == end || text[at] != description.separator)
+            from = static_cast<std::size_t>(after - bytes);
+            if (from == end || text[from] != description.separator)
             {
                 recordEnded = true;
                 break;
             }
-            ++at;
+            ++from;
         }
         if (recordEnded)
-            at = EndCSVRecord(text, at, end, singleBreak);
+            from = EndCSVRecord(text, from, end, singleBreak);
         else
-            at = ReadCSVRecord(text, at, end, description.separator, singleBreak, scratch,
-                               [&](std::string_view field)
-                               {
-                                   if (filled < columns.size())
-                                       store.Append(*columns[filled++], field);
-                               });
+            from = ReadCSVRecord(text, from, end, description.separator, singleBreak, scratch,
+                                 [&](std::string_view field)
+                                 {
+                                     if (filled < columns.size())
+                                         store.Append(*columns[filled++], field);
+                                 });
         for (; filled < columns.size(); ++filled)
             store.Append(*columns[filled], std::string_view());
+        return from;
+    };
+    if (store.IsPlain() && !singleBreak && end - at >= GPlainNumberRows::kWorthFrom)
+    {
+        bool delimiters[256] = {};
+        delimiters[static_cast<unsigned char>(description.separator)] = true;
+        GPlainNumberRows rows(text, at, end, end, end, stops, delimiters, columns.size());
+        ReadRowsSideBySide(rows, columns, at, end, readRecord);
+        return;
+    }
+    while (at < end)
+    {
+        at = readRecord(at);
         ReleaseReadText(at);
     }
 }

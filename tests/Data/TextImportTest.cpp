@@ -486,6 +486,141 @@ TEST_F(TextImport, EveryFormOfCellReadsAsTheCellAlone)
     }
 }
 
+// A file of megabytes has its rows of plain numbers read on several
+// threads, in blocks cut at line breaks; every cell must still be what
+// reading that cell's text alone gives and every column what appending its
+// cells one by one makes, whatever the rows around a block's edge: in
+// comma-separated values a quoted field whose line breaks span the edge
+// (holding lines that look like rows of numbers), in both layouts rows of
+// fewer or more fields, blank lines, lines ended by LF alone, and every
+// form of cell.
+TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
+{
+    const std::vector<std::string> forms = {
+        "0", "-0", "+3.25", "-.5", ".5", "7.", "1.e5", "12e", "1E-3", "-2.5e+10", "1e400", "-1e-400", "2e99",
+        "1.2e-99", "0x1A", "9007199254740993", "0.30000000000000004", "12345678901234567890",
+        "123456789012345678901234567890123456789012345678901234567890123456789.5", "  12", "12  ", "1 2", "+-1",
+        "12\"", "n/a", "inf", "nan", "1,5", "4.9406564584124654e-324", "1.7976931348623157e308"};
+    constexpr std::size_t kColumns = 4;
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    auto quoted = [](const std::string& text)
+    {
+        std::string field = "\"";
+        for (char ch : text)
+            field += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return field + "\"";
+    };
+    struct Case
+    {
+        const char* name;
+        bool csv;
+        int message;
+    } cases[] = {{"large-forms.csv", true, 496}, {"large-forms.txt", false, 495}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(2026);
+        std::uniform_real_distribution<double> spread(-1e6, 1e6);
+        std::uniform_int_distribution<int> percent(0, 99);
+        auto number = [&]
+        {
+            char text[32];
+            return std::string(text, std::to_chars(text, text + sizeof text, spread(random)).ptr);
+        };
+        // The fourth column holds hundredths, but for one number of five
+        // decimals in a row of plain numbers: its precision comes from a
+        // block read by a thread.
+        auto hundredths = [&](std::size_t row)
+        {
+            char text[32];
+            const double value = row == 60000 ? 12.34567 : std::round(spread(random)) / 100;
+            return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+        };
+        const std::string header = c.csv ? "A,B,C,D\r\n"
+                                         : "Dunmar Rozo Text Format 2\r\nlarge.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
+                                           "A\tB\tC\tD\r\na\tb\tc\td\r\nm\tm\tm\tm\r\n\r\n";
+        const char delimiter = c.csv ? ',' : '\t';
+        std::string bytes = header;
+        // Per column, each cell's text as the record holds it (quotes removed).
+        std::vector<std::vector<std::string>> model(kColumns);
+        for (std::vector<std::string>& cells : model)
+            cells.reserve(5 * kBlock / 30);
+        std::size_t nextEdge = header.size() + kBlock;
+        while (bytes.size() < 5 * kBlock)
+        {
+            std::vector<std::string> fields;
+            std::string record;
+            if (c.csv && bytes.size() + 300 > nextEdge)
+            {
+                // A quoted field from a little before the block's edge to past it.
+                std::string note = "note";
+                for (int line = 0; line < 40; ++line)
+                    note += "\r\n5,6,7,8";
+                fields = {number(), note, number(), hundredths(model[0].size())};
+                record = fields[0] + "," + quoted(note) + "," + fields[2] + "," + fields[3];
+                nextEdge += kBlock;
+            }
+            else
+            {
+                const int kind = percent(random);
+                const std::size_t count = kind < 3 ? 2 : kind < 6 ? 6 : kColumns;
+                const bool form = kind >= 6 && kind < 12;
+                for (std::size_t f = 0; f < count; ++f)
+                {
+                    const std::string text = f == 3 ? hundredths(model[0].size())
+                                             : form ? forms[static_cast<std::size_t>(percent(random)) % forms.size()]
+                                                    : number();
+                    const bool quote = c.csv && (text.find_first_of(",\"") != std::string::npos || (form && f == 2));
+                    record += (f ? std::string(1, delimiter) : std::string()) + (quote ? quoted(text) : text);
+                    fields.push_back(text);
+                }
+            }
+            fields.resize(kColumns); // missing fields are empty cells, extra ones are dropped
+            for (std::size_t f = 0; f < kColumns; ++f)
+                model[f].push_back(fields[f]);
+            const int end = percent(random);
+            bytes += record + (end < 5 ? "\n" : end < 8 ? "\r\n\r\n" : "\r\n");
+        }
+
+        mWorld->DeleteAllDataSets();
+        ASSERT_EQ(0, Import(File(c.name, bytes), c.message));
+        const std::vector<GColumn*> columns = Columns(DataSets().at(0));
+        ASSERT_EQ(kColumns, columns.size());
+        for (std::size_t j = 0; j < kColumns; ++j)
+        {
+            SCOPED_TRACE(j);
+            GColumn& imported = *columns[j];
+            GColumn expected(nullptr);
+            expected.SetAutomaticDecimal(imported.GetAutomaticDecimal());
+            expected.SetPrecision(0);
+            for (const std::string& text : model[j])
+            {
+                double value = 0;
+                if (GTextUtils::ParseNumberText(text.data(), text.data() + text.size(), &value))
+                    expected.AppendValue(value);
+                else
+                    expected.AppendText(GTextUtils::ConvertNarrowToWide(text));
+            }
+            ASSERT_EQ(expected.GetNumCells(), imported.GetNumCells());
+            const std::vector<GCell> wantCells = expected.GetCells();
+            const std::vector<GCell> gotCells = imported.GetCells();
+            std::size_t differing = 0, first = 0;
+            for (std::size_t row = 0; row < wantCells.size(); ++row)
+            {
+                const GCell& want = wantCells[row];
+                const GCell& got = gotCells[row];
+                if (std::memcmp(&want.value, &got.value, sizeof(double)) != 0 || want.kind != got.kind ||
+                    want.state != got.state || want.text != got.text)
+                    first = differing++ ? first : row;
+            }
+            EXPECT_EQ(0u, differing) << "first at row " << first << ": " << model[j][first];
+            EXPECT_EQ(expected.GetPrecision(), imported.GetPrecision());
+            EXPECT_EQ(expected.GetLatestValue(), imported.GetLatestValue());
+        }
+        EXPECT_EQ(5, columns[3]->GetPrecision());
+    }
+}
+
 // The file is decoded run by run of bytes outside ASCII; every run must
 // decode as it would within the whole file, in both encodings.
 TEST_F(TextImport, FileBytesDecodeByRunsAsTheWholeFileWould)

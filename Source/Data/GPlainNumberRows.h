@@ -1,0 +1,100 @@
+// The rows of a text import that are nothing but plain numbers, read on
+// several threads ahead of the thread that fills the columns: reading the
+// numbers of a file of millions of rows is most of its import.
+//
+// The text from start to end is cut into blocks at line breaks, and each
+// block is read in runs of records that are rows of exactly the columns'
+// number of plain numbers (ReadPlainNumber), each field ended by a
+// delimiter and the last by a line break or the end. A record of any other
+// form ends a run, and the next run starts after the line breaks that
+// follow it. Whether a run's start is a record's start is for the reader of
+// the rows to say: it takes a run's numbers only when its own reading
+// arrives exactly there, and reads everything else itself (a quoted field
+// may hold line breaks, and a record of another form more than a line).
+//
+// The threads only read the text, which must stay unchanged while this
+// object lives; they never touch a column. A failure to get memory leaves a
+// block empty, to be read by the caller.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class GPlainNumberRows
+{
+public:
+    // Rows of plain numbers one after another.
+    struct Run
+    {
+        // Where its first record starts, and where the record after its
+        // last starts.
+        std::size_t start = 0;
+        std::size_t stop = 0;
+        std::size_t rows = 0;
+    };
+    struct Block
+    {
+        // In the order of the text. Between two runs lies a record of
+        // another form, and after it perhaps others.
+        std::vector<Run> runs;
+        // The numbers of each column, the runs' rows one after another.
+        std::vector<std::vector<double>> columns;
+    };
+
+    // Worth the threads from about this many bytes of rows on.
+    static constexpr std::size_t kWorthFrom = std::size_t{4} << 20;
+    // The bytes of a block: small enough that the threads have many to share
+    // and the blocks read ahead hold little memory.
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+    // stops: the bytes that may end a number (delimiters and line breaks);
+    // delimiters: those of them that end a field before the row's last.
+    // Numbers are read up to limit, records start before end; a record's
+    // line breaks are passed over up to breakLimit.
+    GPlainNumberRows(std::string_view text, std::size_t start, std::size_t end, std::size_t limit,
+                     std::size_t breakLimit, const bool* stops, const bool* delimiters, std::size_t columns);
+    ~GPlainNumberRows();
+    GPlainNumberRows(const GPlainNumberRows&) = delete;
+    GPlainNumberRows& operator=(const GPlainNumberRows&) = delete;
+
+    std::size_t BlockCount() const { return mStarts.size(); }
+    std::size_t BlockStart(std::size_t block) const { return mStarts[block]; }
+    // Waits for the blocks in order; the block stays valid until Release.
+    const Block& Take(std::size_t block);
+    // Frees the block taken, letting the threads read further ahead.
+    void Release(std::size_t block);
+
+    // A plain number from p: an optional sign, a digit, and what
+    // std::from_chars reads from there, at most 64 bytes in all, ended by
+    // limit or by one of the stops. What follows it, or null when the text
+    // at p is no such number.
+    static const char* ReadPlainNumber(const char* p, const char* limit, const bool* stops, double* value);
+
+private:
+    void Read(std::size_t block);
+    void Work();
+
+    std::string_view mText;
+    std::size_t mEnd;
+    std::size_t mLimit;
+    std::size_t mBreakLimit;
+    bool mStops[256];
+    bool mDelimiters[256];
+    std::size_t mColumns;
+    std::vector<std::size_t> mStarts;
+    std::vector<Block> mBlocks;
+    std::unique_ptr<bool[]> mDone;
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::size_t mNextToRead = 0;
+    std::size_t mReleased = 0;
+    std::size_t mAhead = 0;
+    bool mStopping = false;
+    std::vector<std::thread> mThreads;
+};
