@@ -852,8 +852,8 @@ gzstreambuf::int_type gzstreambuf::underflow()
         return traits_type::eof();
     std::ptrdiff_t keep = std::min<std::ptrdiff_t>(gptr() - eback(), kPutBack);
     std::memmove(mBuffer + kPutBack - keep, gptr() - keep, static_cast<size_t>(keep));
-    // A member inflated whole is read where it lies; the bytes before the
-    // view are its own put-back room.
+    // A member inflated whole is read where it lies; the last bytes read
+    // before the view lie just before it, as its put-back room.
     const char* view = nullptr;
     std::size_t before = 0;
     if (const int viewed = gz_read_view(mFile, &view, &before, kViewSize); viewed > 0)
