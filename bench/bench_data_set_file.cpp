@@ -9,7 +9,7 @@
 // size, the numbers taken from or put into a plain array of doubles, an
 // open's cells in one block reserved from the file's size; a save also
 // leaves a whole file on the disk, as every save does). A gzip open is held
-// to the zlib limit itself: the open inflates a file of known size whole,
+// to the zlib limit itself: the open inflates each member of the file whole,
 // faster than zlib streams it.
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within. file_bytes reports the
@@ -261,27 +261,47 @@ private:
     std::vector<std::size_t> mColumnStarts;
 };
 
-// The bytes of text the file holds: its size, or for a gzip file the size
-// its trailer gives (modulo 4 GiB, ample here).
+// The bytes of text the file holds: its size, or for a gzip file the text
+// of all its members, inflated once before the timing (a reader that
+// reserves from a size is given it).
 std::size_t TextBytes(const std::string& path, bool compress)
 {
     const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
-    if (!compress || size < 4)
+    if (!compress)
         return size;
     std::ifstream file(path, std::ios::binary);
-    file.seekg(static_cast<std::streamoff>(size - 4));
-    unsigned char trailer[4] = {};
-    file.read(reinterpret_cast<char*>(trailer), 4);
-    return static_cast<std::size_t>(trailer[0]) | static_cast<std::size_t>(trailer[1]) << 8 |
-           static_cast<std::size_t>(trailer[2]) << 16 | static_cast<std::size_t>(trailer[3]) << 24;
+    std::vector<unsigned char> raw(kBufferSize), text(kBufferSize);
+    z_stream zip{};
+    inflateInit2(&zip, 16 + MAX_WBITS);
+    std::size_t bytes = 0;
+    for (bool more = true; more;)
+    {
+        if (zip.avail_in == 0)
+        {
+            file.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+            zip.next_in = raw.data();
+            zip.avail_in = static_cast<uInt>(file.gcount());
+            more = zip.avail_in != 0;
+        }
+        zip.next_out = text.data();
+        zip.avail_out = static_cast<uInt>(text.size());
+        const int result = inflate(&zip, Z_NO_FLUSH);
+        bytes += text.size() - zip.avail_out;
+        if (result == Z_STREAM_END)
+            inflateReset(&zip);
+        else if (result != Z_OK && result != Z_BUF_ERROR)
+            break;
+    }
+    inflateEnd(&zip);
+    return bytes;
 }
 
 // Reads the document through a buffer of the byte layer's size, plain or
 // through inflate, and parses every cell line of its cells blocks with
 // std::from_chars into the store of cells.
-std::size_t OpenLimit(const std::string& path, bool compress)
+std::size_t OpenLimit(const std::string& path, bool compress, std::size_t textBytes)
 {
-    CellSlab cells(TextBytes(path, compress));
+    CellSlab cells(textBytes);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     z_stream zip{};
     if (compress)
@@ -309,8 +329,10 @@ std::size_t OpenLimit(const std::string& path, bool compress)
             zip.avail_out = static_cast<uInt>(kBufferSize);
             const int result = inflate(&zip, Z_NO_FLUSH);
             got = kBufferSize - zip.avail_out;
+            // Members follow one another: the next begins where one ends,
+            // until the file does.
             if (result == Z_STREAM_END)
-                more = false;
+                inflateReset(&zip);
             else if (result != Z_OK && result != Z_BUF_ERROR)
                 break;
         }
@@ -409,12 +431,13 @@ void BM_OpenDataSet(benchmark::State& state)
     const bool compress = state.range(0) != 0;
     Fixture& fixture = GetFixture();
     SaveDataSet(*fixture.dataSet, DocumentPath(compress), compress);
+    const std::size_t textBytes = TextBytes(DocumentPath(compress), compress);
     std::uint32_t rows = 0;
     std::size_t limitRows = 0;
     RunBesideLimit(
         state, compress ? kOpenGzipRatioAllowed : kOpenRatioAllowed,
         [&] { rows = OpenDataSet(DocumentPath(compress)); },
-        [&] { limitRows = OpenLimit(DocumentPath(compress), compress); });
+        [&] { limitRows = OpenLimit(DocumentPath(compress), compress, textBytes); });
     if (rows != 4 * kRows || limitRows != 4 * kRows)
         state.SkipWithError("rows lost");
 }

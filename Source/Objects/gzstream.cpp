@@ -13,20 +13,20 @@
 namespace
 {
 constexpr unsigned kGzBufferSize = 16384;
-// A gzip file of known size is read whole and its first member inflated
-// whole (libdeflate, about twice zlib's speed) up to these sizes; a larger
-// one, one that does not tell its size (a pipe) and every member after the
-// first stream through zlib.
-constexpr std::size_t kMostWholeCompressed = std::size_t{512} << 20;
-constexpr std::size_t kMostWholeText = std::size_t{1} << 30;
-// Deflate makes at most 1032 bytes of one: a trailer that claims more of the
-// compressed bytes at hand is not believed.
-constexpr std::size_t kMostDeflateRatio = 1032;
-// The smallest gzip file: header, an empty deflate block and trailer.
-constexpr std::size_t kSmallestGzip = 20;
-// Text read from an inflated member is given back in steps of this size,
-// well behind the read position.
-constexpr std::size_t kReleaseStep = std::size_t{2} << 20;
+// A member is inflated whole (libdeflate, about twice zlib's speed) into a
+// buffer of this much text; a larger member (of an older build or another
+// tool), one whose compressed bytes do not fit the input window and a
+// damaged one stream through zlib instead, as every member once did.
+constexpr std::size_t kMostMemberText = kGzMemberText;
+// The input of a gzip file once a member is to be inflated whole (one huge
+// page): topped up whenever less than a member of the most text, stored
+// uncompressed with its header and trailer, is at hand.
+constexpr std::size_t kInputWindow = std::size_t{2} << 20;
+constexpr std::size_t kMostMemberInput = kMostMemberText + (std::size_t{64} << 10);
+static_assert(kMostMemberInput < kInputWindow, "a member's input fits the window");
+// Room before a member's inflated text for the last bytes read before it,
+// the stream buffer's put-back room.
+constexpr std::size_t kTextBack = 8;
 constexpr unsigned char kGzipHeader[10] = {0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0B};
 constexpr int kHeaderCrcFlag = 0x02, kExtraFieldFlag = 0x04, kOrigNameFlag = 0x08, kCommentFlag = 0x10,
               kReservedFlags = 0xE0;
@@ -38,7 +38,9 @@ struct SGzipFile
     int lastError = kGzOK;
     bool endOfInput = false;
     std::FILE* file = nullptr;
-    std::unique_ptr<unsigned char[]> inBuffer;
+    // The input bytes (a GLargeBlock): the small buffer, or the window.
+    unsigned char* inBuffer = nullptr;
+    std::size_t inCapacity = 0;
     std::unique_ptr<unsigned char[]> outBuffer;
     uLong crc = 0;
     bool transparent = false;
@@ -48,19 +50,24 @@ struct SGzipFile
     bool decompressor = false;
     bool dataError = false;
     bool writeFailed = false;
-    uLong memberBytes = 0; // uncompressed bytes of the current member, for the length check
-    SSaveTarget target;    // of a replacing write
-    // A file read whole: its bytes, which the decompressor's input points
-    // into while the whole file is still needed.
-    unsigned char* whole = nullptr;
-    std::size_t wholeBytes = 0;
-    // The first member inflated whole and checked: its text, read from
-    // textAt on; the bytes before textReleased are given back already.
+    // Uncompressed bytes of the current member: for the length check of a
+    // read, and where a write starts the next member.
+    uLong memberBytes = 0;
+    SSaveTarget target; // of a replacing write
+    // A member's header is read and none of its data yet.
+    bool atMember = false;
+    libdeflate_decompressor* inflater = nullptr;
+    // A member inflated whole and checked: its text at text + kTextBack,
+    // read from textAt on, after the textBack bytes read before it. The
+    // buffer holds kTextBack + kMostMemberText bytes once made.
     unsigned char* text = nullptr;
-    std::size_t textCapacity = 0;
+    bool inText = false;
     std::size_t textSize = 0;
     std::size_t textAt = 0;
-    std::size_t textReleased = 0;
+    std::size_t textBack = 0;
+    // The last bytes read, for the room before the next member's text.
+    unsigned char tail[kTextBack] = {};
+    std::size_t tailCount = 0;
 };
 
 namespace
@@ -71,35 +78,21 @@ void SetDataError(SGzipFile* s)
     s->dataError = true;
 }
 
-void FreeWhole(SGzipFile* s)
-{
-    GLargeBlock::Free(s->whole, s->wholeBytes);
-    s->whole = nullptr;
-    s->wholeBytes = 0;
-}
-
-void FreeText(SGzipFile* s)
-{
-    GLargeBlock::Free(s->text, s->textCapacity);
-    s->text = nullptr;
-    s->textCapacity = s->textSize = s->textAt = s->textReleased = 0;
-}
-
 bool Refill(SGzipFile* s)
 {
     if (s->endOfInput)
         return false;
     size_t kept = s->stream.avail_in;
-    if (kept > 0 && s->stream.next_in != s->inBuffer.get())
-        std::memmove(s->inBuffer.get(), s->stream.next_in, kept);
-    size_t got = std::fread(s->inBuffer.get() + kept, 1, kGzBufferSize - kept, s->file);
+    if (kept > 0 && s->stream.next_in != s->inBuffer)
+        std::memmove(s->inBuffer, s->stream.next_in, kept);
+    size_t got = std::fread(s->inBuffer + kept, 1, s->inCapacity - kept, s->file);
     if (got == 0)
     {
         s->endOfInput = true;
         if (std::ferror(s->file))
             s->lastError = kGzFileError;
     }
-    s->stream.next_in = s->inBuffer.get();
+    s->stream.next_in = s->inBuffer;
     s->stream.avail_in = static_cast<uInt>(kept + got);
     return got > 0;
 }
@@ -143,7 +136,8 @@ bool OnlyZerosLeft(SGzipFile* s)
 }
 
 // Reads a gzip member header. A file that does not begin with the magic bytes
-// is plain (transparent) when atFileStart, and damaged otherwise.
+// is plain (transparent) when atFileStart, and damaged otherwise. A member
+// whose header reads well is next (atMember).
 void CheckHeader(SGzipFile* s, bool atFileStart)
 {
     while (s->stream.avail_in < 2 && Refill(s))
@@ -201,59 +195,10 @@ void CheckHeader(SGzipFile* s, bool atFileStart)
     if (s->endOfInput && s->stream.avail_in == 0)
         SetDataError(s);
     else
+    {
         s->lastError = kGzOK;
-}
-
-// Reads a gzip file whole when it tells its size and that size is within
-// the limit: the decompressor's input is then the whole file. A plain file,
-// one without a size (a pipe) or one whose size changes while it is read is
-// left to be read as it streams, from its start.
-void ReadWhole(SGzipFile* s)
-{
-    std::FILE* file = s->file;
-    if (std::fseek(file, 0, SEEK_END) != 0)
-    {
-        std::clearerr(file);
-        return;
+        s->atMember = true;
     }
-    const long size = std::ftell(file);
-    if (std::fseek(file, 0, SEEK_SET) != 0)
-    {
-        std::clearerr(file);
-        return;
-    }
-    if (size < static_cast<long>(kSmallestGzip) || static_cast<unsigned long>(size) > kMostWholeCompressed)
-        return;
-    const auto bytes = static_cast<std::size_t>(size);
-    unsigned char magic[2] = {};
-    const bool gzip = std::fread(magic, 1, 2, file) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
-    if (gzip)
-    {
-        try
-        {
-            // One byte more than the size, to see the file grow.
-            s->whole = static_cast<unsigned char*>(GLargeBlock::Allocate(bytes + 1));
-            s->wholeBytes = bytes + 1;
-        }
-        catch (const std::bad_alloc&)
-        {
-        }
-    }
-    if (s->whole)
-    {
-        s->whole[0] = magic[0];
-        s->whole[1] = magic[1];
-        if (std::fread(s->whole + 2, 1, bytes - 1, file) == bytes - 2 && !std::ferror(file))
-        {
-            s->stream.next_in = s->whole;
-            s->stream.avail_in = static_cast<uInt>(bytes);
-            s->endOfInput = true;
-            return;
-        }
-        FreeWhole(s);
-    }
-    std::clearerr(file);
-    std::fseek(file, 0, SEEK_SET);
 }
 
 // Little-endian 32-bit value at p.
@@ -263,85 +208,114 @@ uLong LongAt(const unsigned char* p)
            static_cast<uLong>(p[3]) << 24;
 }
 
-// With the whole file at hand and its first header read: inflates the
-// member whole into a text of the size the file's trailer gives, and keeps
-// it when it inflates completely and its CRC and length match those after
-// it. Otherwise nothing changes and zlib reads the member as it streams, with
-// the same result as ever (a damaged member delivers what inflates before the
-// damage). The rest of the file is kept for zlib only when more than a
-// trailer's worth follows.
-void InflateWhole(SGzipFile* s)
+// Keeps the last bytes of those just read, after the ones kept before.
+void NoteRead(SGzipFile* s, const unsigned char* bytes, std::size_t n)
 {
+    if (n >= kTextBack)
+    {
+        std::memcpy(s->tail, bytes + n - kTextBack, kTextBack);
+        s->tailCount = kTextBack;
+        return;
+    }
+    const std::size_t keep = std::min(s->tailCount, kTextBack - n);
+    std::memmove(s->tail, s->tail + s->tailCount - keep, keep);
+    std::memcpy(s->tail + keep, bytes, n);
+    s->tailCount = keep + n;
+}
+
+// Makes the input the window and tops it up. False when there is no room for
+// the window or the file cannot be read.
+bool FillWindow(SGzipFile* s)
+{
+    if (s->inCapacity < kInputWindow)
+    {
+        unsigned char* window = nullptr;
+        try
+        {
+            window = static_cast<unsigned char*>(GLargeBlock::Allocate(kInputWindow));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+        if (s->stream.avail_in != 0)
+            std::memcpy(window, s->stream.next_in, s->stream.avail_in);
+        GLargeBlock::Free(s->inBuffer, s->inCapacity);
+        s->inBuffer = window;
+        s->inCapacity = kInputWindow;
+        s->stream.next_in = window;
+    }
+    while (s->stream.avail_in < kMostMemberInput && Refill(s))
+    {
+    }
+    return s->lastError != kGzFileError;
+}
+
+// With a member's header read: inflates the member whole and keeps its text
+// when it inflates completely within the buffer and its CRC and length match
+// the trailer after it, which is then passed. Otherwise nothing is taken from
+// the input and zlib reads the member as it streams, with the same result as
+// ever (a damaged member delivers what inflates before the damage). The work
+// lost to a member that is not kept is bounded by the window and the buffer.
+bool InflateMember(SGzipFile* s)
+{
+    if (!FillWindow(s))
+        return false;
+    if (!s->inflater && !(s->inflater = libdeflate_alloc_decompressor()))
+        return false;
+    if (!s->text)
+    {
+        try
+        {
+            s->text = static_cast<unsigned char*>(GLargeBlock::Allocate(kTextBack + kMostMemberText));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
     const unsigned char* const in = s->stream.next_in;
     const std::size_t inBytes = s->stream.avail_in;
-    if (!s->whole || inBytes < 8)
-        return;
-    const std::size_t claimed = LongAt(s->whole + (s->wholeBytes - 1) - 4);
-    if (claimed > kMostWholeText || claimed / kMostDeflateRatio > inBytes)
-        return;
-    try
-    {
-        s->textCapacity = std::max<std::size_t>(claimed, 1);
-        s->text = static_cast<unsigned char*>(GLargeBlock::Allocate(s->textCapacity));
-    }
-    catch (const std::bad_alloc&)
-    {
-        s->textCapacity = 0;
-        return;
-    }
-    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    unsigned char* const out = s->text + kTextBack;
     std::size_t used = 0;
     std::size_t made = 0;
-    const libdeflate_result result =
-        decompressor ? libdeflate_deflate_decompress_ex(decompressor, in, inBytes, s->text, claimed, &used, &made)
-                     : LIBDEFLATE_BAD_DATA;
-    libdeflate_free_decompressor(decompressor);
-    if (result != LIBDEFLATE_SUCCESS || inBytes - used < 8 ||
-        LongAt(in + used) != libdeflate_crc32(0, s->text, made) ||
+    if (libdeflate_deflate_decompress_ex(s->inflater, in, inBytes, out, kMostMemberText, &used, &made) !=
+            LIBDEFLATE_SUCCESS ||
+        inBytes - used < 8 || LongAt(in + used) != libdeflate_crc32(0, out, made) ||
         LongAt(in + used + 4) != (static_cast<uLong>(made) & 0xFFFFFFFFUL))
-    {
-        FreeText(s);
-        return;
-    }
+        return false;
+    std::memcpy(out - s->tailCount, s->tail, s->tailCount);
+    s->textBack = s->tailCount;
     s->textSize = made;
-    const std::size_t rest = inBytes - used - 8;
-    if (rest <= kGzBufferSize)
-    {
-        // What follows the member (nothing, padding, another small member)
-        // fits the input buffer: the whole file goes back now.
-        if (rest != 0)
-            std::memcpy(s->inBuffer.get(), in + used + 8, rest);
-        s->stream.next_in = s->inBuffer.get();
-        s->stream.avail_in = static_cast<uInt>(rest);
-        FreeWhole(s);
-    }
-    else
-    {
-        s->stream.next_in += used + 8;
-        s->stream.avail_in -= static_cast<uInt>(used + 8);
-    }
+    s->textAt = 0;
+    s->inText = true;
+    s->stream.next_in += used + 8;
+    s->stream.avail_in -= static_cast<uInt>(used + 8);
+    return true;
 }
 
-// Gives back the whole steps of the inflated text that lie well behind the
-// read position.
-void ReleaseReadText(SGzipFile* s)
+// Whether inflated text is at hand, inflating the next member whole when it
+// can. False when zlib is to stream the next member or nothing more is to be
+// read.
+bool TextAtHand(SGzipFile* s)
 {
-    if (s->textAt < s->textReleased + 2 * kReleaseStep)
-        return;
-    const std::size_t upTo = (s->textAt - kReleaseStep) / kReleaseStep * kReleaseStep;
-    if (upTo <= s->textReleased)
-        return;
-    GLargeBlock::Discard(s->text, s->textCapacity, s->textReleased, upTo - s->textReleased);
-    s->textReleased = upTo;
-}
-
-// Once the inflated text is read: what follows the member, as the streaming
-// read takes it at a member's end. False when nothing more is to be read.
-bool FinishText(SGzipFile* s)
-{
-    FreeText(s);
-    CheckHeader(s, false);
-    return s->lastError == kGzOK;
+    for (;;)
+    {
+        if (s->inText)
+        {
+            if (s->textAt < s->textSize)
+                return true;
+            // The member is read: what follows it, as at a streamed member's end.
+            s->inText = false;
+            NoteRead(s, s->text + kTextBack - s->textBack, s->textBack + s->textSize);
+            CheckHeader(s, false);
+        }
+        if (!s->atMember || s->lastError != kGzOK)
+            return false;
+        s->atMember = false;
+        if (!InflateMember(s))
+            return false;
+    }
 }
 
 // Writes the whole output buffer content produced so far.
@@ -379,8 +353,10 @@ int Release(SGzipFile* s, bool commit)
         deflateEnd(&s->stream);
     if (s->decompressor)
         inflateEnd(&s->stream);
-    FreeText(s);
-    FreeWhole(s);
+    if (s->inflater)
+        libdeflate_free_decompressor(s->inflater);
+    GLargeBlock::Free(s->text, s->text ? kTextBack + kMostMemberText : 0);
+    GLargeBlock::Free(s->inBuffer, s->inCapacity);
     int result = s->lastError < 0 ? s->lastError : kGzOK;
     if (s->file)
     {
@@ -436,14 +412,21 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
     }
     else
     {
-        s->inBuffer.reset(new (std::nothrow) unsigned char[kGzBufferSize]);
+        try
+        {
+            s->inBuffer = static_cast<unsigned char*>(GLargeBlock::Allocate(kGzBufferSize));
+            s->inCapacity = kGzBufferSize;
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
         if (!s->inBuffer || inflateInit2(&s->stream, -MAX_WBITS) != Z_OK)
         {
             Release(s.release(), false);
             return nullptr;
         }
         s->decompressor = true;
-        s->stream.next_in = s->inBuffer.get();
+        s->stream.next_in = s->inBuffer;
         s->stream.avail_in = 0;
     }
 
@@ -471,11 +454,8 @@ SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, boo
     }
     else
     {
-        ReadWhole(s.get());
         CheckHeader(s.get(), true);
         s->start = std::ftell(s->file) - static_cast<long>(s->stream.avail_in);
-        if (!s->transparent && s->lastError == kGzOK)
-            InflateWhole(s.get());
     }
     return s.release();
 }
@@ -490,19 +470,6 @@ int gz_read(SGzipFile* s, void* buffer, unsigned length)
         return 0;
 
     unsigned char* out = static_cast<unsigned char*>(buffer);
-    if (s->text)
-    {
-        if (s->textAt < s->textSize)
-        {
-            const std::size_t n = std::min<std::size_t>(length, s->textSize - s->textAt);
-            std::memcpy(out, s->text + s->textAt, n);
-            s->textAt += n;
-            ReleaseReadText(s);
-            return static_cast<int>(n);
-        }
-        if (!FinishText(s))
-            return 0;
-    }
     if (s->transparent)
     {
         unsigned n = std::min<unsigned>(s->stream.avail_in, length);
@@ -530,69 +497,131 @@ int gz_read(SGzipFile* s, void* buffer, unsigned length)
         return static_cast<int>(n);
     }
 
-    s->stream.next_out = out;
-    s->stream.avail_out = length;
-    unsigned char* crcStart = out;
-    while (s->stream.avail_out != 0)
+    for (;;)
     {
-        if (s->stream.avail_in == 0 && !s->endOfInput)
+        if (TextAtHand(s))
         {
-            Refill(s);
-            if (s->lastError == kGzFileError)
-                break;
+            const std::size_t n = std::min<std::size_t>(length, s->textSize - s->textAt);
+            std::memcpy(out, s->text + kTextBack + s->textAt, n);
+            s->textAt += n;
+            return static_cast<int>(n);
         }
-        int ret = inflate(&s->stream, Z_NO_FLUSH);
-        if (ret == Z_STREAM_END)
+        if (s->lastError != kGzOK)
+            return s->lastError == kGzStreamEnd ? 0 : -1;
+
+        // zlib streams the member, up to its end.
+        s->stream.next_out = out;
+        s->stream.avail_out = length;
+        unsigned char* crcStart = out;
+        while (s->stream.avail_out != 0)
         {
-            s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
-            s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
-            crcStart = s->stream.next_out;
-            uLong storedCrc = 0, storedLength = 0;
-            if (!GetLong(s, storedCrc) || storedCrc != (s->crc & 0xFFFFFFFFUL) || !GetLong(s, storedLength) ||
-                storedLength != (s->memberBytes & 0xFFFFFFFFUL))
+            if (s->stream.avail_in == 0 && !s->endOfInput)
             {
+                Refill(s);
+                if (s->lastError == kGzFileError)
+                    break;
+            }
+            int ret = inflate(&s->stream, Z_NO_FLUSH);
+            if (ret == Z_STREAM_END)
+            {
+                s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
+                s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
+                crcStart = s->stream.next_out;
+                uLong storedCrc = 0, storedLength = 0;
+                if (!GetLong(s, storedCrc) || storedCrc != (s->crc & 0xFFFFFFFFUL) ||
+                    !GetLong(s, storedLength) || storedLength != (s->memberBytes & 0xFFFFFFFFUL))
+                {
+                    SetDataError(s);
+                    break;
+                }
+                uLong totalIn = s->stream.total_in, totalOut = s->stream.total_out;
+                inflateReset(&s->stream);
+                s->stream.total_in = totalIn;
+                s->stream.total_out = totalOut;
+                s->crc = crc32(0L, Z_NULL, 0);
+                s->memberBytes = 0;
+                // The next member is inflated whole when it can be.
+                CheckHeader(s, false);
+                break;
+            }
+            if (ret != Z_OK)
+            {
+                // Z_BUF_ERROR with no input left means the member was cut short.
                 SetDataError(s);
                 break;
             }
-            CheckHeader(s, false);
-            if (s->lastError != kGzOK)
-                break;
-            uLong totalIn = s->stream.total_in, totalOut = s->stream.total_out;
-            inflateReset(&s->stream);
-            s->stream.total_in = totalIn;
-            s->stream.total_out = totalOut;
-            s->crc = crc32(0L, Z_NULL, 0);
-            s->memberBytes = 0;
-            continue;
         }
-        if (ret != Z_OK)
-        {
-            // Z_BUF_ERROR with no input left means the member was cut short.
-            SetDataError(s);
-            break;
-        }
+        s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
+        s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
+        const unsigned n = length - s->stream.avail_out;
+        NoteRead(s, out, n);
+        // An empty member read nothing: on to the next.
+        if (n != 0 || !s->atMember || s->lastError != kGzOK)
+            return static_cast<int>(n);
     }
-    s->crc = crc32(s->crc, crcStart, static_cast<uInt>(s->stream.next_out - crcStart));
-    s->memberBytes += static_cast<uLong>(s->stream.next_out - crcStart);
-    return static_cast<int>(length - s->stream.avail_out);
 }
 
 int gz_read_view(SGzipFile* s, const char** data, std::size_t* before, unsigned length)
 {
-    if (s == nullptr || s->mode != 'r' || !s->text || s->lastError != kGzOK || length == 0)
+    if (s == nullptr || s->mode != 'r' || s->lastError != kGzOK || length == 0 || !TextAtHand(s))
         return -1;
-    if (s->textAt == s->textSize)
-    {
-        // The streaming read takes it from here, the member's end.
-        return -1;
-    }
     const std::size_t n = std::min<std::size_t>(length, s->textSize - s->textAt);
-    *data = reinterpret_cast<const char*>(s->text + s->textAt);
-    *before = s->textAt;
+    *data = reinterpret_cast<const char*>(s->text + kTextBack + s->textAt);
+    *before = s->textBack + s->textAt;
     s->textAt += n;
-    ReleaseReadText(s);
     return static_cast<int>(n);
 }
+
+namespace
+{
+// Ends the member being written: the rest of its deflate data and its
+// trailer.
+bool EndMember(SGzipFile* s)
+{
+    s->stream.next_in = nullptr;
+    s->stream.avail_in = 0;
+    bool done = false;
+    while (!done)
+    {
+        int ret = deflate(&s->stream, Z_FINISH);
+        if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
+        {
+            s->lastError = kGzDataError;
+            s->writeFailed = true;
+            return false;
+        }
+        done = ret == Z_STREAM_END;
+        unsigned pending = kGzBufferSize - s->stream.avail_out;
+        if (!WriteOut(s, pending))
+            return false;
+        s->stream.next_out = s->outBuffer.get();
+        s->stream.avail_out = kGzBufferSize;
+    }
+    PutLong(s, s->crc);
+    PutLong(s, s->memberBytes & 0xFFFFFFFFUL);
+    return !s->writeFailed;
+}
+
+// Starts the next member, after one ended.
+bool StartMember(SGzipFile* s)
+{
+    if (deflateReset(&s->stream) != Z_OK)
+    {
+        s->lastError = kGzDataError;
+        s->writeFailed = true;
+        return false;
+    }
+    if (std::fwrite(kGzipHeader, 1, sizeof kGzipHeader, s->file) != sizeof kGzipHeader)
+    {
+        s->lastError = kGzFileError;
+        s->writeFailed = true;
+        return false;
+    }
+    s->crc = crc32(0L, Z_NULL, 0);
+    s->memberBytes = 0;
+    return true;
+}
+} // namespace
 
 int gz_write(SGzipFile* s, const void* buffer, unsigned length)
 {
@@ -600,27 +629,40 @@ int gz_write(SGzipFile* s, const void* buffer, unsigned length)
         return kGzMisuse;
     if (!s->compressor)
         return gz_write_raw(s, buffer, length);
-    s->stream.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
-    s->stream.avail_in = length;
-    while (s->stream.avail_in != 0)
+    const Bytef* in = static_cast<const Bytef*>(buffer);
+    unsigned done = 0;
+    while (done < length && !s->writeFailed)
     {
-        if (s->stream.avail_out == 0)
-        {
-            s->stream.next_out = s->outBuffer.get();
-            if (!WriteOut(s, kGzBufferSize))
-                break;
-            s->stream.avail_out = kGzBufferSize;
-        }
-        if (deflate(&s->stream, Z_NO_FLUSH) != Z_OK)
-        {
-            s->lastError = kGzDataError;
-            s->writeFailed = true;
+        // A member full of text ends; the next begins only when more comes.
+        if (s->memberBytes == kGzMemberText && !(EndMember(s) && StartMember(s)))
             break;
+        const unsigned n = static_cast<unsigned>(std::min<std::size_t>(length - done, kGzMemberText - s->memberBytes));
+        s->stream.next_in = const_cast<Bytef*>(in + done);
+        s->stream.avail_in = n;
+        while (s->stream.avail_in != 0)
+        {
+            if (s->stream.avail_out == 0)
+            {
+                s->stream.next_out = s->outBuffer.get();
+                if (!WriteOut(s, kGzBufferSize))
+                    break;
+                s->stream.avail_out = kGzBufferSize;
+            }
+            if (deflate(&s->stream, Z_NO_FLUSH) != Z_OK)
+            {
+                s->lastError = kGzDataError;
+                s->writeFailed = true;
+                break;
+            }
         }
+        const unsigned consumed = n - s->stream.avail_in;
+        s->crc = crc32(s->crc, in + done, consumed);
+        s->memberBytes += consumed;
+        done += consumed;
+        if (consumed != n)
+            break;
     }
-    unsigned consumed = length - s->stream.avail_in;
-    s->crc = crc32(s->crc, static_cast<const Bytef*>(buffer), consumed);
-    return static_cast<int>(consumed);
+    return static_cast<int>(done);
 }
 
 int gz_write_raw(SGzipFile* s, const void* buffer, unsigned length)
@@ -650,32 +692,7 @@ int gz_close(SGzipFile* s)
     if (s == nullptr)
         return kGzMisuse;
     if (s->mode == 'w' && s->compressor && !s->writeFailed)
-    {
-        s->stream.next_in = nullptr;
-        s->stream.avail_in = 0;
-        bool done = false;
-        while (!done)
-        {
-            int ret = deflate(&s->stream, Z_FINISH);
-            if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
-            {
-                s->lastError = kGzDataError;
-                s->writeFailed = true;
-                break;
-            }
-            done = ret == Z_STREAM_END;
-            unsigned pending = kGzBufferSize - s->stream.avail_out;
-            if (!WriteOut(s, pending))
-                break;
-            s->stream.next_out = s->outBuffer.get();
-            s->stream.avail_out = kGzBufferSize;
-        }
-        if (done && !s->writeFailed)
-        {
-            PutLong(s, s->crc);
-            PutLong(s, s->stream.total_in & 0xFFFFFFFFUL);
-        }
-    }
+        EndMember(s);
     return Release(s, true);
 }
 
@@ -835,8 +852,8 @@ gzstreambuf::int_type gzstreambuf::underflow()
         return traits_type::eof();
     std::ptrdiff_t keep = std::min<std::ptrdiff_t>(gptr() - eback(), kPutBack);
     std::memmove(mBuffer + kPutBack - keep, gptr() - keep, static_cast<size_t>(keep));
-    // A member inflated whole is read where it lies; the bytes before the
-    // view are its own put-back room.
+    // A member inflated whole is read where it lies; the last bytes read
+    // before the view lie just before it, as its put-back room.
     const char* view = nullptr;
     std::size_t before = 0;
     if (const int viewed = gz_read_view(mFile, &view, &before, kViewSize); viewed > 0)

@@ -1,6 +1,7 @@
 // The byte layer under every document stream: a gzip file (RFC 1952) written
-// with level-1 raw deflate and our own header and trailer, or plain bytes when
-// compression is off; reading takes gzip and plain files alike.
+// with level-1 raw deflate and our own headers and trailers as members of a
+// bounded amount of text each, or plain bytes when compression is off;
+// reading takes gzip (of any members) and plain files alike.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,12 @@ enum
 };
 
 struct SGzipFile;
+
+// A compressed file is written as gzip members of this much text each (the
+// last holds the rest): members one after another are one gzip file to every
+// reader, and a reader inflates a member of up to this much text whole, in
+// bounded memory. Larger members (of older builds and other tools) stream.
+constexpr std::size_t kGzMemberText = std::size_t{1} << 20;
 
 // A write that replaces a file: normally a temporary file beside it that is
 // renamed over it on commit; when no file can be made in that folder, the
@@ -41,9 +48,9 @@ struct SSaveTarget
 SGzipFile* gz_open(const std::wstring& path, const wchar_t* mode, int level, bool replaceViaTemp = false);
 int gz_read(SGzipFile* file, void* buffer, unsigned length);
 // The next bytes of a member inflated whole, up to length, where they lie
-// (no copy): *data and the count, with *before the bytes of the member before
-// them (still readable just before *data). -1 when there are none to view;
-// gz_read then reads on.
+// (no copy; valid until the next read): *data and the count, with *before the
+// bytes read before them that are still readable just before *data. -1 when
+// there are none to view; gz_read then reads on.
 int gz_read_view(SGzipFile* file, const char** data, std::size_t* before, unsigned length);
 int gz_write(SGzipFile* file, const void* buffer, unsigned length);
 int gz_write_raw(SGzipFile* file, const void* buffer, unsigned length);

@@ -17,6 +17,7 @@
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SGAppErrorDlgOptions.h"
 #include "ScopedCommaUser.h"
+#include "gzstream.h"
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,102 @@ TEST_F(DocumentFileRoundTrip, ADocumentCutAfterItsFirstColumnKeepsThatColumnPlai
         Document().Message(130, nullptr);
         EXPECT_EQ(1u, mDialogs.size()) << "a save asks for a name";
         EXPECT_EQ(bytes, ReadBytes(PathOf("Cut.tvrk")));
+        mDialogs.clear();
+    }
+}
+
+// A compressed document of several members, and one of a single member as
+// earlier builds wrote it, open exactly; damaged in a later member, either
+// opens with what was read before the damage, as a damaged file always did,
+// and its file is never saved over.
+TEST_F(DocumentFileRoundTrip, ALargeCompressedDocumentOpensExactlyAndDamagedShowsWhatCameBefore)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    Document().ClearCurrentFile();
+    Document().CreateInitialPage();
+    // Two columns of 225,000 cells: several members of text.
+    constexpr std::uint32_t kCells = 450000;
+    DataSetWithCells(kCells, 0.25);
+    Document().SetFileRef(GFileRef(PathOf("Plain.tvrk"), 0));
+    Document().SetFileName(L"Plain.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "1");
+    Document().SetFileRef(GFileRef(PathOf("Members.tvrk"), 0));
+    Document().SetFileName(L"Members.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    const std::string text = ReadBytes(PathOf("Plain.tvrk"));
+    ASSERT_GT(text.size(), 3 * kGzMemberText);
+    const std::string members = ReadBytes(PathOf("Members.tvrk"));
+    const std::string single = GzipBytes(text);
+
+    // The cells of each column hold i * 0.25 for their rows i.
+    auto expectColumns = [&](std::size_t columns)
+    {
+        GDataWorld* world = mBrain.GetDataWorld();
+        const std::vector<int> ids = world->GetColumnIDs();
+        ASSERT_GE(ids.size(), columns);
+        for (std::size_t c = 0; c < columns; ++c)
+        {
+            GColumn* column = world->GetColumn(ids[c]);
+            ASSERT_EQ(kCells / 2, column->GetNumCells()) << c;
+            for (std::uint32_t i = 0; i < kCells / 2; i += 997)
+                ASSERT_EQ(i * 0.25, column->GetValueAt(i)) << c << " " << i;
+            EXPECT_EQ((kCells / 2 - 1) * 0.25, column->GetValueAt(kCells / 2 - 1)) << c;
+        }
+    };
+    auto damaged = [](std::string bytes, bool cut)
+    {
+        // In the second column's cells, past the first member.
+        const std::size_t at = bytes.size() * 4 / 5;
+        if (cut)
+            return bytes.substr(0, at);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"members", members, false},
+        {"single member", single, false},
+        {"members cut", damaged(members, true), true},
+        {"single member cut", damaged(single, true), true},
+        {"members damaged", damaged(members, false), true},
+        {"single member damaged", damaged(single, false), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mBrain.GetDataWorld()->DeleteAllDataSets();
+        TestFolder::WriteBytes(mFiles.Path() / "Read.tvrk", c.bytes);
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        ScopedMessageBoxLog boxes({true});
+        EXPECT_TRUE(Open(GFileRef(PathOf("Read.tvrk"), 0)));
+        EXPECT_EQ(0, report.Calls());
+        EXPECT_EQ(0u, boxes.Questions()) << "never offered as text to import";
+        if (!c.damaged)
+        {
+            EXPECT_TRUE(boxes.Texts().empty());
+            EXPECT_EQ(kCells, mBrain.GetDataWorld()->GetTotalColumnPoints());
+            expectColumns(2);
+            EXPECT_FALSE(Document().IsModified());
+            EXPECT_EQ(L"Read.tvrk", Document().GetFileName());
+            continue;
+        }
+        EXPECT_EQ(std::vector<std::wstring>{L"The file \"" + PathOf("Read.tvrk") +
+                                            L"\" is damaged: the data read before the damage are shown. "
+                                            L"Save them under a new name to keep them; the damaged file "
+                                            L"stays as it is."},
+                  boxes.Texts());
+        expectColumns(1);
+        EXPECT_TRUE(Document().IsModified());
+        EXPECT_EQ(L"", Document().GetFileRef().GetPath()) << "untitled";
+        AnswerDialog(L"");
+        Document().Message(130, nullptr);
+        EXPECT_EQ(1u, mDialogs.size()) << "a save asks for a name";
+        EXPECT_EQ(c.bytes, ReadBytes(PathOf("Read.tvrk")));
         mDialogs.clear();
     }
 }

@@ -1,4 +1,5 @@
 // The gzip byte layer: what it writes, what it reads, and how it fails.
+#include "GzipBytes.h"
 #include "TestFolder.h"
 #include "gzstream.h"
 
@@ -7,10 +8,13 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -324,44 +328,51 @@ std::string ReadAllThroughPipe(const TestFolder& dir, const std::string& bytes, 
 }
 } // namespace
 
-// A gzip file of known size is inflated whole and read where it lies; the
-// same bytes through a pipe stream through zlib. Both read every file alike,
-// damaged ones included: what they deliver and whether they flag damage.
-TEST(GzipLayer, FilesOfKnownSizeInflateWholeAndReadAsStreamsDo)
+// A member of a gzip file is inflated whole and read where it lies when it
+// fits the layer's buffer; a file read through a pipe, which tells no size,
+// goes the same way. Both read every file alike, damaged ones included: what
+// they deliver and whether they flag damage.
+TEST(GzipLayer, MembersThatFitInflateWholeAndReadAsStreamsDo)
 {
     TestFolder dir;
-    // Several huge pages of text, so that the text read is given back as the
-    // reading goes on.
+    // Several members of text.
     const std::string text = SampleText(5 << 20);
     WriteAll(dir.Wide("good.gz"), text, true);
     const std::string good = TestFolder::ReadBytes(dir.Path() / "good.gz");
     WriteAll(dir.Wide("small.gz"), "second member\n", true);
     const std::string small = TestFolder::ReadBytes(dir.Path() / "small.gz");
+    // One member of all the text, as earlier builds wrote it: too large to
+    // inflate whole, it streams.
+    const std::string single = GzipBytes(text);
     std::string badCrc = good;
     badCrc[badCrc.size() - 8] ^= 0x55;
     std::string badLength = good;
     badLength[badLength.size() - 2] ^= 0x01;
     std::string badData = good;
     badData[good.size() / 2] ^= 0x20;
+    std::string badFirst = good;
+    badFirst[100] ^= 0x20;
     struct Case
     {
         const char* name;
         std::string bytes;
         std::string expected; // empty: compared with the stream's reading only
         bool damaged;
-        bool whole; // inflated whole
+        bool whole; // the first member inflated whole
     } cases[] = {
         {"good", good, text, false, true},
-        // The file's last bytes give the last member's length, which is not
-        // the first's: it streams.
-        {"two members", good + small, text + "second member\n", false, false},
-        {"small first", small + good, "second member\n" + text, false, false},
-        {"padded", good + std::string(3000, '\0'), text, false, false},
-        {"trailing garbage", good + "x", text, true, false},
-        {"bad crc", badCrc, text, true, false},
-        {"bad length", badLength, text, true, false},
-        {"bad data", badData, "", true, false},
-        {"cut", good.substr(0, good.size() / 3), "", true, false},
+        {"two files", good + small, text + "second member\n", false, true},
+        {"small first", small + good, "second member\n" + text, false, true},
+        {"padded", good + std::string(3000, '\0'), text, false, true},
+        {"single member", single, text, false, false},
+        {"single member padded", single + std::string(3000, '\0'), text, false, false},
+        {"trailing garbage", good + "x", text, true, true},
+        {"bad crc", badCrc, text, true, true},
+        {"bad length", badLength, text, true, true},
+        {"bad data", badData, "", true, true},
+        {"bad data in the first member", badFirst, "", true, false},
+        {"cut", good.substr(0, good.size() / 3), "", true, true},
+        {"single member cut", single.substr(0, single.size() / 3), "", true, false},
     };
     for (const Case& c : cases)
     {
@@ -379,12 +390,292 @@ TEST(GzipLayer, FilesOfKnownSizeInflateWholeAndReadAsStreamsDo)
             EXPECT_TRUE(fromFile == c.expected) << fromFile.size();
         }
 
-        // Read whole or streamed, as the file allows.
         SGzipFile* file = gz_open(dir.Wide("file.gz"), L"rb", 0);
         ASSERT_NE(file, nullptr);
         const char* view = nullptr;
         std::size_t before = 0;
-        EXPECT_EQ(c.whole, gz_read_view(file, &view, &before, 1000) == 1000);
+        EXPECT_EQ(c.whole, gz_read_view(file, &view, &before, 1000) > 0);
         gz_close(file);
+    }
+}
+
+namespace
+{
+// One gzip member of the text, made by zlib at the level.
+std::string ZlibMember(const std::string& text, int level)
+{
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A gzip file as zlib reads it: every member's text, and whether zlib met
+// an error before the end of the bytes.
+struct ZlibReading
+{
+    std::string text;
+    std::vector<std::size_t> members; // the text of each member read whole
+    std::vector<std::size_t> ends;    // where each of those members' bytes end
+    bool error = false;
+};
+
+ZlibReading ZlibRead(const std::string& bytes)
+{
+    ZlibReading reading;
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, inflateInit2(&stream, 15 + 16));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::size_t memberStart = 0;
+    char out[65536];
+    for (;;)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(out);
+        stream.avail_out = sizeof out;
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        reading.text.append(out, sizeof out - stream.avail_out);
+        if (result == Z_STREAM_END)
+        {
+            reading.members.push_back(reading.text.size() - memberStart);
+            reading.ends.push_back(bytes.size() - stream.avail_in);
+            memberStart = reading.text.size();
+            if (stream.avail_in == 0)
+                break;
+            inflateReset(&stream);
+        }
+        else if (result != Z_OK)
+        {
+            reading.error = true;
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    return reading;
+}
+
+// Text that deflate cannot shrink.
+std::string NoiseText(std::size_t size, unsigned seed)
+{
+    std::string text(size, '\0');
+    for (char& c : text)
+    {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 23);
+    }
+    return text;
+}
+
+bool GzipTestPasses(const std::string& path)
+{
+    return Shell("gzip -t '" + path + "' 2>&1 && echo passed") == "passed\n";
+}
+} // namespace
+
+// A compressed file is members of kGzMemberText text each, the last with the
+// rest, wherever the writes split the text: gzip and zlib read it as the
+// text, and so does the layer.
+TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
+{
+    TestFolder dir;
+    constexpr std::size_t M = kGzMemberText;
+    const std::string text = SampleText(5 * M + 12345);
+    const std::size_t sizes[] = {0, 1, M - 1, M, M + 1, 2 * M, 2 * M + 1, 5 * M + 12345};
+    for (const std::size_t size : sizes)
+    {
+        SCOPED_TRACE(size);
+        const std::string part = text.substr(0, size);
+        // In writes of an odd size, which the member ends fall within.
+        {
+            gzstreambuf buf;
+            ASSERT_NE(buf.open(dir.Wide("doc.tvrk"), gzstreambuf::kOut, true), nullptr);
+            for (std::size_t at = 0; at < part.size(); at += 7919)
+            {
+                const std::size_t n = std::min<std::size_t>(7919, part.size() - at);
+                ASSERT_EQ(buf.sputn(part.data() + at, static_cast<std::streamsize>(n)),
+                          static_cast<std::streamsize>(n));
+            }
+            ASSERT_NE(buf.close(), nullptr);
+        }
+        const std::string bytes = TestFolder::ReadBytes(dir.Path() / "doc.tvrk");
+        const ZlibReading zlib = ZlibRead(bytes);
+        EXPECT_FALSE(zlib.error);
+        EXPECT_TRUE(zlib.text == part) << zlib.text.size();
+        std::vector<std::size_t> expected(size / M, M);
+        if (size % M != 0 || size == 0)
+            expected.push_back(size % M);
+        EXPECT_EQ(expected, zlib.members);
+        EXPECT_TRUE(GzipTestPasses(dir.Narrow("doc.tvrk")));
+        EXPECT_TRUE(Shell("gzip -dc '" + dir.Narrow("doc.tvrk") + "'") == part);
+        bool dataError = true;
+        EXPECT_TRUE(ReadInBlocks(dir.Wide("doc.tvrk"), &dataError) == part);
+        EXPECT_FALSE(dataError);
+        EXPECT_TRUE(ReadAll(dir.Wide("doc.tvrk"), &dataError) == part);
+        EXPECT_FALSE(dataError);
+    }
+}
+
+// Files of other writers, whose members the layer did not size: each member
+// is read exactly, inflated whole when it fits the layer's buffer and its
+// input window and streamed when not.
+TEST(GzipLayer, MembersOfEverySizeReadExactly)
+{
+    TestFolder dir;
+    constexpr std::size_t M = kGzMemberText;
+    const std::string text = SampleText(4 * M);
+    const std::string noise = NoiseText(3 * M + 7, 7);
+    struct Member
+    {
+        std::string text;
+        int level;
+    };
+    auto members = [&](std::initializer_list<std::pair<std::size_t, std::size_t>> pieces, int level,
+                       bool noisy)
+    {
+        std::vector<Member> list;
+        for (const auto& [at, size] : pieces)
+            list.push_back({(noisy ? noise : text).substr(at, size), level});
+        return list;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Member> members;
+    };
+    std::vector<Case> cases = {
+        {"one small member, as earlier builds wrote it", members({{0, 100000}}, 1, false)},
+        {"one large member, as earlier builds wrote it", members({{0, 4 * M}}, 6, false)},
+        {"around the buffer's size",
+         members({{0, M}, {M, M + 1}, {2 * M + 1, M - 1}, {3 * M, 1}, {3 * M + 1, 0}, {3 * M + 1, M - 1}}, 1,
+                 false)},
+        // Stored uncompressed, members of the most text the buffer takes
+        // nearly fill the input the window is topped up to.
+        {"stored members of the buffer's size",
+         members({{0, M}, {M, M}, {2 * M, M}, {3 * M, 7}}, 0, true)},
+        {"stored members around the buffer's size",
+         members({{0, M - 1}, {M - 1, M + 1}, {2 * M, 3}, {2 * M + 3, M}}, 0, true)},
+        // Deflate data larger than the window: streamed, then whole again.
+        {"a stored member larger than the window", members({{0, 3 * M}, {3 * M, 7}}, 0, true)},
+    };
+    // Many empty members before and after some text.
+    Case empties{"many empty members", {}};
+    for (int i = 0; i < 5000; ++i)
+        empties.members.push_back({std::string(), 1});
+    empties.members.push_back({text.substr(0, 5000), 1});
+    for (int i = 0; i < 5000; ++i)
+        empties.members.push_back({std::string(), 9});
+    cases.push_back(empties);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes, expected;
+        for (const Member& member : c.members)
+        {
+            bytes += ZlibMember(member.text, member.level);
+            expected += member.text;
+        }
+        ASSERT_TRUE(ZlibRead(bytes).text == expected);
+        TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
+        bool dataError = true;
+        EXPECT_TRUE(ReadInBlocks(dir.Wide("file.gz"), &dataError) == expected);
+        EXPECT_FALSE(dataError);
+        EXPECT_TRUE(ReadAll(dir.Wide("file.gz"), &dataError) == expected);
+        EXPECT_FALSE(dataError);
+    }
+}
+
+// Damage in any member of a file of several: the layer delivers what zlib
+// reads before the damage, and flags it.
+TEST(GzipLayer, DamageInAnyMemberDeliversWhatZlibReadsBeforeIt)
+{
+    TestFolder dir;
+    constexpr std::size_t M = kGzMemberText;
+    const std::string text = SampleText(3 * M + 5000);
+    WriteAll(dir.Wide("good.gz"), text, true);
+    const std::string good = TestFolder::ReadBytes(dir.Path() / "good.gz");
+    // Where each member's bytes begin, and the file's end.
+    std::vector<std::size_t> starts{0};
+    for (const std::size_t end : ZlibRead(good).ends)
+        starts.push_back(end);
+    ASSERT_EQ(5u, starts.size());
+    auto flip = [&](std::size_t at, char bits)
+    {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ bits);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::size_t members; // those before the damage, read whole
+    } cases[] = {
+        {"first member cut", good.substr(0, starts[0] + 5000), 0},
+        {"second member cut in its data", good.substr(0, (starts[1] + starts[2]) / 2), 1},
+        {"second member cut in its trailer", good.substr(0, starts[2] - 3), 1},
+        {"cut after the second member's header", good.substr(0, starts[1] + 10), 1},
+        {"cut within the third member's header", good.substr(0, starts[2] + 4), 2},
+        {"second member's data damaged", flip((starts[1] + starts[2]) / 2, 0x20), 1},
+        {"second member's check sum damaged", flip(starts[2] - 8, 0x01), 1},
+        {"third member's length damaged", flip(starts[3] - 2, 0x01), 2},
+        {"third member's header damaged", flip(starts[2] + 2, 0x01), 2},
+        {"last member cut", good.substr(0, good.size() - 1), 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ZlibReading zlib = ZlibRead(c.bytes);
+        TestFolder::WriteBytes(dir.Path() / "file.gz", c.bytes);
+        bool dataError = false;
+        const std::string read = ReadInBlocks(dir.Wide("file.gz"), &dataError);
+        EXPECT_TRUE(dataError);
+        EXPECT_EQ(zlib.text.size(), read.size());
+        EXPECT_TRUE(read == zlib.text);
+        ASSERT_GE(read.size(), c.members * M);
+        EXPECT_TRUE(read.compare(0, c.members * M, text, 0, c.members * M) == 0);
+    }
+}
+
+// The stream buffer's put-back room holds the last bytes read across a
+// member's end, whether the member before was inflated whole or streamed.
+TEST(GzipLayer, PutBackReachesAcrossMemberEnds)
+{
+    TestFolder dir;
+    constexpr std::size_t M = kGzMemberText;
+    const std::string text = SampleText(2 * M + 100);
+    const std::string noise = NoiseText(3 * M, 3);
+    WriteAll(dir.Wide("ours.gz"), text, true);
+    // A member too large to inflate whole, then one that is not.
+    const std::string small = text.substr(0, 5000);
+    TestFolder::WriteBytes(dir.Path() / "streamed.gz", ZlibMember(noise, 0) + ZlibMember(small, 1));
+    struct Case
+    {
+        const char* file;
+        std::string expected;
+        std::size_t memberEnd;
+    } cases[] = {{"ours.gz", text, M}, {"ours.gz", text, 2 * M}, {"streamed.gz", noise + small, 3 * M}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.memberEnd));
+        gzstreambuf buf;
+        ASSERT_NE(buf.open(dir.Wide(c.file), gzstreambuf::kIn, true), nullptr);
+        std::string read(c.memberEnd + 1, '\0');
+        ASSERT_EQ(static_cast<std::streamsize>(c.memberEnd),
+                  buf.sgetn(read.data(), static_cast<std::streamsize>(c.memberEnd)));
+        read[c.memberEnd] = static_cast<char>(buf.sbumpc());
+        EXPECT_TRUE(read == c.expected.substr(0, c.memberEnd + 1));
+        for (std::size_t back = 1; back <= 4; ++back)
+            EXPECT_EQ(static_cast<unsigned char>(c.expected[c.memberEnd + 1 - back]), buf.sungetc()) << back;
+        std::string rest(c.expected.size(), '\0');
+        rest.resize(static_cast<std::size_t>(buf.sgetn(rest.data(), static_cast<std::streamsize>(rest.size()))));
+        EXPECT_TRUE(rest == c.expected.substr(c.memberEnd - 3));
+        EXPECT_FALSE(buf.data_error());
     }
 }
