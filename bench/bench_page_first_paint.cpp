@@ -1,10 +1,12 @@
 // What the user waits for after opening a large document: a page with a graph
 // of four traces of 1,000,000 rows each against time and a table of the data
 // set is opened (untimed) in a main window shown at 1920 by 1080, the
-// messages the open posted are delivered and the page is painted by its page
-// window at the window's size, the first paint of the opened page
-// (`median_ms`, messages and paint together; `paint_ms` the paint alone). It
-// must stay within `goal_ms`.
+// messages the open posted are delivered and the window system's events
+// handled, among them the page window's paint at the window's size: the
+// first paint of the opened page (`median_ms`, messages and paint together;
+// `paint_ms` from the start of that paint on). Were the window not painted
+// whole by then, the page is painted as its window paints itself, and that
+// counts too. It must stay within `goal_ms`.
 //
 // Beside it, in the same run and in turns with it, the limit: the same page
 // redrawn once one 1,000,000-point trace has dropped its cached points, the
@@ -20,14 +22,18 @@
 #include "GUIGraphCartesian.h"
 #include "GUITable.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace
@@ -55,6 +61,33 @@ std::filesystem::path DocumentPath()
 {
     return Folder() / "Big page.tvrk";
 }
+
+// The paint events a window gets: how many, what they cover and when the
+// first began.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget* window) : mWindow(window) { window->installEventFilter(this); }
+    ~PaintWatch() override { mWindow->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mWindow && event->type() == QEvent::Paint)
+        {
+            if (paints++ == 0)
+                firstStart = Clock::now();
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    bool PaintedWhole() const { return paints > 0 && painted.contains(mWindow->rect()); }
+
+    int paints = 0;
+    QRegion painted;
+    Clock::time_point firstStart;
+
+private:
+    QWidget* mWindow;
+};
 
 // Painted as the page window paints itself, at its size.
 void PaintPage(GPage* page, QImage& image)
@@ -171,6 +204,7 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
     Fixture& fixture = GetFixture();
     QImage image;
     std::vector<double> firsts, paints, limits;
+    int paintedBySystem = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -178,16 +212,30 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
             state.SkipWithError("not opened");
         GPage* page = fixture.Page();
         if (!page->OSGetWindow() || !page->OSGetWindow()->GetWindow())
+        {
             state.SkipWithError("no page window");
+            break;
+        }
+        auto watch = std::make_unique<PaintWatch>(page->OSGetWindow()->GetWindow());
         state.ResumeTiming();
 
+        // The window system paints the shown page window as the messages
+        // are delivered: that paint is the first one the user sees, and
+        // painting the page once more afterwards would count a second.
         const Clock::time_point start = Clock::now();
         BenchFixture::Settle();
-        const Clock::time_point paintStart = Clock::now();
-        PaintPage(page, image);
+        Clock::time_point paintStart = watch->firstStart;
+        if (watch->PaintedWhole())
+            ++paintedBySystem;
+        else
+        {
+            paintStart = Clock::now();
+            PaintPage(page, image);
+        }
         paints.push_back(Seconds(paintStart));
         firsts.push_back(Seconds(start));
         state.SetIterationTime(firsts.back());
+        watch.reset();
 
         // The limit: one trace's cached points dropped (the first signal),
         // the graph redrawn.
@@ -208,6 +256,8 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
     state.counters["paint_ms"] = BenchBesideLimit::Median(paints) * 1000;
     state.counters["limit_ms"] = BenchBesideLimit::Median(limits) * 1000;
     state.counters["goal_ms"] = kGoalMilliseconds;
+    // How many of the first paints were the window system's.
+    state.counters["system_paints"] = paintedBySystem;
     const QSize size = image.size();
     state.counters["window_px"] = static_cast<double>(size.width()) * size.height();
     state.SetLabel("goal: 100 ms; limit: the graph redrawn with one trace's points fetched anew");

@@ -185,6 +185,12 @@ public:
     // of the appended points only.
     void AppendValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow,
                              std::vector<GRealPoint>& points, std::vector<int>* rows, int graphID) const;
+    // The same for the rows from firstRow up to endRow, written to points
+    // and rows (each with room for endRow - firstRow); returns how many. Only
+    // reads the columns and the graph: callers may fill separate stretches
+    // of one list on threads of their own.
+    std::size_t WriteValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow, std::uint32_t endRow,
+                                   GRealPoint* points, std::int32_t* rows, int graphID) const;
     // Appends, in row order, the valid points whose x lies between lo and hi
     // (either order; a NaN or infinite bound takes every point).
     void GetValidPointsInRange(std::vector<GRealPoint>* points, int xColumnID, int yColumnID, double lo,

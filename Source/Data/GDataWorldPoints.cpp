@@ -419,6 +419,31 @@ void GDataWorld::AppendValidXYPoints(int xColumnID, int yColumnID, std::uint32_t
                      });
 }
 
+std::size_t GDataWorld::WriteValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow,
+                                           std::uint32_t endRow, GRealPoint* points, std::int32_t* rows,
+                                           int graphID) const
+{
+    GColumn* xColumn = RegistryColumn(xColumnID);
+    GColumn* yColumn = RegistryColumn(yColumnID);
+    if (!xColumn || !yColumn)
+        return 0;
+    const std::size_t n = std::min<std::size_t>({xColumn->GetNumCells(), yColumn->GetNumCells(), endRow});
+    if (firstRow >= n)
+        return 0;
+    const GUIGraph2D* graph = RegistryGraph(graphID);
+    const PointColumn x(*xColumn, true, graph ? graph->GetBaseColumnTimeOrigin() : 0);
+    const PointColumn y(*yColumn, false, 0);
+    std::size_t written = 0;
+    ForEachPlotPoint(x, y, firstRow, n, LogExclusionsOf(graph, yColumnID),
+                     [&](std::size_t row, double px, double py)
+                     {
+                         points[written] = GRealPoint(px, py);
+                         rows[written] = static_cast<std::int32_t>(row);
+                         ++written;
+                     });
+    return written;
+}
+
 // --- Points and rows in an x range ---
 
 void GDataWorld::GetValidPointsInRange(std::vector<GRealPoint>* points, int xColumnID, int yColumnID,

@@ -4,6 +4,7 @@
 // cache manager creates, marks and deletes the caches.
 #pragma once
 
+#include "GLargeBlock.h"
 #include "GRealPoint.h"
 
 #include <cstddef>
@@ -32,10 +33,14 @@ public:
     std::int32_t state = kRebuild;
     // The last point drawn: lastIndex + 1 points are drawn.
     std::int32_t lastIndex = -1;
-    // Aligned: entry i of each belongs to drawn point i.
-    std::vector<GRealPoint> dataPoints;
-    std::vector<std::int32_t> rows;
-    std::vector<GRealPoint> localPoints;
+    // Lists of a point per row, millions long: a resize leaves the new
+    // entries unwritten for their filler.
+    template <typename T> using List = std::vector<T, GLargeBlockUnfilledAllocator<T>>;
+    // Aligned: entry i of each belongs to drawn point i. The data points
+    // are kept only for a trace that needs them (error bars), else empty.
+    List<GRealPoint> dataPoints;
+    List<std::int32_t> rows;
+    List<GRealPoint> localPoints;
     // How many of the first local points go left to right (x never less
     // than the point before).
     std::size_t ascending = 0;

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 class GLargeBlock
 {
@@ -79,4 +81,25 @@ template <typename T> struct GLargeBlockAllocator
     void deallocate(T* p, std::size_t n) noexcept { GLargeBlock::Free(p, n * sizeof(T)); }
 
     template <typename U> bool operator==(const GLargeBlockAllocator<U>&) const noexcept { return true; }
+};
+
+// GLargeBlockAllocator for lists of plain values that are written as soon as
+// room is made for them: a resize leaves the new elements' bytes as they
+// are. Room for millions of points then costs no pass of zeros, and their
+// pages are first touched by whatever fills them, on any thread, instead of
+// all on the thread that made the room.
+template <typename T> struct GLargeBlockUnfilledAllocator : GLargeBlockAllocator<T>
+{
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    using value_type = T;
+
+    GLargeBlockUnfilledAllocator() noexcept = default;
+    template <typename U> GLargeBlockUnfilledAllocator(const GLargeBlockUnfilledAllocator<U>&) noexcept {}
+
+    // An element made without a value is left unwritten.
+    template <typename U> void construct(U*) noexcept {}
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };

@@ -759,16 +759,39 @@ protected:
     GAxis* GetEditedAxisPtr();
     // Brings the trace's drawn points up to date: rebuilt, extended by the
     // rows after the last drawn one, or kept; the hidden trailing points
-    // are held back.
-    void UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden);
+    // are held back. The data points are kept beside them only when asked
+    // (KeepsDataPoints).
+    void UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden, bool withData);
+    // Whether the trace's cache keeps its data points: for error bars, and
+    // for a trace short enough that they cost little. A long trace drawn
+    // without them takes little more than half the fresh memory, most of
+    // what its first drawing costs.
+    bool KeepsDataPoints(const GColumn& base, const GColumn& column) const;
     void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
     // Traces of at least this many rows whose caches are rebuilt are
     // fetched side by side before the traces are drawn.
     static constexpr std::size_t kRowsFetchedAside = 65536;
     // Rebuilds those caches, and their thinned lines when the traces are
-    // drawn as thinned lines, one thread a trace.
+    // drawn as thinned lines (RebuildTraceCaches).
     void PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
                             bool collecting, bool thinnedLines);
+    // A cache to bring up to date as UpdateTraceCache does.
+    struct STraceRebuild
+    {
+        GXTraceCache* cache;
+        bool onRight;
+        int hidden;
+        bool withData;
+    };
+    // Brings the caches up to date as UpdateTraceCache, and then their
+    // thinned lines as UpdateThinnedLine would, when asked, with the same
+    // results: each trace's rows are fetched and converted in stretches,
+    // and its line thinned in parts, side by side on threads, then joined
+    // in order. The stretches share the machine's threads by the traces'
+    // rows; rowsPerTask, when not 0, gives each at most that many rows
+    // instead.
+    void RebuildTraceCaches(const GXDrawingContext* context, const std::vector<STraceRebuild>& work,
+                            bool thinnedLines, std::size_t rowsPerTask);
     // The trailing points of a live calculated column held back, not final
     // yet: none outside a collection.
     static int GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool collecting);

@@ -22,8 +22,10 @@
 #include "ZIVABrain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <set>
@@ -73,6 +75,72 @@ GColumn* ColumnOf(int id)
 bool IsFinitePoint(const GRealPoint& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The pen's own truncated device x of each point, as the thinning groups
+// them; false where the point has none (far outside any device).
+struct SDeviceColumns
+{
+    explicit SDeviceColumns(const GXDrawingContext* context)
+        : shift(context->mOriginOffset.x - context->mLogicalRect.left), scale(context->mXScale),
+          left(context->mDeviceRect.left)
+    {
+    }
+    bool operator()(const GRealPoint& p, long long& column) const
+    {
+        const double d = (p.x + shift) * scale + left;
+        if (!(std::fabs(d) < 1e15))
+            return false;
+        column = static_cast<long long>(d);
+        return true;
+    }
+    double shift;
+    double scale;
+    double left;
+};
+
+// Points landing in the same device column, one after another, draw the
+// same pixels as their first, lowest, highest and last point joined in
+// order: a trace of a million points hands the pen a few per column. Thins
+// points [from, n) run by run, handing keep(index, runStart) each point to
+// join. Runs never reach past n: thinned from a point where a run starts up
+// to one where the next starts, a part of a line thins as within the whole.
+template <typename Keep>
+void ThinPoints(const SDeviceColumns& columnOf, const GRealPoint* points, std::size_t from, std::size_t n,
+                Keep keep)
+{
+    std::size_t i = from;
+    while (i < n)
+    {
+        long long column = 0;
+        if (!columnOf(points[i], column))
+        {
+            keep(i, true);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::size_t lowest = i;
+        std::size_t highest = i;
+        long long next = 0;
+        while (j < n && columnOf(points[j], next) && next == column)
+        {
+            if (points[j].y < points[lowest].y)
+                lowest = j;
+            if (points[j].y > points[highest].y)
+                highest = j;
+            ++j;
+        }
+        const std::size_t kept[4] = {i, std::min(lowest, highest), std::max(lowest, highest), j - 1};
+        std::size_t last = n;
+        for (std::size_t k : kept)
+            if (k != last)
+            {
+                keep(k, k == i);
+                last = k;
+            }
+        i = j;
+    }
 }
 } // namespace
 
@@ -454,16 +522,44 @@ void GUIGraph2D::DrawWaitingText(GXDrawingContext* context, const GRealRect& rec
     pen.OSDrawInRect(GetWaitingText(), area, rect);
 }
 
-void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
+namespace
 {
-    GDataWorld* world = World();
+// A stretch of a trace's rows fetched and converted on its own, side by side
+// with the others: its points go to the cache's lists from index at on,
+// closed up over the rows left out, and are moved down to follow the
+// stretch before once all are done.
+struct STraceStretch
+{
+    std::uint32_t firstRow = 0;
+    std::uint32_t endRow = 0;
+    std::size_t at = 0;
+    // The points it kept, and how many of the first of them go left to
+    // right (its first among them).
+    std::size_t kept = 0;
+    std::size_t rising = 0;
+    double firstX = 0.0;
+    double lastX = 0.0;
+};
+
+// Readies the cache for the rows it lacks: all of them for a rebuild, those
+// after its last point for an append. The lists are made long enough for
+// every one of those rows, at kept on; false when the cache is valid.
+bool BeginTraceCacheUpdate(GXTraceCache& cache, int hidden, bool withData, std::size_t& kept, std::uint32_t& from,
+                           std::uint32_t& end)
+{
     if (cache.hiddenCount > hidden && cache.state != GXTraceCache::kRebuild)
         cache.state = GXTraceCache::kAppend;
     cache.hiddenCount = hidden;
+    // Data points asked for that were not kept: every point is fetched
+    // again.
+    if (withData && cache.dataPoints.size() != cache.localPoints.size())
+        cache.state = GXTraceCache::kRebuild;
     if (cache.state == GXTraceCache::kValid)
-        return;
+        return false;
+    if (!withData)
+        cache.dataPoints.clear();
     std::size_t s = 0;
-    std::uint32_t from = 0;
+    from = 0;
     if (cache.state == GXTraceCache::kRebuild)
     {
         cache.dataPoints.clear();
@@ -477,82 +573,435 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden)
         s = static_cast<std::size_t>(cache.lastIndex + 1);
         s = std::min(s, cache.rows.size());
         from = s == 0 ? 0u : static_cast<std::uint32_t>(cache.rows[s - 1] + 1);
-        cache.dataPoints.resize(s);
+        if (withData)
+            cache.dataPoints.resize(s);
         cache.rows.resize(s);
         cache.localPoints.resize(s);
         cache.thinnedUnchanged = std::min(cache.thinnedUnchanged, s);
         cache.ascending = std::min(cache.ascending, s);
     }
+    GColumn* base = ColumnOf(cache.baseColumnID);
+    GColumn* trace = ColumnOf(cache.traceID);
     // An exact reserve on every append would copy the whole trace each tick
-    // of a collection; appends grow the lists geometrically instead. A
-    // rebuild makes room for as many rows as the columns have room for: a
-    // collection reserves its run's rows in them, and its ticks then never
-    // pay for moving a trace of millions of points to a larger list.
-    if (s == 0)
+    // of a collection; appends grow the lists geometrically instead (as a
+    // resize does). A rebuild makes room for as many rows as the columns
+    // have room for: a collection reserves its run's rows in them, and its
+    // ticks then never pay for moving a trace of millions of points to a
+    // larger list.
+    if (s == 0 && base && trace)
     {
-        std::size_t room = 0;
-        GColumn* base = ColumnOf(cache.baseColumnID);
-        GColumn* trace = ColumnOf(cache.traceID);
-        if (base && trace)
-            room = std::min(base->GetCellCapacity(), trace->GetCellCapacity());
-        cache.dataPoints.reserve(room);
+        const std::size_t room = std::min(base->GetCellCapacity(), trace->GetCellCapacity());
+        if (withData)
+            cache.dataPoints.reserve(room);
         cache.rows.reserve(room);
         cache.localPoints.reserve(room);
     }
-    // The points and their rows go straight into the cache's lists; a
-    // rebuild's rows too.
-    if (world)
+    end = from;
+    if (World() && base && trace)
+        end = static_cast<std::uint32_t>(
+            std::max<std::size_t>(from, std::min(base->GetNumCells(), trace->GetNumCells())));
+    // Unwritten room: each stretch writes its own.
+    if (withData)
+        cache.dataPoints.resize(s + (end - from));
+    cache.rows.resize(s + (end - from));
+    cache.localPoints.resize(s + (end - from));
+    kept = s;
+    return true;
+}
+
+// DataToLocal over many points, as the two axes' maps give it, point by
+// point the same doubles. Linear axes with a range, the usual ones, take
+// both coordinates of a point at once: the maps' steps on a pair of
+// doubles, each rounded as the map rounds it (a value subtracted from the
+// origin is the same as its negation added).
+class SPointMap
+{
+public:
+    SPointMap(const GAxis::SLocalMap& x, const GAxis::SLocalMap& y)
+        : mX(x), mY(y), mPaired(!x.logarithmic && !x.flat && !y.logarithmic && !y.flat)
     {
-        if (s == 0)
-            world->AppendValidXYPoints(cache.baseColumnID, cache.traceID, from, cache.dataPoints, &cache.rows,
-                                       GetID());
-        else
+        mFrom = Pair(x.from, y.from);
+        mTo = Pair(x.to, y.to);
+        mLow = Pair(x.low, y.low);
+        mLength = Pair(x.length, y.length);
+        mRange = Pair(x.range, y.range);
+        mOrigin = Pair(x.origin, y.origin);
+        mSign = Pair(x.vertical ? -1.0 : 1.0, y.vertical ? -1.0 : 1.0);
+    }
+    void operator()(const GRealPoint* in, GRealPoint* out, std::size_t n) const
+    {
+        if (!mPaired)
         {
-            std::vector<int> rows;
-            world->AppendValidXYPoints(cache.baseColumnID, cache.traceID, from, cache.dataPoints, &rows, GetID());
-            cache.rows.insert(cache.rows.end(), rows.begin(), rows.end());
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = GRealPoint(mX(in[i].x), mY(in[i].y));
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            SPair v = Pair(in[i].x, in[i].y);
+            v = v < mFrom ? mFrom : v;
+            v = v > mTo ? mTo : v;
+            v = mOrigin + mSign * ((v - mLow) * mLength / mRange);
+            out[i] = GRealPoint(v[0], v[1]);
         }
     }
-    const std::size_t fetched = cache.dataPoints.size() - s;
-    const long long keep = static_cast<long long>(fetched) - std::max(hidden, 0);
-    const std::size_t n = keep > 0 ? static_cast<std::size_t>(keep) : 0;
-    // Points that land nowhere on the plot (an axis without a scale, an
-    // overflowing range) are left out as blank cells are: the lists close up
-    // over them.
-    // Whether the points still go left to right, counted as they come.
+
+private:
+    typedef double SPair __attribute__((vector_size(16)));
+    static SPair Pair(double a, double b) { return SPair{a, b}; }
+    GAxis::SLocalMap mX;
+    GAxis::SLocalMap mY;
+    bool mPaired;
+    SPair mFrom, mTo, mLow, mLength, mRange, mOrigin, mSign;
+};
+
+// Fetches the stretch's valid rows into the cache's lists at its place and
+// converts them with DataToLocal, its axes' part worked out once for the
+// whole trace; the last `held` points fetched are left out. Points that land
+// nowhere on the plot (an axis without a scale, an overflowing range) are
+// left out as blank cells are: the lists close up over them. Reads the
+// columns and the axes, writes only the stretch's part of the lists.
+void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWorld& world, int graphID,
+                      const SPointMap& map, std::size_t held, bool withData)
+{
     // The lists are written through plain pointers: pushed one by one, each
     // point would store the lists' ends back and cost three times as much.
-    std::size_t ascending = cache.ascending;
-    bool rising = ascending == s;
-    std::size_t kept = s;
-    cache.localPoints.resize(s + n);
-    GRealPoint* const data = cache.dataPoints.data();
-    int* const rows = cache.rows.data();
-    GRealPoint* const local = cache.localPoints.data();
-    double previous = s > 0 ? local[s - 1].x : 0.0;
-    // DataToLocal, its axes' part worked out once for the whole trace.
-    const GAxis::SLocalMap toX = mXAxis.GetLocalMap();
-    const GAxis::SLocalMap toY = (onRight ? mRightYAxis : mYAxis).GetLocalMap();
-    for (std::size_t i = s; i < s + n; ++i)
+    GRealPoint* const data = withData ? cache.dataPoints.data() + stretch.at : nullptr;
+    std::int32_t* const rows = cache.rows.data() + stretch.at;
+    GRealPoint* const local = cache.localPoints.data() + stretch.at;
+    std::size_t kept = 0;
+    std::size_t rising = 0;
+    bool stillRising = true;
+    double previous = 0.0;
+    // Takes in points [0, n) of a block fetched with their rows from index
+    // `fetched` of the stretch on, converted.
+    auto keep = [&](const GRealPoint* points, const GRealPoint* mapped, std::size_t n, std::size_t fetched)
     {
-        const GRealPoint point = data[i];
-        const GRealPoint mapped(toX(point.x), toY(point.y));
-        if (!IsFinitePoint(mapped))
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            if (!IsFinitePoint(mapped[i]))
+                continue;
+            stillRising = stillRising && (kept == 0 || mapped[i].x >= previous);
+            rising += stillRising ? 1 : 0;
+            // Closed up only after a point left out.
+            if (kept != fetched + i)
+                rows[kept] = rows[fetched + i];
+            if (data)
+                data[kept] = points[i];
+            local[kept] = mapped[i];
+            previous = mapped[i].x;
+            ++kept;
+        }
+    };
+    if (held == 0)
+    {
+        // Fetched and converted a block of rows at a time, the block's points
+        // at hand: only what is kept goes to the lists.
+        constexpr std::uint32_t kBlock = 2048;
+        GRealPoint points[kBlock];
+        GRealPoint mapped[kBlock];
+        std::size_t fetched = 0;
+        for (std::uint32_t row = stretch.firstRow; row < stretch.endRow;)
+        {
+            const std::uint32_t next = row + std::min(kBlock, stretch.endRow - row);
+            const std::size_t n =
+                world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, row, next, points, rows + fetched, graphID);
+            map(points, mapped, n);
+            keep(points, mapped, n, fetched);
+            fetched += n;
+            row = next;
+        }
+    }
+    else
+    {
+        // The points held back are the last ones of the rows: all are
+        // fetched before any is converted.
+        std::vector<GRealPoint> points(stretch.endRow - stretch.firstRow);
+        const std::size_t fetched = world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, stretch.firstRow,
+                                                             stretch.endRow, points.data(), rows, graphID);
+        const std::size_t n = fetched - std::min(fetched, held);
+        std::vector<GRealPoint> mapped(n);
+        map(points.data(), mapped.data(), n);
+        keep(points.data(), mapped.data(), n, 0);
+    }
+    stretch.kept = kept;
+    stretch.rising = rising;
+    stretch.firstX = kept > 0 ? local[0].x : 0.0;
+    stretch.lastX = previous;
+}
+
+// Joins the stretches in order after the kept points: the lists close up
+// over what each left out, and the points going left to right are counted
+// on across them as one pass over all would count them.
+void FinishTraceCacheUpdate(GXTraceCache& cache, std::size_t kept, const std::vector<STraceStretch>& stretches,
+                            bool withData)
+{
+    GRealPoint* const data = withData ? cache.dataPoints.data() : nullptr;
+    std::int32_t* const rows = cache.rows.data();
+    GRealPoint* const local = cache.localPoints.data();
+    std::size_t ascending = cache.ascending;
+    bool rising = ascending == kept;
+    double previous = kept > 0 ? local[kept - 1].x : 0.0;
+    for (const STraceStretch& stretch : stretches)
+    {
+        if (stretch.kept == 0)
             continue;
-        rising = rising && (kept == 0 || mapped.x >= previous);
-        ascending += rising ? 1 : 0;
-        data[kept] = point;
-        rows[kept] = rows[i];
-        local[kept] = mapped;
-        previous = mapped.x;
-        ++kept;
+        if (rising)
+        {
+            if (kept == 0 || stretch.firstX >= previous)
+            {
+                ascending += stretch.rising;
+                rising = stretch.rising == stretch.kept;
+            }
+            else
+                rising = false;
+        }
+        // A stretch starts at its first row's place, at or after the end
+        // of the points before it.
+        if (stretch.at != kept)
+        {
+            if (data)
+                std::memmove(data + kept, data + stretch.at, stretch.kept * sizeof(GRealPoint));
+            std::memmove(rows + kept, rows + stretch.at, stretch.kept * sizeof(std::int32_t));
+            std::memmove(local + kept, local + stretch.at, stretch.kept * sizeof(GRealPoint));
+        }
+        kept += stretch.kept;
+        previous = stretch.lastX;
     }
     cache.ascending = ascending;
-    cache.localPoints.resize(kept);
-    cache.dataPoints.resize(kept);
+    if (withData)
+        cache.dataPoints.resize(kept);
     cache.rows.resize(kept);
-    cache.lastIndex = static_cast<std::int32_t>(cache.localPoints.size()) - 1;
+    cache.localPoints.resize(kept);
+    cache.lastIndex = static_cast<std::int32_t>(kept) - 1;
     cache.state = GXTraceCache::kValid;
+}
+
+// Splits rows [from, end) into `count` stretches of rows as even as can be,
+// placed in the lists from kept on.
+void AddStretches(std::vector<STraceStretch>& stretches, std::size_t kept, std::uint32_t from, std::uint32_t end,
+                  std::size_t count)
+{
+    const std::size_t rows = end - from;
+    count = std::max<std::size_t>(1, std::min(count, rows));
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        STraceStretch stretch;
+        stretch.firstRow = from + static_cast<std::uint32_t>(rows * k / count);
+        stretch.endRow = from + static_cast<std::uint32_t>(rows * (k + 1) / count);
+        stretch.at = kept + (stretch.firstRow - from);
+        stretches.push_back(stretch);
+    }
+}
+
+// Runs task(0) to task(count - 1) on up to `threads` threads, this one among
+// them, each taking the next task not yet taken, and waits for all of them.
+// A failure is passed on once all are done; without a thread to be had this
+// one runs the rest.
+template <typename Task> void RunSideBySide(std::size_t count, std::size_t threads, const Task& task)
+{
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(count);
+    auto work = [&]
+    {
+        for (std::size_t i = next++; i < count; i = next++)
+        {
+            try
+            {
+                task(i);
+            }
+            catch (...)
+            {
+                failures[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min(count, threads); ++t)
+    {
+        try
+        {
+            helpers.emplace_back(work);
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+// Splits [0, n) into up to `count` parts as even as can be, each starting
+// where a run of the thinning starts (never between two points of one
+// device column): their thinned lines joined are the whole one's.
+std::vector<std::size_t> RunAlignedBounds(const SDeviceColumns& columnOf, const GRealPoint* points, std::size_t n,
+                                          std::size_t count)
+{
+    std::vector<std::size_t> bounds{0};
+    count = std::max<std::size_t>(1, std::min(count, n));
+    for (std::size_t k = 1; k < count; ++k)
+    {
+        std::size_t b = std::max(bounds.back(), n * k / count);
+        long long before = 0;
+        long long at = 0;
+        while (b > 0 && b < n && columnOf(points[b - 1], before) && columnOf(points[b], at) && before == at)
+            ++b;
+        if (b > bounds.back() && b < n)
+            bounds.push_back(b);
+    }
+    bounds.push_back(n);
+    return bounds;
+}
+} // namespace
+
+void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden, bool withData)
+{
+    std::size_t kept = 0;
+    std::uint32_t from = 0;
+    std::uint32_t end = 0;
+    if (!BeginTraceCacheUpdate(cache, hidden, withData, kept, from, end))
+        return;
+    std::vector<STraceStretch> stretches;
+    if (end > from)
+    {
+        AddStretches(stretches, kept, from, end, 1);
+        FillTraceStretch(cache, stretches[0], *World(), GetID(),
+                         SPointMap(mXAxis.GetLocalMap(), (onRight ? mRightYAxis : mYAxis).GetLocalMap()),
+                         static_cast<std::size_t>(std::max(hidden, 0)), withData);
+    }
+    FinishTraceCacheUpdate(cache, kept, stretches, withData);
+}
+
+void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::vector<STraceRebuild>& work,
+                                    bool thinnedLines, std::size_t rowsPerTask)
+{
+    GDataWorld* world = World();
+    if (work.empty() || !world)
+        return;
+    const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+    // Each trace's rows go to stretches, as many as its share of all the
+    // rows gives it of the threads (or of rowsPerTask rows each): a first
+    // paint of several long traces waits for about the rows of all of them
+    // over the threads, not for the longest trace (most of it the system
+    // backing the lists' new pages, which goes on side by side).
+    struct STrace
+    {
+        GXTraceCache* cache;
+        std::size_t kept;
+        std::size_t firstStretch;
+        std::size_t stretchCount;
+        SPointMap map;
+        std::size_t held;
+        bool withData;
+    };
+    std::vector<STrace> traces;
+    std::vector<STraceStretch> stretches;
+    std::size_t allRows = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+    for (const STraceRebuild& item : work)
+    {
+        std::size_t kept = 0;
+        std::uint32_t from = 0;
+        std::uint32_t end = 0;
+        if (!BeginTraceCacheUpdate(*item.cache, item.hidden, item.withData, kept, from, end))
+            continue;
+        traces.push_back(STrace{item.cache, kept, 0, 0,
+                                SPointMap(mXAxis.GetLocalMap(), (item.onRight ? mRightYAxis : mYAxis).GetLocalMap()),
+                                static_cast<std::size_t>(std::max(item.hidden, 0)), item.withData});
+        spans.emplace_back(from, end);
+        allRows += end - from;
+    }
+    auto shareOf = [&](std::size_t rows, std::size_t all)
+    {
+        if (rowsPerTask > 0)
+            return (rows + rowsPerTask - 1) / rowsPerTask;
+        return all > 0 ? threads * rows / all : std::size_t{1};
+    };
+    for (std::size_t t = 0; t < traces.size(); ++t)
+    {
+        STrace& trace = traces[t];
+        const auto [from, end] = spans[t];
+        trace.firstStretch = stretches.size();
+        if (end > from)
+            // Points held back are the last ones fetched: one stretch sees them.
+            AddStretches(stretches, trace.kept, from, end, trace.held > 0 ? 1 : shareOf(end - from, allRows));
+        trace.stretchCount = stretches.size() - trace.firstStretch;
+    }
+    std::vector<std::size_t> traceOf;
+    for (std::size_t t = 0; t < traces.size(); ++t)
+        traceOf.insert(traceOf.end(), traces[t].stretchCount, t);
+    // The threads read the columns and the axes and each writes only its
+    // own stretch of a cache's lists; this thread waits for them, so nothing
+    // changes what they read.
+    const int graphID = GetID();
+    RunSideBySide(stretches.size(), threads,
+                  [&](std::size_t i)
+                  {
+                      const STrace& trace = traces[traceOf[i]];
+                      FillTraceStretch(*trace.cache, stretches[i], *world, graphID, trace.map, trace.held,
+                                       trace.withData);
+                  });
+    std::size_t allPoints = 0;
+    for (STrace& trace : traces)
+    {
+        const auto first = stretches.begin() + static_cast<std::ptrdiff_t>(trace.firstStretch);
+        FinishTraceCacheUpdate(*trace.cache, trace.kept,
+                               std::vector<STraceStretch>(first, first + static_cast<std::ptrdiff_t>(trace.stretchCount)),
+                               trace.withData);
+        allPoints += trace.cache->localPoints.size();
+    }
+    if (!thinnedLines)
+        return;
+
+    // The thinned lines of the rebuilt caches, each thinned in parts that
+    // start where a run starts, side by side, and joined in order.
+    const SDeviceColumns columnOf(context);
+    struct SLineStretch
+    {
+        GXTraceCache* cache;
+        std::size_t from;
+        std::size_t to;
+        std::vector<std::uint32_t> thinned;
+    };
+    std::vector<SLineStretch> parts;
+    for (const STrace& trace : traces)
+    {
+        GXTraceCache& cache = *trace.cache;
+        const std::size_t n = cache.localPoints.size();
+        if (n >= GXTraceCache::kRunStart)
+            continue;
+        const std::vector<std::size_t> bounds =
+            RunAlignedBounds(columnOf, cache.localPoints.data(), n, shareOf(n, allPoints));
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k)
+            parts.push_back(SLineStretch{&cache, bounds[k], bounds[k + 1], {}});
+    }
+    RunSideBySide(parts.size(), threads,
+                  [&](std::size_t i)
+                  {
+                      SLineStretch& part = parts[i];
+                      ThinPoints(columnOf, part.cache->localPoints.data(), part.from, part.to,
+                                 [&part](std::size_t k, bool runStart)
+                                 {
+                                     part.thinned.push_back(static_cast<std::uint32_t>(k) |
+                                                            (runStart ? GXTraceCache::kRunStart : 0u));
+                                 });
+                  });
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        GXTraceCache& cache = *parts[i].cache;
+        if (i == 0 || parts[i - 1].cache != &cache)
+            cache.thinned.clear();
+        cache.thinned.insert(cache.thinned.end(), parts[i].thinned.begin(), parts[i].thinned.end());
+        cache.thinnedShift = columnOf.shift;
+        cache.thinnedScale = columnOf.scale;
+        cache.thinnedLeft = columnOf.left;
+        cache.thinnedUnchanged = cache.localPoints.size();
+    }
 }
 
 void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
@@ -570,6 +1019,13 @@ void GUIGraph2D::XDrawPlotData(GXDrawingContext* context)
                                     GTextUtils::GetNumberByKey(L"ZUZI_PP_SIZE_SIZE0", 0.1));
 }
 
+bool GUIGraph2D::KeepsDataPoints(const GColumn& base, const GColumn& column) const
+{
+    return (mShowTraceErrorBars && column.GetUseErrorCalculations()) ||
+           (mShowBaseErrorBars && base.GetUseErrorCalculations()) ||
+           std::min(base.GetNumCells(), column.GetNumCells()) < kRowsFetchedAside;
+}
+
 int GUIGraph2D::GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool collecting)
 {
     if (!(collecting && column->IsCalculatedColumn() && dataSet->GetLatest()))
@@ -581,13 +1037,7 @@ int GUIGraph2D::GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool
 void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
                                     bool collecting, bool thinnedLines)
 {
-    struct SWork
-    {
-        GXTraceCache* cache;
-        bool onRight;
-        int hidden;
-    };
-    std::vector<SWork> work;
+    std::vector<STraceRebuild> work;
     GDataWorld* world = World();
     for (const STracePair& pair : visible)
     {
@@ -598,66 +1048,12 @@ void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::
         if (!base || !column || !column->IsVisible() || !dataSet || !cache ||
             cache->state != GXTraceCache::kRebuild ||
             std::min(base->GetNumCells(), column->GetNumCells()) < kRowsFetchedAside ||
-            std::any_of(work.begin(), work.end(), [cache](const SWork& item) { return item.cache == cache; }))
+            std::any_of(work.begin(), work.end(), [cache](const STraceRebuild& item) { return item.cache == cache; }))
             continue;
-        work.push_back({cache, IsTraceOnRight(pair.traceID), GetHiddenTrailingPoints(column, dataSet, collecting)});
+        work.push_back({cache, IsTraceOnRight(pair.traceID), GetHiddenTrailingPoints(column, dataSet, collecting),
+                        KeepsDataPoints(*base, *column)});
     }
-    if (work.size() < 2)
-        return;
-    // Each trace's points are fetched, converted and thinned on a thread of
-    // its own: a first paint of several long traces waits for the longest
-    // of them, not for their sum (most of it is the system backing the
-    // lists' new pages, which goes on side by side). The threads read the
-    // columns and the axes and write only their own trace's cache; this
-    // thread waits for them, so nothing changes what they read.
-    auto prepare = [this, context, thinnedLines](const SWork& item)
-    {
-        UpdateTraceCache(*item.cache, item.onRight, item.hidden);
-        if (thinnedLines && item.cache->localPoints.size() < GXTraceCache::kRunStart)
-            UpdateThinnedLine(context, *item.cache);
-    };
-    std::vector<std::exception_ptr> failures(work.size());
-    std::vector<std::thread> threads;
-    const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
-    for (std::size_t i = 1; i < work.size(); ++i)
-    {
-        if (threads.size() + 1 >= most)
-            break;
-        try
-        {
-            threads.emplace_back(
-                [&, i]
-                {
-                    try
-                    {
-                        prepare(work[i]);
-                    }
-                    catch (...)
-                    {
-                        failures[i] = std::current_exception();
-                    }
-                });
-        }
-        catch (const std::system_error&)
-        {
-            // No thread to be had: the draw loop brings these caches up to
-            // date itself.
-            break;
-        }
-    }
-    try
-    {
-        prepare(work[0]);
-    }
-    catch (...)
-    {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    RebuildTraceCaches(context, work, thinnedLines, 0);
 }
 
 void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible,
@@ -710,7 +1106,9 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
         GXTraceCache* cache = mTraceCaches.FindCache(pair);
         if (!GUtils::Assert(cache != nullptr, __FILE__, "GUIGraph2D::XDrawPlotData", __LINE__))
             continue;
-        UpdateTraceCache(*cache, onRight, hidden);
+        const bool traceErrors = mShowTraceErrorBars && column->GetUseErrorCalculations();
+        const bool baseErrors = mShowBaseErrorBars && base->GetUseErrorCalculations();
+        UpdateTraceCache(*cache, onRight, hidden, KeepsDataPoints(*base, *column));
         const std::size_t n = cache->localPoints.size();
 
         if (mRecordDrawnCounts)
@@ -756,8 +1154,6 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
             else
                 XDrawThinnedLine(context, pen, *cache);
         }
-        const bool traceErrors = mShowTraceErrorBars && column->GetUseErrorCalculations();
-        const bool baseErrors = mShowBaseErrorBars && base->GetUseErrorCalculations();
         const bool crosses = !mConnectLines || n == 1;
         if (!(protectors || mBarGraph || crosses || traceErrors || baseErrors))
             continue;
@@ -844,78 +1240,13 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
     mRecordDrawnCounts = false;
 }
 
+
 namespace
 {
-// The pen's own truncated device x of each point, as the thinning groups
-// them; false where the point has none (far outside any device).
-struct SDeviceColumns
-{
-    explicit SDeviceColumns(const GXDrawingContext* context)
-        : shift(context->mOriginOffset.x - context->mLogicalRect.left), scale(context->mXScale),
-          left(context->mDeviceRect.left)
-    {
-    }
-    bool operator()(const GRealPoint& p, long long& column) const
-    {
-        const double d = (p.x + shift) * scale + left;
-        if (!(std::fabs(d) < 1e15))
-            return false;
-        column = static_cast<long long>(d);
-        return true;
-    }
-    double shift;
-    double scale;
-    double left;
-};
-
-// Points landing in the same device column, one after another, draw the
-// same pixels as their first, lowest, highest and last point joined in
-// order: a trace of a million points hands the pen a few per column. Thins
-// points [from, n) run by run, handing keep(index, runStart) each point to
-// join.
-template <typename Keep>
-void ThinPoints(const SDeviceColumns& columnOf, const std::vector<GRealPoint>& points, std::size_t from, Keep keep)
-{
-    const std::size_t n = points.size();
-    std::size_t i = from;
-    while (i < n)
-    {
-        long long column = 0;
-        if (!columnOf(points[i], column))
-        {
-            keep(i, true);
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        std::size_t lowest = i;
-        std::size_t highest = i;
-        long long next = 0;
-        while (j < n && columnOf(points[j], next) && next == column)
-        {
-            if (points[j].y < points[lowest].y)
-                lowest = j;
-            if (points[j].y > points[highest].y)
-                highest = j;
-            ++j;
-        }
-        const std::size_t kept[4] = {i, std::min(lowest, highest), std::max(lowest, highest), j - 1};
-        std::size_t last = n;
-        for (std::size_t k : kept)
-            if (k != last)
-            {
-                keep(k, k == i);
-                last = k;
-            }
-        i = j;
-    }
-}
-} // namespace
-
-void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points)
+void DrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const GRealPoint* points, std::size_t n)
 {
     bool started = false;
-    ThinPoints(SDeviceColumns(context), points, 0,
+    ThinPoints(SDeviceColumns(context), points, 0, n,
                [&](std::size_t k, bool)
                {
                    if (started)
@@ -927,6 +1258,12 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const
                    }
                });
 }
+} // namespace
+
+void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const std::vector<GRealPoint>& points)
+{
+    DrawThinnedLine(context, pen, points.data(), points.size());
+}
 
 void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTraceCache& cache)
 {
@@ -935,7 +1272,7 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTra
     {
         cache.thinned.clear();
         cache.thinnedUnchanged = 0;
-        XDrawThinnedLine(context, pen, cache.localPoints);
+        DrawThinnedLine(context, pen, cache.localPoints.data(), cache.localPoints.size());
         return;
     }
     UpdateThinnedLine(context, cache);
@@ -944,7 +1281,7 @@ void GUIGraph2D::XDrawThinnedLine(GXDrawingContext* context, GXStPen& pen, GXTra
 
 std::size_t GUIGraph2D::UpdateThinnedLine(const GXDrawingContext* context, GXTraceCache& cache)
 {
-    const std::vector<GRealPoint>& points = cache.localPoints;
+    const GXTraceCache::List<GRealPoint>& points = cache.localPoints;
     const SDeviceColumns columnOf(context);
     std::vector<std::uint32_t>& thinned = cache.thinned;
     std::size_t unchanged = std::min(cache.thinnedUnchanged, points.size());
@@ -968,7 +1305,7 @@ std::size_t GUIGraph2D::UpdateThinnedLine(const GXDrawingContext* context, GXTra
         }
     }
     const std::size_t kept = thinned.size();
-    ThinPoints(columnOf, points, from,
+    ThinPoints(columnOf, points.data(), from, points.size(),
                [&](std::size_t k, bool runStart)
                { thinned.push_back(static_cast<std::uint32_t>(k) | (runStart ? GXTraceCache::kRunStart : 0u)); });
     cache.thinnedShift = columnOf.shift;
@@ -980,7 +1317,7 @@ std::size_t GUIGraph2D::UpdateThinnedLine(const GXDrawingContext* context, GXTra
 
 void GUIGraph2D::XDrawThinnedPart(GXStPen& pen, const GXTraceCache& cache, std::size_t first)
 {
-    const std::vector<GRealPoint>& points = cache.localPoints;
+    const GXTraceCache::List<GRealPoint>& points = cache.localPoints;
     const std::vector<std::uint32_t>& thinned = cache.thinned;
     for (std::size_t k = first; k < thinned.size(); ++k)
     {
@@ -1036,6 +1373,7 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         GXColor color;
         double lineWidth;
         bool onRight;
+        bool withData;
     };
     std::vector<STail> tails;
     for (std::size_t i = 0; i < visible.size(); ++i)
@@ -1060,7 +1398,8 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         const double lineWidth = column->GetThickLines() ? baseWidth + 2.0 * px : baseWidth;
         if (static_cast<int>(context->LogicalToDeviceDistance(lineWidth)) > 1)
             return false;
-        tails.push_back(STail{cache, column->GetColor(), lineWidth, IsTraceOnRight(pair.traceID)});
+        tails.push_back(
+            STail{cache, column->GetColor(), lineWidth, IsTraceOnRight(pair.traceID), KeepsDataPoints(*base, *column)});
     }
 
     // The device columns from the first that changed to the last point,
@@ -1072,7 +1411,7 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
     for (STail& tail : tails)
     {
         GXTraceCache& cache = *tail.cache;
-        UpdateTraceCache(cache, tail.onRight, 0);
+        UpdateTraceCache(cache, tail.onRight, 0, tail.withData);
         const std::size_t n = cache.localPoints.size();
         if (cache.ascending != n || n >= GXTraceCache::kRunStart)
             return false;

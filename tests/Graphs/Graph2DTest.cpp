@@ -3,6 +3,7 @@
 #include "BrainFixture.h"
 #include "CPainterDC.h"
 #include "GApplicationBrain.h"
+#include "GCell.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -92,7 +93,10 @@ class OpenGraph : public GUIGraphCartesian
 {
 public:
     using GUIGraphCartesian::GUIGraphCartesian;
+    using GUIGraph2D::KeepsDataPoints;
     using GUIGraph2D::kRowsFetchedAside;
+    using GUIGraph2D::RebuildTraceCaches;
+    using GUIGraph2D::STraceRebuild;
     using GUIGraph2D::UpdateThinnedLine;
     using GUIGraph2D::UpdateTraceCache;
     using GUIGraph2D::XDrawThinnedLine;
@@ -529,16 +533,16 @@ TEST_F(Graph2D, HeldBackPointsAreLeftOutAndAppendedWhenReleased)
     OpenGraph* graph = AddOpenGraph();
     graph->AddTrace(y->GetID(), x->GetID());
     GXTraceCache cache(x->GetID(), y->GetID());
-    graph->UpdateTraceCache(cache, false, 2);
+    graph->UpdateTraceCache(cache, false, 2, true);
     EXPECT_EQ(3u, cache.localPoints.size());
     EXPECT_EQ(2, cache.lastIndex);
     EXPECT_EQ(GXTraceCache::kValid, cache.state);
-    graph->UpdateTraceCache(cache, false, 0);
+    graph->UpdateTraceCache(cache, false, 0, true);
     ASSERT_EQ(5u, cache.localPoints.size());
     EXPECT_EQ(4, cache.rows[4]);
     EXPECT_EQ(25, cache.dataPoints[4].y);
     cache.state = GXTraceCache::kRebuild;
-    graph->UpdateTraceCache(cache, false, INT_MAX);
+    graph->UpdateTraceCache(cache, false, INT_MAX, true);
     EXPECT_TRUE(cache.localPoints.empty()) << "a window of 0 holds every point back";
     EXPECT_EQ(-1, cache.lastIndex);
 }
@@ -654,7 +658,13 @@ TEST_F(Graph2D, LongTracesFetchedSideBySideHoldWhatEachFetchedAloneHolds)
         const GXTraceCache* cache = graph->GetTraceCaches().FindCache(pair);
         ASSERT_NE(nullptr, cache);
         GXTraceCache alone(pair.baseColumnID, pair.traceID);
-        graph->UpdateTraceCache(alone, onRight, 0);
+        auto* base = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(pair.baseColumnID));
+        auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(pair.traceID));
+        ASSERT_TRUE(base && column);
+        // Only the short trace keeps its data points.
+        const bool withData = graph->KeepsDataPoints(*base, *column);
+        EXPECT_EQ(pair.traceID == d->GetID(), withData);
+        graph->UpdateTraceCache(alone, onRight, 0, withData);
         OpenGraph::UpdateThinnedLine(&context, alone);
         const std::size_t expected = pair.traceID == d->GetID() ? 100
                                      : pair.traceID == b->GetID()
@@ -675,7 +685,8 @@ TEST_F(Graph2D, LongTracesFetchedSideBySideHoldWhatEachFetchedAloneHolds)
                                         : pair.traceID == c->GetID() ? beyond
                                         : pair.traceID == d->GetID() ? shortOne
                                                                      : right;
-        for (std::size_t i = 0; i < cache->rows.size(); ++i)
+        EXPECT_EQ(withData ? cache->rows.size() : 0u, cache->dataPoints.size());
+        for (std::size_t i = 0; i < cache->dataPoints.size(); ++i)
         {
             const auto row = static_cast<std::size_t>(cache->rows[i]);
             ASSERT_TRUE(row < ys.size() && xs[row] == cache->dataPoints[i].x && ys[row] == cache->dataPoints[i].y)
@@ -683,11 +694,113 @@ TEST_F(Graph2D, LongTracesFetchedSideBySideHoldWhatEachFetchedAloneHolds)
         }
         for (std::size_t i = 0; i < cache->localPoints.size(); i += 97)
         {
-            const GRealPoint local = graph->DataToLocal(cache->dataPoints[i], onRight);
+            const auto row = static_cast<std::size_t>(cache->rows[i]);
+            ASSERT_LT(row, ys.size());
+            const GRealPoint local = graph->DataToLocal(GRealPoint(xs[row], ys[row]), onRight);
             ASSERT_EQ(local.x, cache->localPoints[i].x) << "point " << i;
             ASSERT_EQ(local.y, cache->localPoints[i].y) << "point " << i;
         }
     }
+}
+
+// A trace whose rows are fetched and converted in stretches side by side,
+// and whose line is thinned in parts, holds what one pass over its rows
+// holds, entry for entry: with NaN, struck-out and non-positive cells on a
+// log axis left out, points held far beyond either axis, x going back
+// once, points held back, rebuilt or appended to, data points kept or not,
+// on either Y axis, for stretches of one row up to more than all of them.
+TEST_F(Graph2D, ATraceFetchedInStretchesHoldsWhatOnePassHolds)
+{
+    constexpr std::size_t kRows = 2000;
+    std::vector<double> xs, left, right;
+    for (std::size_t i = 0; i < kRows; ++i)
+    {
+        // About four points to a device column.
+        xs.push_back(i == 1200 ? 0.5 : i * 0.001);
+        left.push_back(i % 97 == 5     ? std::nan("")
+                       : i % 89 == 1   ? -1.0
+                       : i % 211 == 7  ? 1e99
+                                       : 1.0 + 0.5 * std::sin(i * 0.05));
+        right.push_back(i % 101 == 50 ? 1e99 : std::cos(i * 0.03));
+    }
+    GColumn* x = Column(L"X", xs);
+    GColumn* y = Column(L"Left", left);
+    GColumn* r = Column(L"Right", right);
+    y->SetCellState(17, GCell::kStruckOut);
+    y->SetCellState(1000, GCell::kStruckOut);
+    OpenGraph* graph = AddOpenGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->AddTraceOnRightYAxis(r->GetID());
+    graph->SetXScaleMode(2);
+    graph->SetYScaleMode(2);
+    graph->SetXMin(0);
+    graph->SetXMax(2);
+    graph->SetYLog(true);
+    graph->SetYMin(0.1, true, false);
+    graph->SetYMax(10, true, false);
+    graph->SetRightYMin(-2);
+    graph->SetRightYMax(2);
+    RecordingDC device;
+    Record(graph, device);
+    GXDrawingContext context = GraphContext(&device);
+
+    struct SCase
+    {
+        const char* what;
+        int firstHeld;
+        int held;
+    };
+    const SCase cases[] = {
+        {"rebuilt", -1, 0},
+        {"rebuilt, points held back", -1, 5},
+        {"appended after the points held back", 1301, 0},
+    };
+    const std::size_t rowsPerTask[] = {1, 2, 3, 7, 64, 999, 1000, 1001, 1999, 2000, 2001};
+    for (const SCase& c : cases)
+        for (const bool onRight : {false, true})
+            for (const bool withData : {false, true})
+                for (const std::size_t task : rowsPerTask)
+                {
+                    const std::string label = std::string(c.what) + (onRight ? ", right axis" : ", left axis") +
+                                              (withData ? ", with data points" : "") + ", stretches of " +
+                                              std::to_string(task);
+                    const int traceID = onRight ? r->GetID() : y->GetID();
+                    GXTraceCache serial(x->GetID(), traceID);
+                    GXTraceCache stretched(x->GetID(), traceID);
+                    if (c.firstHeld >= 0)
+                        for (GXTraceCache* cache : {&serial, &stretched})
+                            graph->UpdateTraceCache(*cache, onRight, c.firstHeld, withData);
+                    graph->UpdateTraceCache(serial, onRight, c.held, withData);
+                    serial.thinned.clear();
+                    serial.thinnedUnchanged = 0;
+                    OpenGraph::UpdateThinnedLine(&context, serial);
+                    graph->RebuildTraceCaches(&context, {OpenGraph::STraceRebuild{&stretched, onRight, c.held, withData}},
+                                              true, task);
+
+                    ASSERT_EQ(GXTraceCache::kValid, stretched.state) << label;
+                    ASSERT_GT(serial.localPoints.size(), 1000u) << label;
+                    EXPECT_TRUE(serial.rows == stretched.rows) << label;
+                    EXPECT_TRUE(serial.localPoints == stretched.localPoints) << label;
+                    EXPECT_TRUE(serial.dataPoints == stretched.dataPoints) << label;
+                    EXPECT_EQ(withData ? serial.rows.size() : 0u, stretched.dataPoints.size()) << label;
+                    EXPECT_TRUE(serial.thinned == stretched.thinned) << label;
+                    EXPECT_EQ(serial.ascending, stretched.ascending) << label;
+                    EXPECT_EQ(serial.lastIndex, stretched.lastIndex) << label;
+                    EXPECT_EQ(serial.thinnedUnchanged, stretched.thinnedUnchanged) << label;
+                    EXPECT_EQ(serial.hiddenCount, stretched.hiddenCount) << label;
+                }
+    // What the cases stand on, counted from the columns: the left trace
+    // leaves out its NaN, non-positive and struck-out rows, and x goes back
+    // at row 1200.
+    GXTraceCache cache(x->GetID(), y->GetID());
+    graph->UpdateTraceCache(cache, false, 0, false);
+    std::size_t leftKept = 0;
+    for (std::size_t i = 0; i < kRows; ++i)
+        leftKept += std::isfinite(left[i]) && left[i] > 0 && i != 17 && i != 1000 ? 1 : 0;
+    EXPECT_EQ(leftKept, cache.localPoints.size());
+    const auto firstBack = static_cast<std::size_t>(
+        std::find(cache.rows.begin(), cache.rows.end(), 1200) - cache.rows.begin());
+    EXPECT_EQ(firstBack, cache.ascending);
 }
 
 TEST_F(Graph2D, AnAppendFetchesOnlyTheNewRowsAndARangeChangeRebuilds)
@@ -780,7 +893,7 @@ TEST_F(Graph2D, AKeptThinnedLineDrawsAsTheLineThinnedAfresh)
         cache.localPoints.resize(step.keep);
         cache.thinnedUnchanged = std::min(cache.thinnedUnchanged, step.keep);
         append(step.appended);
-        const std::vector<GRealPoint> points = cache.localPoints;
+        const std::vector<GRealPoint> points(cache.localPoints.begin(), cache.localPoints.end());
         const auto kept = polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, cache); });
         const auto afresh = polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, points); });
         ASSERT_FALSE(afresh.empty());
@@ -788,7 +901,7 @@ TEST_F(Graph2D, AKeptThinnedLineDrawsAsTheLineThinnedAfresh)
     }
     // Another device mapping (a zoom, a resized page) thins afresh.
     context.SetTransformation(GRealRect(0, 0, 8, 6), GRealRect(0, 0, 900, 500));
-    const std::vector<GRealPoint> points = cache.localPoints;
+    const std::vector<GRealPoint> points(cache.localPoints.begin(), cache.localPoints.end());
     EXPECT_EQ(polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, points); }),
               polylines([&](GXStPen& pen) { OpenGraph::XDrawThinnedLine(&context, pen, cache); }));
 }
