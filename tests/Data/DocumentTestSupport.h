@@ -12,6 +12,7 @@
 #include "GPreferences.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "GzipBytes.h"
 #include "ScopedCommaUser.h"
 #include "ScopedIDCounter.h"
 #include "TestFolder.h"
@@ -153,15 +154,5 @@ inline std::vector<GColumn*> ColumnsOf(const GDataSet& dataSet)
 // The bytes as a gzip file holds them.
 inline std::string Gzip(const std::string& bytes)
 {
-    z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return GzipBytes(bytes);
 }

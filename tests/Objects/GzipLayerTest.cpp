@@ -304,6 +304,17 @@ std::string ReadInBlocks(const std::wstring& path, bool* dataError)
     return text;
 }
 
+// The file reads back as the text, undamaged, a block at a time and whole.
+void ExpectReadsBackWhole(const std::wstring& path, const std::string& text)
+{
+    bool dataError = true;
+    EXPECT_TRUE(ReadInBlocks(path, &dataError) == text);
+    EXPECT_FALSE(dataError);
+    dataError = true;
+    EXPECT_TRUE(ReadAll(path, &dataError) == text);
+    EXPECT_FALSE(dataError);
+}
+
 // The bytes of a file read through a pipe, which tells no size: the layer
 // streams it through zlib. Written by a thread of its own, as a pipe's
 // reader and writer must run side by side.
@@ -401,22 +412,6 @@ TEST(GzipLayer, MembersThatFitInflateWholeAndReadAsStreamsDo)
 
 namespace
 {
-// One gzip member of the text, made by zlib at the level.
-std::string ZlibMember(const std::string& text, int level)
-{
-    z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // A gzip file as zlib reads it: every member's text, and whether zlib met
 // an error before the end of the bytes.
 struct ZlibReading
@@ -514,11 +509,7 @@ TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
         EXPECT_EQ(expected, zlib.members);
         EXPECT_TRUE(GzipTestPasses(dir.Narrow("doc.tvrk")));
         EXPECT_TRUE(Shell("gzip -dc '" + dir.Narrow("doc.tvrk") + "'") == part);
-        bool dataError = true;
-        EXPECT_TRUE(ReadInBlocks(dir.Wide("doc.tvrk"), &dataError) == part);
-        EXPECT_FALSE(dataError);
-        EXPECT_TRUE(ReadAll(dir.Wide("doc.tvrk"), &dataError) == part);
-        EXPECT_FALSE(dataError);
+        ExpectReadsBackWhole(dir.Wide("doc.tvrk"), part);
     }
 }
 
@@ -578,16 +569,12 @@ TEST(GzipLayer, MembersOfEverySizeReadExactly)
         std::string bytes, expected;
         for (const Member& member : c.members)
         {
-            bytes += ZlibMember(member.text, member.level);
+            bytes += GzipBytes(member.text, member.level);
             expected += member.text;
         }
         ASSERT_TRUE(ZlibRead(bytes).text == expected);
         TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
-        bool dataError = true;
-        EXPECT_TRUE(ReadInBlocks(dir.Wide("file.gz"), &dataError) == expected);
-        EXPECT_FALSE(dataError);
-        EXPECT_TRUE(ReadAll(dir.Wide("file.gz"), &dataError) == expected);
-        EXPECT_FALSE(dataError);
+        ExpectReadsBackWhole(dir.Wide("file.gz"), expected);
     }
 }
 
@@ -654,7 +641,7 @@ TEST(GzipLayer, PutBackReachesAcrossMemberEnds)
     WriteAll(dir.Wide("ours.gz"), text, true);
     // A member too large to inflate whole, then one that is not.
     const std::string small = text.substr(0, 5000);
-    TestFolder::WriteBytes(dir.Path() / "streamed.gz", ZlibMember(noise, 0) + ZlibMember(small, 1));
+    TestFolder::WriteBytes(dir.Path() / "streamed.gz", GzipBytes(noise, 0) + GzipBytes(small, 1));
     struct Case
     {
         const char* file;

@@ -7,10 +7,11 @@
 
 #include <string>
 
-inline std::string GzipBytes(const std::string& bytes)
+// One gzip member of the bytes, made by zlib at the level.
+inline std::string GzipBytes(const std::string& bytes, int level = Z_DEFAULT_COMPRESSION)
 {
     z_stream stream{};
-    EXPECT_EQ(Z_OK, deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+    EXPECT_EQ(Z_OK, deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
     std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
