@@ -24,7 +24,7 @@ const char* GPlainNumberRows::ReadPlainNumber(const char* p, const char* limit, 
     // decimals at hand, short or long.
     double read = 0;
     const std::from_chars_result result = std::from_chars(digits, limit, read, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr - p > 64 ||
+    if (result.ec != std::errc() || static_cast<std::size_t>(result.ptr - p) > kMostNumberBytes ||
         (result.ptr != limit && !stops[static_cast<unsigned char>(*result.ptr)]))
         return nullptr;
     *value = *p == '-' ? -read : read;
@@ -104,7 +104,7 @@ void GPlainNumberRows::Work()
 const GPlainNumberRows::Block& GPlainNumberRows::Take(std::size_t block)
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    if (!mDone[block] && block >= mNextToRead && (mThreads.empty() || mStopping))
+    if (!mDone[block] && block >= mNextToRead && mThreads.empty())
     {
         // No thread will read it.
         mNextToRead = std::max(mNextToRead, block + 1);

@@ -69,10 +69,13 @@ public:
     // Frees the block taken, letting the threads read further ahead.
     void Release(std::size_t block);
 
+    // The longest plain number, in bytes: a longer one is read as a cell's
+    // text is.
+    static constexpr std::size_t kMostNumberBytes = 64;
     // A plain number from p: an optional sign, a digit, and what
-    // std::from_chars reads from there, at most 64 bytes in all, ended by
-    // limit or by one of the stops. What follows it, or null when the text
-    // at p is no such number.
+    // std::from_chars reads from there, at most kMostNumberBytes in all,
+    // ended by limit or by one of the stops. What follows it, or null when
+    // the text at p is no such number.
     static const char* ReadPlainNumber(const char* p, const char* limit, const bool* stops, double* value);
 
 private:

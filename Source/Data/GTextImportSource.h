@@ -92,9 +92,9 @@ private:
                      const std::vector<GColumn*>& columns);
     void FillColumnsFromCSV(const STextImportDataSet& description, std::string_view text,
                             const std::vector<GColumn*>& columns);
-    // Fills the columns from the position to the end with the blocks of
-    // plain rows the threads read where they start where this reading
-    // stands, and reads every other record with readRecord (a position to
+    // Fills the columns from the position to the end: a run of plain rows
+    // the threads read is taken where this reading arrives at its start,
+    // and every other record is read with readRecord (from a position to
     // where the next record starts).
     template <typename ReadRecord>
     void ReadRowsSideBySide(GPlainNumberRows& rows, const std::vector<GColumn*>& columns, std::size_t at,

@@ -424,7 +424,9 @@ private:
         return GTextUtils::TryConvertStringToNumber(text, value);
     }
 
-    static constexpr std::size_t kInPlace = 64;
+    // Cells as long as the longest plain number are read in place: a plain
+    // number read where it stands and the same cell read alone agree.
+    static constexpr std::size_t kInPlace = GPlainNumberRows::kMostNumberBytes;
     bool mTranslate;
     bool mSimple = false;
     std::wstring mSearch;

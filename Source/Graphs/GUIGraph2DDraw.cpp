@@ -1240,7 +1240,6 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
     mRecordDrawnCounts = false;
 }
 
-
 namespace
 {
 void DrawThinnedLine(GXDrawingContext* context, GXStPen& pen, const GRealPoint* points, std::size_t n)
