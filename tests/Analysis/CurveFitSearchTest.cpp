@@ -17,9 +17,12 @@
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
+#include "GUtils.h"
 #include "MessageRecords.h"
 #include "OverriddenStringTables.h"
 #include "ReferenceDataSet.h"
+#include "ScopedEnvironment.h"
+#include "TestFolder.h"
 #include "TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -529,6 +534,31 @@ TEST_F(CurveFitSearch, ATrialReplacesTheGivenStartOnlyWhenItsChiSquareIsMeaningf
         const std::vector<double> expected = trial < 8 ? kernel.runs[7].start : std::vector<double>{4, 3, 2};
         EXPECT_EQ(expected, coefficients) << trial;
     }
+}
+
+TEST_F(CurveFitSearch, TheDiagnosticLogGetsOneLinePerStartSearch)
+{
+    TestFolder folder;
+    ScopedEnvironment environment;
+    std::filesystem::create_directories(folder.Path() / "config");
+    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
+        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
+    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    mModel->SetFunctionType(11, 1, L"x");
+    SearchBox* box = Box({1, 2, 3, 4, 5, 6}, {5, 4, 3, 2.5, 2, 1.8});
+    KernelDouble kernel;
+    box->mKernel = &kernel;
+    const std::wstring path = GUtils::OpenLogFile();
+    ASSERT_FALSE(path.empty());
+    box->UpdateCalculation();
+    GUtils::CloseLogFile();
+    const std::string text = TestFolder::ReadBytes(std::filesystem::path(path));
+    // 1300 + 15 + 2 start vectors of 12 steps each, in one line.
+    EXPECT_EQ(std::string::npos, text.find("Iteration")) << text.substr(0, 400);
+    const std::size_t line =
+        text.find("Start search: 1317 start vectors, 15804 steps on 6 points; kept the given start");
+    EXPECT_NE(std::string::npos, line) << text.substr(0, 400);
+    EXPECT_EQ(std::string::npos, text.find("Start search", line + 1));
 }
 
 TEST_F(CurveFitSearch, WithoutABetterStartTheAdjustedGivenCoefficientsAreKept)
