@@ -102,7 +102,8 @@ public:
     void InitializeExponentialFit();
     // The model's equation by type; recalculates when asked.
     void SetFunctionType(int type, double power, bool recalculate);
-    // The model's equation from the text; always true.
+    // The model's equation from the text, written in the variable, shown in
+    // GetShortVariableName's; always true.
     bool SetUserFunction(const std::wstring& equation, const std::wstring& variable);
     // Adds the model to the graph once per box.
     void PlotFunctionModel(GUIGraph2D* graph);

@@ -632,3 +632,50 @@ TEST_F(CurveFitReference, ADampedSineIsFittedFromTheUsersStartAndStaysOnFittingA
         EXPECT_EQ(lines, box->GetContentLines()) << seed;
     }
 }
+
+TEST_F(CurveFitReference, AFitMadeOverTheWholeTraceTakesInTheRowsThatFollow)
+{
+    // y at x = 0..5, then a seventh row at x = 6 as the table enters it.
+    // Least squares, worked exactly with python's fractions: slope
+    // 1.991428571 over the first six rows, 2.025 over all seven, 2.02 over
+    // x = 1..4.
+    const std::vector<double> y{1.1, 2.9, 5.2, 6.8, 9.1, 11.0};
+    struct Case
+    {
+        const char* what;
+        bool select;
+        double xMin, xMax;
+        bool entire;
+        double before, after;
+    } cases[] = {
+        {"nothing selected, every point in view", false, -1, 8, true, 1.9914285714285713, 2.025},
+        {"x = 1..4 selected", true, -1, 8, false, 2.02, 2.02},
+        {"x = 1..4 in view", false, 1, 4, false, 2.02, 2.02},
+    };
+    for (const Case& c : cases)
+    {
+        Plot({0, 1, 2, 3, 4, 5}, y);
+        mGraph->SetXMin(c.xMin);
+        mGraph->SetXMax(c.xMax);
+        if (c.select)
+            mGraph->SetSelectionRect(GRealRect(1, 20, 4, -20), false);
+        mGraph->Message(225, nullptr);
+        std::vector<GUIObject*> boxes;
+        mGraph->GetSubordinateObjects(boxes, 89);
+        ASSERT_EQ(1u, boxes.size()) << c.what;
+        auto* box = dynamic_cast<GUIHelperDataCurveFit*>(boxes[0]);
+        ASSERT_NE(nullptr, box);
+        // The Linear Fit Options show Use Entire Range ticked.
+        EXPECT_EQ(c.entire, box->GetSGUIHelperDataCurveFitDlgOptions().entireRange) << c.what;
+        GFunctionModel* model = box->GetFunctionModel();
+        ASSERT_TRUE(box->IsFitValid()) << c.what;
+        EXPECT_NEAR(c.before, model->GetCoefficients()[0], 1e-12) << c.what;
+        mX->AppendValue(6);
+        mY->AppendValue(13.3);
+        mX->Broadcast(94, mX);
+        mY->Broadcast(94, mY);
+        GMessenger::DeliverAllPendingMessages();
+        ASSERT_TRUE(box->IsFitValid()) << c.what;
+        EXPECT_NEAR(c.after, model->GetCoefficients()[0], 1e-12) << c.what;
+    }
+}
