@@ -106,6 +106,14 @@ public:
     bool GetLinearForm(SModelLinearForm* form) const;
     // A sum of terms at x; NaN where a power or an atom has no value.
     static long double EvaluateLinearTerms(const std::vector<SModelLinearTerm>& terms, double x);
+    // A polynomial as its fit solved it, in u = (x - centre) / halfWidth:
+    // the sum of powers[j] * u^j. While the coefficients stay those the fit
+    // gave, the model's value is computed so: far from x = 0 (x in seconds
+    // since 1970, a fifth degree) the terms of the user's coefficients
+    // cancel each other past every digit a double holds, and the curve
+    // would be noise. Not stored in documents; the next fit makes it again.
+    void SetCentredForm(double centre, double halfWidth, const std::vector<double>& powers);
+    bool HasCentredForm() const;
 
     // --- Names and texts ---
     std::wstring GetExpression() const { return mExpression; }
@@ -227,4 +235,9 @@ private:
     int mFitIterationLimit = 100;
     bool mTimeOffsetOn = false;
     double mTimeOffset = 0.0;
+    // SetCentredForm's, with the coefficients it holds for.
+    double mCentre = 0.0;
+    double mHalfWidth = 1.0;
+    std::vector<double> mCentredPowers;
+    std::vector<double> mCentredCoefficients;
 };

@@ -335,3 +335,16 @@ long double GFunctionModel::EvaluateLinearTerms(const std::vector<SModelLinearTe
     }
     return sum;
 }
+
+void GFunctionModel::SetCentredForm(double centre, double halfWidth, const std::vector<double>& powers)
+{
+    mCentre = centre;
+    mHalfWidth = halfWidth;
+    mCentredPowers = powers;
+    mCentredCoefficients = mCoefficients;
+}
+
+bool GFunctionModel::HasCentredForm() const
+{
+    return !mCentredPowers.empty() && mCoefficients == mCentredCoefficients;
+}

@@ -108,24 +108,28 @@ bool GUIHelperDataCurveFit::DoLinearModelFit(const SModelLinearForm& form, const
     long double halfWidth = 1;
     if (centred)
     {
+        // Rounded to doubles, so that the model's centred form (below) uses
+        // the very values the fit did.
         const auto [lo, hi] = std::minmax_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-        centre = (static_cast<long double>(*lo) + *hi) / 2;
+        centre = static_cast<double>((static_cast<long double>(*lo) + *hi) / 2);
         if (*hi > *lo)
-            halfWidth = (static_cast<long double>(*hi) - *lo) / 2;
+            halfWidth = static_cast<double>((static_cast<long double>(*hi) - *lo) / 2);
     }
     // The values left to the coefficients; centred, less their mean (the
-    // constant power takes it back).
-    std::vector<long double> targets(n);
+    // constant power takes it back). Worked out in each of the two passes
+    // rather than kept: the points may be millions.
+    const auto target = [&](std::size_t i)
+    { return static_cast<long double>(y[i]) - GFunctionModel::EvaluateLinearTerms(offset, x[i]); };
     long double mean = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
-        targets[i] = static_cast<long double>(y[i]) - GFunctionModel::EvaluateLinearTerms(offset, x[i]);
-        if (!std::isfinite(targets[i]))
+        const long double value = target(i);
+        if (!std::isfinite(value))
         {
             model->SetFitErrorCode(GFunctionModel::kFitErrorCannotEvaluate);
             return false;
         }
-        mean += targets[i];
+        mean += value;
     }
     mean = centred && n > 0 ? mean / static_cast<long double>(n) : 0;
 
@@ -154,7 +158,7 @@ bool GUIHelperDataCurveFit::DoLinearModelFit(const SModelLinearForm& form, const
                     return false;
                 }
             }
-        solver.AddRow(row.data(), targets[i] - mean);
+        solver.AddRow(row.data(), target(i) - mean);
     }
     if (!solver.Solve())
     {
@@ -164,6 +168,7 @@ bool GUIHelperDataCurveFit::DoLinearModelFit(const SModelLinearForm& form, const
 
     Vector solution(f);
     Matrix covariance(f, f);
+    std::vector<double> centredPowers;
     for (Eigen::Index i = 0; i < f; ++i)
     {
         solution(i) = solver.GetCoefficients()[static_cast<std::size_t>(i)];
@@ -177,6 +182,11 @@ bool GUIHelperDataCurveFit::DoLinearModelFit(const SModelLinearForm& form, const
         // and the model's coefficients a satisfy M a = p; so a = M^-1 T g,
         // and its covariance is taken through the same matrix.
         solution(0) += mean;
+        // The model's own values come from this form while its coefficients
+        // stay; only a model that is the polynomial and nothing else has it.
+        if (offset.empty())
+            for (Eigen::Index j = 0; j < f; ++j)
+                centredPowers.push_back(static_cast<double>(solution(j)));
         Matrix toPowers = Matrix::Zero(f, f);
         for (Eigen::Index j = 0; j < f; ++j)
         {
@@ -215,6 +225,7 @@ bool GUIHelperDataCurveFit::DoLinearModelFit(const SModelLinearForm& form, const
     }
     model->SetCoefficients(a);
     model->SetUncertainties(uncertainties);
+    model->SetCentredForm(static_cast<double>(centre), static_cast<double>(halfWidth), centredPowers);
     mFitError = error;
     return true;
 }

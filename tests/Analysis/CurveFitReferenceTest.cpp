@@ -9,6 +9,7 @@
 // equation as the curve-fit dialog gives it.
 #include "../Brain/PageFixture.h"
 
+#include "CWinXPage.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -21,6 +22,10 @@
 #include "GUIHelperDataCurveFit.h"
 #include "OverriddenStringTables.h"
 #include "ReferenceDataSet.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -303,7 +308,9 @@ protected:
             mX->AppendValue(v);
         for (double v : y)
             mY->AppendValue(v);
-        mGraph = new GUIGraphCartesian(mPage);
+        // A graph as Insert > Graph makes it.
+        mGraph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, mPage));
+        ASSERT_NE(nullptr, mGraph);
         mGraph->SetXBounds(GRealRect(0, 0, 6, 4));
         EXPECT_TRUE(mPage->InsertObject(mGraph, 0, false));
         mGraph->AddTrace(mY->GetID(), mX->GetID());
@@ -342,8 +349,10 @@ protected:
     GUIHelperDataCurveFit* CurveFit(int type, const std::wstring& equation = L"",
                                     const std::vector<double>& start = {})
     {
-        auto* box = new GUIHelperDataCurveFit(mPage);
-        EXPECT_TRUE(mPage->InsertObject(box, 0, false));
+        auto* box = dynamic_cast<GUIHelperDataCurveFit*>(GDocument::CreateGUIObjectOfType(89, mPage));
+        EXPECT_NE(nullptr, box);
+        if (!box)
+            return nullptr;
         mGraph->AddHelperDataObjectWithOffset(box, mY->GetID());
         mModel = GDataSet::GetOrCreateCurveFitDataSet()->AddNewFunctionModel(L"Fit");
         box->SetFunctionModelID(mModel->GetID());
@@ -444,6 +453,15 @@ TEST_F(CurveFitReference, CertifiedLinearProblemsAsPublishedDoubledAndShiftedSho
             const double largest = std::fabs(*std::max_element(
                 y.begin(), y.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); }));
             ExpectDigits(shown.rmse, factor * c.residualDeviation, 5, largest, what + " RMSE");
+            // The curve the graph draws is the fit: the model's own values
+            // leave the certified residuals (at x + 3.6e9 the terms of a
+            // fifth degree cancel past every digit a double holds).
+            GFunctionModel* model = box->GetFunctionModel();
+            double squares = 0;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                squares += std::pow(y[i] - model->CalculateValue(x[i]), 2);
+            ExpectDigits(std::sqrt(squares / static_cast<double>(x.size() - c.coefficients.size())),
+                         factor * c.residualDeviation, 5, largest, what + " residuals of the model's values");
         }
 }
 
@@ -678,4 +696,56 @@ TEST_F(CurveFitReference, AFitMadeOverTheWholeTraceTakesInTheRowsThatFollow)
         ASSERT_TRUE(box->IsFitValid()) << c.what;
         EXPECT_NEAR(c.after, model->GetCoefficients()[0], 1e-12) << c.what;
     }
+}
+
+TEST_F(CurveFitReference, APictureOfTheBoxesForAPersonToLookAt)
+{
+    const char* folder = std::getenv("DUNMAR_SHOT_DIR");
+    if (!folder)
+        GTEST_SKIP() << "a picture for a person to look at: set DUNMAR_SHOT_DIR";
+    mPage->SetXBounds(GRealRect(0, 0, 11, 8.5));
+    // Wampler5 with x shifted by 3.6e9, at every digit; the line over
+    // seconds since 1970; a quadratic at two distinct x.
+    const SData wampler = Problem("Wampler5");
+    std::vector<double> x = wampler.x;
+    for (double& v : x)
+        v += 3.6e9;
+    const auto axes = [this](double x0, double x1, double y0, double y1)
+    {
+        mGraph->SetXMin(x0);
+        mGraph->SetXMax(x1);
+        mGraph->SetValueAxisMin(y0);
+        mGraph->SetValueAxisMax(y1);
+    };
+    Plot(x, wampler.y);
+    mGraph->SetXBounds(GRealRect(0.2, 0.2, 5.4, 4.1));
+    axes(3.6e9 - 1, 3.6e9 + 21, -3e7, 3e7);
+    CurveFit(kQuintic);
+    std::vector<double> t, y;
+    for (int i = 0; i < 100; ++i)
+    {
+        t.push_back(1700000000.0 + i);
+        y.push_back(t.back() / 4 + ((i * 997) % 757 - 378 - (2 * i - 99) / 10) / 4096.0);
+    }
+    Plot(t, y);
+    mGraph->SetXBounds(GRealRect(5.6, 0.2, 10.8, 4.1));
+    axes(1.7e9 - 5, 1.7e9 + 105, 4.25e8 - 5, 4.25e8 + 30);
+    LinearFit();
+    Plot({1, 2, 1, 2, 1, 2}, {3, 5, 3.1, 5.1, 2.9, 4.9});
+    mGraph->SetXBounds(GRealRect(0.2, 4.3, 5.4, 8.3));
+    axes(0, 3, 0, 6);
+    CurveFit(kQuadratic);
+    GMessenger::DeliverAllPendingMessages();
+    ASSERT_NE(nullptr, mPage->OSGetWindow());
+    QImage sheet(1100, 850, QImage::Format_RGB32);
+    // The first paint lays the boxes out and moves them clear of each
+    // other; the second shows them there.
+    for (int paint = 0; paint < 2; ++paint)
+    {
+        mPage->MarkAllObjectsStale();
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        mPage->OSGetWindow()->OnDraw(&painter, QRect(0, 0, 1100, 850));
+    }
+    EXPECT_TRUE(sheet.save(QString::fromStdString(std::string(folder) + "/276-fit-boxes.png")));
 }

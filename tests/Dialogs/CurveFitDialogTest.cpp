@@ -609,6 +609,11 @@ TEST_F(CurveFitDialog, AUserEquationIsShownInTheBaseColumnsVariableEverywhere)
     EXPECT_EQ(L"P = " + shown, Box()->GetContentLines()[1]);
     // Stored as typed, in x.
     EXPECT_EQ(L"A*exp(B*x)+C", mOptions.userEquations[0]);
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        mDialog->show();
+        mDialog->grab().save(QString::fromStdString(std::string(folder) + "/280-custom-fit-variable.png"));
+    }
     // Made over the whole trace, the fit takes in the points that follow;
     // over a selected region it keeps to the region.
     EXPECT_TRUE(Box()->IsUsingEntireRange());
