@@ -253,7 +253,7 @@ SPart Analyse(const GTreeNode* node, unsigned coefficientCount)
 
 std::vector<SModelLinearTerm> Monomial(double exponent)
 {
-    return {SModelLinearTerm{exponent, 1.0}};
+    return {SModelLinearTerm{exponent, 1.0, {}}};
 }
 } // namespace
 

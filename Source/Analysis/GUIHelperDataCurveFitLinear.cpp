@@ -177,16 +177,17 @@ bool GUIHelperDataCurveFit::DoLinearModelFit(const SModelLinearForm& form, const
     }
     if (centred)
     {
-        // Back to the user's x: the polynomial sum of g[j] u^j has power
-        // coefficients p = T g, T(d, j) = C(j, d) (-centre)^(j - d) / halfWidth^j,
-        // and the model's coefficients a satisfy M a = p; so a = M^-1 T g,
-        // and its covariance is taken through the same matrix.
+        // The mean taken off the values goes back to the constant power.
         solution(0) += mean;
         // The model's own values come from this form while its coefficients
         // stay; only a model that is the polynomial and nothing else has it.
         if (offset.empty())
             for (Eigen::Index j = 0; j < f; ++j)
                 centredPowers.push_back(static_cast<double>(solution(j)));
+        // Back to the user's x: the polynomial sum of g[j] u^j has power
+        // coefficients p = T g, T(d, j) = C(j, d) (-centre)^(j - d) / halfWidth^j,
+        // and the model's coefficients a satisfy M a = p; so a = M^-1 T g,
+        // and its covariance is taken through the same matrix.
         Matrix toPowers = Matrix::Zero(f, f);
         for (Eigen::Index j = 0; j < f; ++j)
         {

@@ -21,7 +21,7 @@
 #include "MessageRecords.h"
 #include "OverriddenStringTables.h"
 #include "ReferenceDataSet.h"
-#include "ScopedEnvironment.h"
+#include "ScopedDesktopFolder.h"
 #include "TestFolder.h"
 #include "TraceCapture.h"
 
@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -538,12 +537,7 @@ TEST_F(CurveFitSearch, ATrialReplacesTheGivenStartOnlyWhenItsChiSquareIsMeaningf
 
 TEST_F(CurveFitSearch, TheDiagnosticLogGetsOneLinePerStartSearch)
 {
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
     mModel->SetFunctionType(11, 1, L"x");
     SearchBox* box = Box({1, 2, 3, 4, 5, 6}, {5, 4, 3, 2.5, 2, 1.8});
     KernelDouble kernel;
