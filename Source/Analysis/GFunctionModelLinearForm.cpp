@@ -22,7 +22,7 @@ constexpr double kMostExpandedPower = 16.0;
 constexpr int kFirstCoefficientType = GTreeNode::kTypeCoefficient1;
 constexpr int kLastCoefficientType = GTreeNode::kTypeCoefficient6;
 
-// One term of a part: factor * x^exponent * the product of its atoms (a
+// One term of a sum: factor * x^exponent * the product of its atoms (a
 // coefficient-free subtree of the variable, raised to a power), standing
 // alone (slot 0) or multiplied by coefficient slot - 1.
 struct STerm
@@ -36,32 +36,32 @@ struct STerm
 // A subtree as a sum of terms. Linear: some term has a coefficient;
 // nonlinear: a coefficient stands where a sum of terms cannot hold it, and
 // the terms mean nothing.
-struct SPart
+struct STermSum
 {
     bool linear = false;
     bool nonlinear = false;
     std::vector<STerm> terms;
 };
 
-SPart Nonlinear()
+STermSum Nonlinear()
 {
-    SPart part;
-    part.nonlinear = true;
-    return part;
+    STermSum sum;
+    sum.nonlinear = true;
+    return sum;
 }
 
-SPart Constant(double value)
+STermSum Constant(double value)
 {
-    SPart part;
-    part.terms.push_back({0, 0.0, value, {}});
-    return part;
+    STermSum sum;
+    sum.terms.push_back({0, 0.0, value, {}});
+    return sum;
 }
 
-SPart Atom(const GTreeNode* node, double power)
+STermSum Atom(const GTreeNode* node, double power)
 {
-    SPart part;
-    part.terms.push_back({0, 0.0, 1.0, {{node, power}}});
-    return part;
+    STermSum sum;
+    sum.terms.push_back({0, 0.0, 1.0, {{node, power}}});
+    return sum;
 }
 
 bool HasNodeOfTypes(const GTreeNode* node, int first, int last)
@@ -101,11 +101,11 @@ void Add(std::vector<STerm>& terms, STerm term)
     terms.push_back(std::move(term));
 }
 
-SPart Sum(const SPart& a, const SPart& b, double sign)
+STermSum Sum(const STermSum& a, const STermSum& b, double sign)
 {
     if (a.nonlinear || b.nonlinear)
         return Nonlinear();
-    SPart sum = a;
+    STermSum sum = a;
     sum.linear = a.linear || b.linear;
     for (STerm term : b.terms)
     {
@@ -115,11 +115,11 @@ SPart Sum(const SPart& a, const SPart& b, double sign)
     return sum.terms.size() > kMostTerms ? Nonlinear() : sum;
 }
 
-SPart Product(const SPart& a, const SPart& b)
+STermSum Product(const STermSum& a, const STermSum& b)
 {
     if (a.nonlinear || b.nonlinear || (a.linear && b.linear))
         return Nonlinear();
-    SPart product;
+    STermSum product;
     product.linear = a.linear || b.linear;
     for (const STerm& s : a.terms)
         for (const STerm& t : b.terms)
@@ -142,10 +142,10 @@ SPart Product(const SPart& a, const SPart& b)
     return product;
 }
 
-// A coefficient-free part raised to the constant power p: a single term by
+// A coefficient-free sum raised to the constant power p: a single term by
 // its exponents, a sum by repeated products for a small whole p, anything
 // else as an atom of the whole node.
-SPart Power(const GTreeNode* node, const SPart& base, double p)
+STermSum Power(const GTreeNode* node, const STermSum& base, double p)
 {
     if (base.terms.size() == 1)
     {
@@ -157,14 +157,14 @@ SPart Power(const GTreeNode* node, const SPart& base, double p)
             term.exponent *= p;
             for (auto& atom : term.atoms)
                 atom.second *= p;
-            SPart power;
+            STermSum power;
             power.terms.push_back(std::move(term));
             return power;
         }
     }
     if (p >= 0 && p <= kMostExpandedPower && p == std::floor(p))
     {
-        SPart power = Constant(1.0);
+        STermSum power = Constant(1.0);
         for (int k = 0; k < static_cast<int>(p); ++k)
         {
             power = Product(power, base);
@@ -176,7 +176,7 @@ SPart Power(const GTreeNode* node, const SPart& base, double p)
     return Atom(node, 1.0);
 }
 
-SPart Analyse(const GTreeNode* node, unsigned coefficientCount)
+STermSum Analyse(const GTreeNode* node, unsigned coefficientCount)
 {
     if (!node)
         return Nonlinear();
@@ -186,16 +186,16 @@ SPart Analyse(const GTreeNode* node, unsigned coefficientCount)
         const int k = type - kFirstCoefficientType;
         if (static_cast<unsigned>(k) >= coefficientCount)
             return Nonlinear();
-        SPart part;
-        part.linear = true;
-        part.terms.push_back({k + 1, 0.0, 1.0, {}});
-        return part;
+        STermSum sum;
+        sum.linear = true;
+        sum.terms.push_back({k + 1, 0.0, 1.0, {}});
+        return sum;
     }
     if (type == GTreeNode::kTypeVariable)
     {
-        SPart part;
-        part.terms.push_back({0, 1.0, 1.0, {}});
-        return part;
+        STermSum sum;
+        sum.terms.push_back({0, 1.0, 1.0, {}});
+        return sum;
     }
     const bool coefficients = HasCoefficient(node);
     if (!coefficients && !HasVariable(node))
@@ -223,12 +223,12 @@ SPart Analyse(const GTreeNode* node, unsigned coefficientCount)
     {
         if (HasCoefficient(b))
             return Nonlinear();
-        const SPart denominator = Analyse(b, coefficientCount);
+        const STermSum denominator = Analyse(b, coefficientCount);
         // A single term is divided by through its exponents; any other
         // denominator is one atom.
-        const SPart reciprocal = denominator.terms.size() == 1 && denominator.terms[0].factor != 0
-                                     ? Power(b, denominator, -1.0)
-                                     : Atom(b, -1.0);
+        const STermSum reciprocal = denominator.terms.size() == 1 && denominator.terms[0].factor != 0
+                                        ? Power(b, denominator, -1.0)
+                                        : Atom(b, -1.0);
         return Product(Analyse(a, coefficientCount), reciprocal);
     }
     case GTreeNode::kTypePower:
@@ -239,7 +239,7 @@ SPart Analyse(const GTreeNode* node, unsigned coefficientCount)
         GTreeNode::EvaluateTreeAtX(b, 0.0, {}, &p);
         if (!std::isfinite(p))
             return coefficients ? Nonlinear() : Atom(node, 1.0);
-        const SPart base = Analyse(a, coefficientCount);
+        const STermSum base = Analyse(a, coefficientCount);
         if (base.linear)
             return p == 1.0 ? base : p == 0.0 ? Constant(1.0) : Nonlinear();
         return base.nonlinear ? base : Power(node, base, p);
@@ -300,11 +300,11 @@ bool GFunctionModel::GetLinearForm(SModelLinearForm* form) const
     }
     if (!mExpressionTree)
         return false;
-    const SPart part = Analyse(mExpressionTree, GetCoefficientCount());
-    if (part.nonlinear)
+    const STermSum sum = Analyse(mExpressionTree, GetCoefficientCount());
+    if (sum.nonlinear)
         return false;
     form->basis.assign(GetCoefficientCount(), {});
-    for (const STerm& term : part.terms)
+    for (const STerm& term : sum.terms)
     {
         if (term.factor == 0)
             continue;
