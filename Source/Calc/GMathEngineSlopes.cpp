@@ -1,5 +1,7 @@
 // GMathEngine: the weighted slope at one point, for the derivative column
-// functions, the tangent of graph traces and the slope of function models.
+// functions, the tangent of graph traces and the slope of function models,
+// and the check whether a column is evenly spaced, which the slopes and the
+// Savitzky-Golay filter share.
 #include "GMathEngine.h"
 #include "GRealPoint.h"
 
