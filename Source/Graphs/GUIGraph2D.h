@@ -224,6 +224,7 @@ public:
     // selection's x range, else the visible range narrowed to the column's
     // data.
     std::pair<double, double> GetHelperRange(int columnID) override { return GetAnalysisXRange(columnID); }
+    bool HelperRangeHoldsWholeTrace(int columnID) const override { return AnalysisXRangeHoldsTrace(columnID); }
     // An SDependencyIDList without its flag: the columns the traces use (the
     // base column alone when none), after what each of them depends on.
     void* CollectDependencies(void* record) override;
@@ -381,6 +382,9 @@ public:
     // The X range the analysis of the trace covers: the selection's, else
     // the visible range narrowed to the trace's data. (lower, upper).
     std::pair<double, double> GetAnalysisXRange(int traceID) const;
+    // No selection, and the visible range holds the x of every point of
+    // the trace (which has some).
+    bool AnalysisXRangeHoldsTrace(int traceID) const;
     // With a base column and a trace: the examine readout at the X value,
     // announced (561) and remembered.
     void SetExaminePosition(const GRealPoint& position) override;
@@ -749,6 +753,8 @@ protected:
     // The axis (0 X, 1 left Y, 2 right Y) back at the default range, the
     // right axis at the left one's; whether an end changed.
     bool ResetAxisToDefaults(int axisIndex);
+    // The x range of the trace's valid points; false without any.
+    bool GetTraceXRange(int traceID, std::pair<double, double>& range) const;
     // The data range of the pairs whose base and Y are both columns.
     bool GetColumnTracesDataRange(const std::vector<STracePair>& pairs, std::pair<double, double>& xRange,
                                   std::pair<double, double>& yRange) const;

@@ -20,6 +20,7 @@
 #include "GUIGraph.h"
 #include "GUIText.h"
 #include "ModalDialogs.h"
+#include "ScopedDesktopFolder.h"
 #include "ScopedEnvironment.h"
 #include "TestBrains.h"
 #include "TestFolder.h"
@@ -205,12 +206,7 @@ TEST_F(DebugCommands, TheScreenReaderListsHoldThePageObjectsAndSensorsUnderOneHe
 
 TEST_F(DebugCommands, TheLogCommandOpensTheLogNamingItsPathAndThenClosesIt)
 {
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
     ASSERT_FALSE(GUtils::IsLogging());
 
     ScopedMessageBoxLog boxes;
@@ -293,12 +289,7 @@ TEST_F(DebugCommands, ScreenshotOfTheDebugMenuAndTheLogBox)
     // Needs an X server: the ConnectionMenusScreenshot test runs it under xvfb-run.
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "no X server";
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
 
     mFrame->resize(1200, 800);
     mFrame->show();
