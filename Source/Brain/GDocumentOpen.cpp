@@ -21,6 +21,7 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
+#include <cstdio>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -59,6 +60,20 @@ std::wstring BuildBadFileReport(const GFileRef& file, const std::wstring& messag
     else if (!GUtils::ReadFileIntoString(file.GetPath(), &contents))
         contents = L"Can't read file for error string.";
     return GUtils::BuildAssertReport(L"GDocument", L"OpenFile", 0, message, std::wstring(), contents);
+}
+
+// The first bytes of the file as GFileIO::StartsAsText looks at them; empty
+// when it cannot be read.
+std::string FileHead(const GFileRef& file)
+{
+    std::string head;
+    std::FILE* stream = GFileRef::OSFOpen(file.GetPath(), false);
+    if (!stream)
+        return head;
+    head.resize(GFileIO::kTextHeadBytes);
+    head.resize(std::fread(head.data(), 1, head.size(), stream));
+    std::fclose(stream);
+    return head;
 }
 } // namespace
 
@@ -191,19 +206,25 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             expected *= 8;
         if (displayName.empty())
             displayName = file.GetFileName();
+        // A text file (a CSV) holds no tag: read as a document it would be
+        // passed over byte by byte before its import reads it again.
+        const bool text = GFileIO::StartsAsText(FileHead(file));
         try
         {
-            GFileIO reader(*file.GetStream(),
-                           static_cast<std::uint32_t>(
-                               std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
-                           displayName);
-            brain->ReadFromFile(reader);
-            // Damaged bytes (a gzip check that fails, malformed text) and a
-            // stream cut short can still leave well-formed tags behind.
-            damaged = readerDamaged = reader.HasReadError();
-            if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
-                if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
-                    otherEncoding = stream->HasOnlyMalformedText();
+            if (!text)
+            {
+                GFileIO reader(*file.GetStream(),
+                               static_cast<std::uint32_t>(
+                                   std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
+                               displayName);
+                brain->ReadFromFile(reader);
+                // Damaged bytes (a gzip check that fails, malformed text) and a
+                // stream cut short can still leave well-formed tags behind.
+                damaged = readerDamaged = reader.HasReadError();
+                if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
+                    if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
+                        otherEncoding = stream->HasOnlyMalformedText();
+            }
         }
         catch (const std::bad_alloc&)
         {
