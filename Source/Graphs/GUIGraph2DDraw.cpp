@@ -662,7 +662,7 @@ private:
 // left out as blank cells are: the lists close up over them. Reads the
 // columns and the axes, writes only the stretch's part of the lists.
 void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWorld& world, int graphID,
-                      const SPointMap& map, std::size_t held, bool withData)
+                      const GDataWorld::SPlotKinds& kinds, const SPointMap& map, std::size_t held, bool withData)
 {
     // The lists are written through plain pointers: pushed one by one, each
     // point would store the lists' ends back and cost three times as much.
@@ -705,7 +705,8 @@ void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWo
         {
             const std::uint32_t next = row + std::min(kBlock, stretch.endRow - row);
             const std::size_t n =
-                world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, row, next, points, rows + fetched, graphID);
+                world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, row, next, points, rows + fetched,
+                                         graphID, kinds);
             map(points, mapped, n);
             keep(points, mapped, n, fetched);
             fetched += n;
@@ -718,7 +719,7 @@ void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWo
         // fetched before any is converted.
         std::vector<GRealPoint> points(stretch.endRow - stretch.firstRow);
         const std::size_t fetched = world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, stretch.firstRow,
-                                                             stretch.endRow, points.data(), rows, graphID);
+                                                             stretch.endRow, points.data(), rows, graphID, kinds);
         const std::size_t n = fetched - std::min(fetched, held);
         std::vector<GRealPoint> mapped(n);
         map(points.data(), mapped.data(), n);
@@ -871,7 +872,7 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden,
     {
         AddStretches(stretches, kept, from, end, 1);
         FillTraceStretch(cache, stretches[0], *World(), GetID(),
-                         SPointMap(mXAxis.GetLocalMap(), (onRight ? mRightYAxis : mYAxis).GetLocalMap()),
+                         World()->GetPlotKinds(cache.baseColumnID, cache.traceID), SPointMap(mXAxis.GetLocalMap(), (onRight ? mRightYAxis : mYAxis).GetLocalMap()),
                          static_cast<std::size_t>(std::max(hidden, 0)), withData);
     }
     FinishTraceCacheUpdate(cache, kept, stretches, withData);
@@ -895,6 +896,8 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
         std::size_t kept;
         std::size_t firstStretch;
         std::size_t stretchCount;
+        // Asked once for all of its stretches.
+        GDataWorld::SPlotKinds kinds;
         SPointMap map;
         std::size_t held;
         bool withData;
@@ -910,7 +913,7 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
         std::uint32_t end = 0;
         if (!BeginTraceCacheUpdate(*item.cache, item.hidden, item.withData, kept, from, end))
             continue;
-        traces.push_back(STrace{item.cache, kept, 0, 0,
+        traces.push_back(STrace{item.cache, kept, 0, 0, world->GetPlotKinds(item.cache->baseColumnID, item.cache->traceID),
                                 SPointMap(mXAxis.GetLocalMap(), (item.onRight ? mRightYAxis : mYAxis).GetLocalMap()),
                                 static_cast<std::size_t>(std::max(item.hidden, 0)), item.withData});
         spans.emplace_back(from, end);
@@ -943,8 +946,8 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
                   [&](std::size_t i)
                   {
                       const STrace& trace = traces[traceOf[i]];
-                      FillTraceStretch(*trace.cache, stretches[i], *world, graphID, trace.map, trace.held,
-                                       trace.withData);
+                      FillTraceStretch(*trace.cache, stretches[i], *world, graphID, trace.kinds, trace.map,
+                                       trace.held, trace.withData);
                   });
     std::size_t allPoints = 0;
     for (STrace& trace : traces)
