@@ -472,11 +472,42 @@ bool GzipTestPasses(const std::string& path)
 {
     return Shell("gzip -t '" + path + "' 2>&1 && echo passed") == "passed\n";
 }
+
+// The file one thread writes: each member of kGzMemberText text (the last
+// of the rest) our header, the level-1 deflate data zlib makes of its text,
+// its CRC and length.
+std::string OneThreadFile(const std::string& text)
+{
+    std::string file;
+    std::size_t at = 0;
+    do
+    {
+        const std::string member = text.substr(at, kGzMemberText);
+        at += member.size();
+        z_stream stream{};
+        EXPECT_EQ(Z_OK, deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY));
+        std::string data(deflateBound(&stream, static_cast<uLong>(member.size())), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+        stream.avail_in = static_cast<uInt>(member.size());
+        stream.next_out = reinterpret_cast<Bytef*>(data.data());
+        stream.avail_out = static_cast<uInt>(data.size());
+        EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+        data.resize(stream.total_out);
+        deflateEnd(&stream);
+        file += std::string("\x1F\x8B\x08\0\0\0\0\0\0\x0B", 10) + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(member.data()), static_cast<uInt>(member.size()));
+        for (const uLong x : {crc, static_cast<uLong>(member.size())})
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<char>((x >> (8 * i)) & 0xFF));
+    } while (at < text.size());
+    return file;
+}
 } // namespace
 
 // A compressed file is members of kGzMemberText text each, the last with the
 // rest, wherever the writes split the text: gzip and zlib read it as the
-// text, and so does the layer.
+// text, and so does the layer. Its members are compressed side by side, and
+// the file is byte for byte the one a single thread writes.
 TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
 {
     TestFolder dir;
@@ -500,6 +531,7 @@ TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
             ASSERT_NE(buf.close(), nullptr);
         }
         const std::string bytes = TestFolder::ReadBytes(dir.Path() / "doc.tvrk");
+        EXPECT_TRUE(bytes == OneThreadFile(part)) << "the file one thread writes";
         const ZlibReading zlib = ZlibRead(bytes);
         EXPECT_FALSE(zlib.error);
         EXPECT_TRUE(zlib.text == part) << zlib.text.size();
