@@ -15,6 +15,8 @@
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinXPage.h"
+#include "GColumn.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GPage.h"
@@ -32,8 +34,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -263,4 +267,87 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
     state.SetLabel("goal: 100 ms; limit: the graph redrawn with one trace's points fetched anew");
 }
 BENCHMARK(BM_BigPageFirstPaintAfterOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// A CSV of four columns of 1,000,000 rows opened as the command line and
+// File > Open take it (imported into a new experiment, whose page graphs
+// it), then the page's first paint: a file whose first column is dates and
+// times (a column of texts, graphed by row) beside, in turns with it, the
+// same file with a column of seconds. `ratio` is the medians' quotient and
+// must stay within `ratio_allowed` (2): a column of texts on the graph costs
+// about what a column of numbers does, whatever the rows.
+std::filesystem::path WriteCSV(const char* name, bool dated)
+{
+    const std::filesystem::path path = Folder() / name;
+    if (std::filesystem::exists(path))
+        return path;
+    std::string text = dated ? "Date,Position,Velocity,Temperature\n" : "Time,Position,Velocity,Temperature\n";
+    char field[64];
+    for (std::uint32_t row = 0; row < kRows; ++row)
+    {
+        const double t = row * 0.001;
+        if (dated)
+            std::snprintf(field, sizeof field, "2026-%02u-%02u %02u:%02u:%02u", 1 + row / 86400 / 28 % 12,
+                          1 + row / 86400 % 28, row / 3600 % 24, row / 60 % 60, row % 60);
+        else
+            std::snprintf(field, sizeof field, "%.17g", t);
+        text += field;
+        std::snprintf(field, sizeof field, ",%.17g,%.17g,%.17g\n", 0.5 + 0.25 * std::sin(t), 0.25 * std::cos(t),
+                      std::round((21.5 + std::sin(t / 10)) * 1000) / 1000);
+        text += field;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file)
+    {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+void BM_DatedCSVOpenAndFirstPaint(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    const std::filesystem::path numeric = WriteCSV("numeric.csv", false);
+    const std::filesystem::path dated = WriteCSV("dated.csv", true);
+    QImage image;
+    // Opened, its messages delivered and the page painted as the user sees
+    // it; the seconds taken.
+    auto openAndPaint = [&](const std::filesystem::path& path)
+    {
+        GDocument* document = fixture.brain->GetDocument();
+        document->SetModified(false);
+        const GFileRef file(path.wstring(), 0);
+        const Clock::time_point start = Clock::now();
+        const bool opened = document->OpenFile(&file, false, L"", false);
+        GPage* page = fixture.Page();
+        std::unique_ptr<PaintWatch> watch;
+        if (page->OSGetWindow() && page->OSGetWindow()->GetWindow())
+            watch = std::make_unique<PaintWatch>(page->OSGetWindow()->GetWindow());
+        BenchFixture::Settle();
+        if (!watch || !watch->PaintedWhole())
+            PaintPage(page, image);
+        const double seconds = Seconds(start);
+        GDataWorld* world = fixture.brain->GetDataWorld();
+        std::uint32_t cells = 0;
+        for (int id : world->GetColumnIDs())
+            cells += world->GetColumn(id)->GetNumCells();
+        if (!opened || cells != 4 * kRows)
+            state.SkipWithError("not imported whole");
+        return seconds;
+    };
+    openAndPaint(dated);
+    std::vector<double> dates, numbers;
+    for (auto _ : state)
+    {
+        dates.push_back(openAndPaint(dated));
+        state.SetIterationTime(dates.back());
+        numbers.push_back(openAndPaint(numeric));
+    }
+    state.counters["median_ms"] = BenchBesideLimit::Median(dates) * 1000;
+    state.counters["limit_ms"] = BenchBesideLimit::Median(numbers) * 1000;
+    BenchBesideLimit::HoldToLimit(state, "ratio", BenchBesideLimit::Median(dates) / BenchBesideLimit::Median(numbers),
+                                  2.0);
+    state.SetLabel("limit: the same CSV with a column of seconds for the dates");
+}
+BENCHMARK(BM_DatedCSVOpenAndFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 } // namespace
