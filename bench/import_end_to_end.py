@@ -168,8 +168,8 @@ print(time.perf_counter() - start, frame.shape[0])
 """
 
 
-def run_pandas(path, kind, rows):
-    out = subprocess.run([sys.executable, "-c", PANDAS, path, kind], capture_output=True, text=True, check=True)
+def run_pandas(python, path, kind, rows):
+    out = subprocess.run([python, "-c", PANDAS, path, kind], capture_output=True, text=True, check=True)
     seconds, read = out.stdout.split()
     if int(read) != rows:
         raise RuntimeError("pandas read %s rows" % read)
@@ -191,6 +191,8 @@ def main():
     parser.add_argument("--kinds", nargs="+", default=list(KINDS), choices=KINDS)
     parser.add_argument("--program", default=os.path.join(ROOT, "build/bench/bin/dunmar-rozo"))
     parser.add_argument("--floor", default=os.path.join(ROOT, "build/bench/bin/bench_text_import"))
+    # Debian's python3, whose pandas scripts/setup --bench installs.
+    parser.add_argument("--python", default="/usr/bin/python3")
     parser.add_argument("--folder", default=os.path.join(tempfile.gettempdir(), "dunmar_import_end_to_end"))
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
@@ -211,13 +213,15 @@ def main():
                     seconds, peak = run_program(args.program, path, 4, rows, home)
                     program.append(seconds - empty)
                     peaks.append(peak)
-                    pandas.append(run_pandas(path, kind, rows))
-                    floor.append(run_floor(args.floor, path, kind, rows))
-                p, q, f = statistics.median(program), statistics.median(pandas), statistics.median(floor)
+                    pandas.append(run_pandas(args.python, path, kind, rows))
+                    if args.floor:
+                        floor.append(run_floor(args.floor, path, kind, rows))
+                p, q = statistics.median(program), statistics.median(pandas)
+                f = statistics.median(floor) if floor else float("nan")
                 verdict = []
                 if q / p < TIMES_PANDAS:
                     verdict.append("MISSED: %.2f x pandas, below %.0f" % (q / p, TIMES_PANDAS))
-                if p / f > FLOOR_RATIO:
+                if floor and p / f > FLOOR_RATIO:
                     verdict.append("MISSED: %.2f x the floor, over %.1f" % (p / f, FLOOR_RATIO))
                 missed = missed or bool(verdict)
                 print("%-5s %9d rows: program %s s (median %.3f, peak %.0f MB), pandas median %.3f s, floor median "

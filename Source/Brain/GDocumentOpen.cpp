@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -62,18 +64,26 @@ std::wstring BuildBadFileReport(const GFileRef& file, const std::wstring& messag
     return GUtils::BuildAssertReport(L"GDocument", L"OpenFile", 0, message, std::wstring(), contents);
 }
 
-// The first bytes of the file as GFileIO::StartsAsText looks at them; empty
-// when it cannot be read.
-std::string FileHead(const GFileRef& file)
+// Whether the file is text that holds no tag to read, from its first 64 KiB
+// (or the whole of a shorter file): no "<" at all, no zero byte, no gzip or
+// UTF-16 mark. A document of any writer (plain or compressed) starts with
+// its first tag, so such a file is no document, and reading it as one would
+// only pass over every byte in search of a tag.
+bool StartsAsText(const GFileRef& file)
 {
-    std::string head;
+    std::string head(std::size_t{64} << 10, '\0');
     std::FILE* stream = GFileRef::OSFOpen(file.GetPath(), false);
     if (!stream)
-        return head;
-    head.resize(GFileIO::kTextHeadBytes);
+        return false;
     head.resize(std::fread(head.data(), 1, head.size(), stream));
     std::fclose(stream);
-    return head;
+    if (head.empty())
+        return false;
+    // Gzip's magic bytes, and either UTF-16 byte-order mark.
+    const std::string_view mark = std::string_view(head).substr(0, 2);
+    if (mark == "\x1F\x8B" || mark == "\xFF\xFE" || mark == "\xFE\xFF")
+        return false;
+    return head.find('<') == std::string::npos && head.find('\0') == std::string::npos;
 }
 } // namespace
 
@@ -208,7 +218,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             displayName = file.GetFileName();
         // A text file (a CSV) holds no tag: read as a document it would be
         // passed over byte by byte before its import reads it again.
-        const bool text = GFileIO::StartsAsText(FileHead(file));
+        const bool text = StartsAsText(file);
         try
         {
             if (!text)

@@ -481,19 +481,6 @@ void GCellVector::Append(const GCell& cell)
     mValues[mSize++] = cell.value;
 }
 
-void GCellVector::AppendText(std::wstring&& text)
-{
-    if (mSize == mCapacity || !IsOwnedAlone())
-        Grow(mSize + 1);
-    std::vector<TextEntry>& texts = mBody->texts;
-    if (!text.empty())
-        ReserveFor(texts, 1);
-    MarkAppended(mSize, Narrow(GCell::kValid), Narrow(GCell::kText));
-    if (!text.empty())
-        texts.push_back(TextEntry{Row32(mSize), std::move(text)});
-    mValues[mSize++] = 0.0;
-}
-
 void GCellVector::AppendEmpty(std::size_t count)
 {
     if (count == 0)

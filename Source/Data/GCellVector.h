@@ -186,9 +186,6 @@ public:
         }
     }
     void Append(const GCell& cell);
-    // Append of a valid text cell, the text moved in rather than copied
-    // twice: an import of millions of texts.
-    void AppendText(std::wstring&& text);
     // Number cells in state valid holding NaN.
     void AppendEmpty(std::size_t count);
     // Moves the rows from row on up by one; row must not lie past the end.

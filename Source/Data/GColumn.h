@@ -87,7 +87,6 @@ public:
     void AppendValuesToBlock(const double* values, std::size_t count);
     void EndAppendBlock() { InvalidateCachedStatistics(); }
     void AppendText(const std::wstring& text);
-    void AppendText(std::wstring&& text);
     void AppendEmptyCell();
     void AppendEmptyCells(std::uint32_t count);
     // Room for that many more cells, so that appending them allocates once.

@@ -254,12 +254,6 @@ void GColumn::AppendText(const std::wstring& text)
     mCells.Append(GCell(0.0, GCell::kValid, GCell::kText, text));
 }
 
-void GColumn::AppendText(std::wstring&& text)
-{
-    SetLatestValue(static_cast<double>(mCells.Size()));
-    mCells.AppendText(std::move(text));
-}
-
 void GColumn::AppendEmptyCell()
 {
     mCells.AppendEmpty(1);

@@ -185,23 +185,12 @@ public:
     // of the appended points only.
     void AppendValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow,
                              std::vector<GRealPoint>& points, std::vector<int>* rows, int graphID) const;
-    // Whether each column of a pair is plotted as text (a point per row, at
-    // the row's number): found in a pass over the column, so asked once for
-    // the many fetches of one pair's points below.
-    struct SPlotKinds
-    {
-        bool xText = false;
-        bool yText = false;
-    };
-    SPlotKinds GetPlotKinds(int xColumnID, int yColumnID) const;
     // The same for the rows from firstRow up to endRow, written to points
-    // and rows (each with room for endRow - firstRow); returns how many.
-    // kinds: the pair's, as GetPlotKinds gives them for the columns as they
-    // are. Only reads the columns and the graph: callers may fill separate
-    // stretches of one list on threads of their own.
+    // and rows (each with room for endRow - firstRow); returns how many. Only
+    // reads the columns and the graph: callers may fill separate stretches
+    // of one list on threads of their own.
     std::size_t WriteValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow, std::uint32_t endRow,
-                                   GRealPoint* points, std::int32_t* rows, int graphID,
-                                   const SPlotKinds& kinds) const;
+                                   GRealPoint* points, std::int32_t* rows, int graphID) const;
     // Appends, in row order, the valid points whose x lies between lo and hi
     // (either order; a NaN or infinite bound takes every point).
     void GetValidPointsInRange(std::vector<GRealPoint>* points, int xColumnID, int yColumnID, double lo,

@@ -47,12 +47,7 @@ public:
     // An x column of a time-of-day type is shifted by its start time minus
     // the origin, when the origin is above 0.
     PointColumn(const GColumn& column, bool isX, std::int64_t timeOrigin)
-        : PointColumn(column, isX, timeOrigin, column.ContainsText())
-    {
-    }
-    // text: whether the column contains text, as it was found before.
-    PointColumn(const GColumn& column, bool isX, std::int64_t timeOrigin, bool text)
-        : mCells(column.GetCellStore()), mText(text)
+        : mCells(column.GetCellStore()), mText(column.ContainsText())
     {
         if (isX && !mText && column.IsTimeOfDay() && timeOrigin > 0)
         {
@@ -424,19 +419,9 @@ void GDataWorld::AppendValidXYPoints(int xColumnID, int yColumnID, std::uint32_t
                      });
 }
 
-GDataWorld::SPlotKinds GDataWorld::GetPlotKinds(int xColumnID, int yColumnID) const
-{
-    SPlotKinds kinds;
-    if (GColumn* xColumn = RegistryColumn(xColumnID))
-        kinds.xText = xColumn->ContainsText();
-    if (GColumn* yColumn = RegistryColumn(yColumnID))
-        kinds.yText = yColumn->ContainsText();
-    return kinds;
-}
-
 std::size_t GDataWorld::WriteValidXYPoints(int xColumnID, int yColumnID, std::uint32_t firstRow,
                                            std::uint32_t endRow, GRealPoint* points, std::int32_t* rows,
-                                           int graphID, const SPlotKinds& kinds) const
+                                           int graphID) const
 {
     GColumn* xColumn = RegistryColumn(xColumnID);
     GColumn* yColumn = RegistryColumn(yColumnID);
@@ -446,8 +431,8 @@ std::size_t GDataWorld::WriteValidXYPoints(int xColumnID, int yColumnID, std::ui
     if (firstRow >= n)
         return 0;
     const GUIGraph2D* graph = RegistryGraph(graphID);
-    const PointColumn x(*xColumn, true, graph ? graph->GetBaseColumnTimeOrigin() : 0, kinds.xText);
-    const PointColumn y(*yColumn, false, 0, kinds.yText);
+    const PointColumn x(*xColumn, true, graph ? graph->GetBaseColumnTimeOrigin() : 0);
+    const PointColumn y(*yColumn, false, 0);
     std::size_t written = 0;
     ForEachPlotPoint(x, y, firstRow, n, LogExclusionsOf(graph, yColumnID),
                      [&](std::size_t row, double px, double py)

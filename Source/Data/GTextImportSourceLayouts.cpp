@@ -1083,9 +1083,15 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
                     numbers[c] += run.rows;
                     continue;
                 }
+                // AppendText, with the text the thread made moved into the
+                // cell rather than copied.
                 if (taken)
                     for (std::size_t i = 0; i < run.rows; ++i)
-                        columns[c]->AppendText(std::move(read.texts[c][texts[c] + i]));
+                    {
+                        GColumn& column = *columns[c];
+                        column.SetLatestValue(static_cast<double>(column.GetNumCells()));
+                        column.AppendCell(GCell(0.0, GCell::kValid, GCell::kText, std::move(read.texts[c][texts[c] + i])));
+                    }
                 texts[c] += run.rows;
             }
             if (taken)

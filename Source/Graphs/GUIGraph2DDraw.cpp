@@ -662,7 +662,7 @@ private:
 // left out as blank cells are: the lists close up over them. Reads the
 // columns and the axes, writes only the stretch's part of the lists.
 void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWorld& world, int graphID,
-                      const GDataWorld::SPlotKinds& kinds, const SPointMap& map, std::size_t held, bool withData)
+                      const SPointMap& map, std::size_t held, bool withData)
 {
     // The lists are written through plain pointers: pushed one by one, each
     // point would store the lists' ends back and cost three times as much.
@@ -693,7 +693,21 @@ void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWo
             ++kept;
         }
     };
-    if (held == 0)
+    // Each fetch finds out whether its columns hold text, in a pass over a
+    // column that is not numbers alone: those are fetched a stretch at once.
+    const GColumn* base = world.GetColumn(cache.baseColumnID);
+    const GColumn* trace = world.GetColumn(cache.traceID);
+    const bool plain = base && trace && base->GetCellStore().IsPlain() && trace->GetCellStore().IsPlain();
+    if (held == 0 && !plain)
+    {
+        // Fetched where they are kept and converted there.
+        GRealPoint* const fetchedPoints = data ? data : local;
+        const std::size_t n = world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, stretch.firstRow,
+                                                       stretch.endRow, fetchedPoints, rows, graphID);
+        map(fetchedPoints, local, n);
+        keep(fetchedPoints, local, n, 0);
+    }
+    else if (held == 0)
     {
         // Fetched and converted a block of rows at a time, the block's points
         // at hand: only what is kept goes to the lists.
@@ -705,8 +719,7 @@ void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWo
         {
             const std::uint32_t next = row + std::min(kBlock, stretch.endRow - row);
             const std::size_t n =
-                world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, row, next, points, rows + fetched,
-                                         graphID, kinds);
+                world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, row, next, points, rows + fetched, graphID);
             map(points, mapped, n);
             keep(points, mapped, n, fetched);
             fetched += n;
@@ -719,7 +732,7 @@ void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWo
         // fetched before any is converted.
         std::vector<GRealPoint> points(stretch.endRow - stretch.firstRow);
         const std::size_t fetched = world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, stretch.firstRow,
-                                                             stretch.endRow, points.data(), rows, graphID, kinds);
+                                                             stretch.endRow, points.data(), rows, graphID);
         const std::size_t n = fetched - std::min(fetched, held);
         std::vector<GRealPoint> mapped(n);
         map(points.data(), mapped.data(), n);
@@ -872,7 +885,7 @@ void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden,
     {
         AddStretches(stretches, kept, from, end, 1);
         FillTraceStretch(cache, stretches[0], *World(), GetID(),
-                         World()->GetPlotKinds(cache.baseColumnID, cache.traceID), SPointMap(mXAxis.GetLocalMap(), (onRight ? mRightYAxis : mYAxis).GetLocalMap()),
+                         SPointMap(mXAxis.GetLocalMap(), (onRight ? mRightYAxis : mYAxis).GetLocalMap()),
                          static_cast<std::size_t>(std::max(hidden, 0)), withData);
     }
     FinishTraceCacheUpdate(cache, kept, stretches, withData);
@@ -896,8 +909,6 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
         std::size_t kept;
         std::size_t firstStretch;
         std::size_t stretchCount;
-        // Asked once for all of its stretches.
-        GDataWorld::SPlotKinds kinds;
         SPointMap map;
         std::size_t held;
         bool withData;
@@ -913,7 +924,7 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
         std::uint32_t end = 0;
         if (!BeginTraceCacheUpdate(*item.cache, item.hidden, item.withData, kept, from, end))
             continue;
-        traces.push_back(STrace{item.cache, kept, 0, 0, world->GetPlotKinds(item.cache->baseColumnID, item.cache->traceID),
+        traces.push_back(STrace{item.cache, kept, 0, 0,
                                 SPointMap(mXAxis.GetLocalMap(), (item.onRight ? mRightYAxis : mYAxis).GetLocalMap()),
                                 static_cast<std::size_t>(std::max(item.hidden, 0)), item.withData});
         spans.emplace_back(from, end);
@@ -946,8 +957,8 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
                   [&](std::size_t i)
                   {
                       const STrace& trace = traces[traceOf[i]];
-                      FillTraceStretch(*trace.cache, stretches[i], *world, graphID, trace.kinds, trace.map,
-                                       trace.held, trace.withData);
+                      FillTraceStretch(*trace.cache, stretches[i], *world, graphID, trace.map, trace.held,
+                                       trace.withData);
                   });
     std::size_t allPoints = 0;
     for (STrace& trace : traces)

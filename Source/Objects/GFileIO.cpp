@@ -47,17 +47,6 @@ void GFileIO::InitTagTypes()
     }
 }
 
-bool GFileIO::StartsAsText(std::string_view head)
-{
-    if (head.empty())
-        return false;
-    // Gzip's magic bytes, and either UTF-16 byte-order mark.
-    if (head.size() >= 2 && ((head[0] == '\x1F' && head[1] == '\x8B') || (head[0] == '\xFF' && head[1] == '\xFE') ||
-                             (head[0] == '\xFE' && head[1] == '\xFF')))
-        return false;
-    return head.find('<') == std::string_view::npos && head.find('\0') == std::string_view::npos;
-}
-
 std::wstring GFileIO::GetTagName(int tag)
 {
     if (tag < 0 || tag >= kTagCount)

@@ -67,16 +67,6 @@ public:
     // count: a block of any number of them reads whole.
     static constexpr std::size_t kMaxContentLength = std::size_t(1) << 24;
 
-    // How many of a file's first bytes StartsAsText needs to see.
-    static constexpr std::size_t kTextHeadBytes = std::size_t{64} << 10;
-    // Whether a file whose first bytes these are (kTextHeadBytes of them, or
-    // the whole file) is text that holds no tag to read: no "<" at all, no
-    // zero byte, no gzip or UTF-16 mark. A document of any writer (plain or
-    // compressed) starts with its first tag, so such a file is no document,
-    // and reading it as one would only pass over every byte in search of a
-    // tag.
-    static bool StartsAsText(std::string_view head);
-
     // --- Tag table ---
     // Fills the table; called once at start-up, before anything is read or written.
     static void InitTagTypes();

@@ -660,6 +660,33 @@ TEST(GzipLayer, DamageInAnyMemberDeliversWhatZlibReadsBeforeIt)
         ASSERT_GE(read.size(), c.members * M);
         EXPECT_TRUE(read.compare(0, c.members * M, text, 0, c.members * M) == 0);
     }
+
+    // One member of another tool, too large to inflate whole: streamed,
+    // its damage shown after what zlib reads before it, wherever it lies.
+    const std::string single = GzipBytes(text, 6) + GzipBytes(text.substr(0, 100), 1);
+    const std::size_t end = GzipBytes(text, 6).size();
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut in its data", single.substr(0, end / 2)},
+        {"cut in its trailer", single.substr(0, end - 3)},
+        {"its data damaged", [&] { std::string b = single; b[end / 2] ^= 0x20; return b; }()},
+        {"its check sum damaged", [&] { std::string b = single; b[end - 8] ^= 0x01; return b; }()},
+        {"its length damaged", [&] { std::string b = single; b[end - 2] ^= 0x01; return b; }()},
+        {"bytes after it", single + "x"},
+    };
+    for (const auto& [name, bytes] : damaged)
+    {
+        SCOPED_TRACE(name);
+        const ZlibReading zlib = ZlibRead(bytes);
+        TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
+        bool dataError = false;
+        const std::string read = ReadInBlocks(dir.Wide("file.gz"), &dataError);
+        EXPECT_TRUE(dataError);
+        EXPECT_EQ(zlib.text.size(), read.size());
+        EXPECT_TRUE(read == zlib.text);
+        dataError = false;
+        EXPECT_TRUE(ReadAll(dir.Wide("file.gz"), &dataError) == zlib.text);
+        EXPECT_TRUE(dataError);
+    }
 }
 
 // The stream buffer's put-back room holds the last bytes read across a
@@ -679,7 +706,12 @@ TEST(GzipLayer, PutBackReachesAcrossMemberEnds)
         const char* file;
         std::string expected;
         std::size_t memberEnd;
-    } cases[] = {{"ours.gz", text, M}, {"ours.gz", text, 2 * M}, {"streamed.gz", noise + small, 3 * M}};
+    } cases[] = {{"ours.gz", text, M},
+                 {"ours.gz", text, 2 * M},
+                 // Inside the streamed member, where its pieces meet, and at its end.
+                 {"streamed.gz", noise + small, M},
+                 {"streamed.gz", noise + small, 2 * M},
+                 {"streamed.gz", noise + small, 3 * M}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.memberEnd));

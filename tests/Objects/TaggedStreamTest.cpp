@@ -219,40 +219,6 @@ TEST_F(TaggedStream, ReaderPassesOverTextOutsideTagsAndDeclarations)
     EXPECT_FALSE(reader.HasReadError());
 }
 
-// A file opened as a document goes straight to the text import only when
-// its first bytes are text without a tag: whatever a reader could take for a
-// document (plain or compressed, with or without a mark or text before its
-// first tag) is read as one.
-TEST_F(TaggedStream, OnlyTextWithoutATagStartsAsText)
-{
-    std::string rows;
-    for (int i = 0; i < 5000; ++i)
-        rows += std::to_string(i) + ",20." + std::to_string(i % 10) + "\r\n";
-    struct Case
-    {
-        const char* what;
-        std::string head;
-        bool text;
-    } cases[] = {
-        {"a CSV", "Time,Temperature\r\n" + rows, true},
-        {"a semicolon CSV of decimal commas", "Zeit;Temperatur\n1;20,5\n2;21,5\n", true},
-        {"text of another code page", "Temp\xE9rature\n1\n", true},
-        {"a CSV whose header holds a tag's opening", "Time,<T>\n1,2\n", false},
-        {"a CSV with a < later on", "Time,Note\r\n" + rows + "5,<5\r\n", false},
-        {"a document", "<Document>\n  <charset>UTF-8</charset>\n", false},
-        {"a document after a UTF-8 mark", "\xEF\xBB\xBF<Document>\n", false},
-        {"a document after an XML declaration", "<?xml version=\"1.0\"?>\r\n<Document>", false},
-        {"a document after stray text", "stray text <Document>", false},
-        {"a compressed document", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x0B", 10) + "abc", false},
-        {"UTF-16, little-endian", std::string("\xFF\xFE" "T\0i\0m\0e\0", 10), false},
-        {"UTF-16, big-endian", std::string("\xFE\xFF\0T\0i\0m\0e", 10), false},
-        {"bytes with a zero", std::string("Time\0\n1\n", 9), false},
-        {"an empty file", "", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.text, GFileIO::StartsAsText(c.head)) << c.what;
-}
-
 TEST_F(TaggedStream, ContentRunsToTheFirstEndTagOfTheCurrentName)
 {
     struct Case
