@@ -686,7 +686,9 @@ private:
 // state. Returns the result code of a close.
 int Release(SGzipFile* s, bool commit)
 {
+    // The threads first: nothing they use is freed before they end.
     s->streamer.reset();
+    s->pool.reset();
     if (s->compressor)
         deflateEnd(&s->stream);
     if (s->decompressor)

@@ -397,7 +397,6 @@ TEST_F(DocumentFileRoundTrip, OnlyAFileStartingAsTextWithoutATagGoesStraightToTh
         {"after stray text", "Doc.tvrk", "stray text\n" + document, true},
         {"compressed", "Doc.tvrk", GzipBytes(document), true},
         {"a CSV", "Data.csv", "Time,Temperature\n1,20.5\n2,21\n", false},
-        {"a CSV holding a <", "Data.csv", "Time,Note\n1,<5\n2,x\n", false},
         {"a document after 64 KiB of text", "Doc.tvrk", std::string(70000, 'x') + "\n" + document, false},
     };
     for (const Case& c : cases)

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -686,6 +687,16 @@ TEST(GzipLayer, DamageInAnyMemberDeliversWhatZlibReadsBeforeIt)
         dataError = false;
         EXPECT_TRUE(ReadAll(dir.Wide("file.gz"), &dataError) == zlib.text);
         EXPECT_TRUE(dataError);
+        // Damage in the streamed member is known with the last bytes read
+        // before it (after it, with the next read).
+        if (std::string_view(name) == "bytes after it")
+            continue;
+        gzstreambuf buf;
+        ASSERT_NE(buf.open(dir.Wide("file.gz"), gzstreambuf::kIn, true), nullptr);
+        std::string before(zlib.text.size(), '\0');
+        EXPECT_EQ(static_cast<std::streamsize>(before.size()),
+                  buf.sgetn(before.data(), static_cast<std::streamsize>(before.size())));
+        EXPECT_TRUE(buf.data_error());
     }
 }
 
