@@ -8,6 +8,15 @@
 // whole by then, the page is painted as its window paints itself, and that
 // counts too. It must stay within `goal_ms`.
 //
+// A zoom's redraw (BM_ZoomRedraw): the same page, its graph's X axis set to
+// the middle half of the run and back by turns, each time redrawn and
+// painted as its window paints itself; it must stay within 200 ms. The
+// memory of a page of four traces of 10,000,000 rows and their table
+// (BM_PageMemory, in a fresh process: this program run with --page-memory):
+// the resident size the data set, the graph and the table added once the
+// page was painted, beside the bytes of the cells (5 columns of 8 bytes a
+// row); `memory_ratio` must stay within 1.5.
+//
 // Beside it, in the same run and in turns with it, the limit: the same page
 // redrawn once one 1,000,000-point trace has dropped its cached points, the
 // graph drawing its four traces again with one of them fetched and converted
@@ -35,6 +44,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -268,6 +279,136 @@ void BM_BigPageFirstPaintAfterOpen(benchmark::State& state)
 }
 BENCHMARK(BM_BigPageFirstPaintAfterOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+void BM_ZoomRedraw(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    if (!fixture.Open())
+        state.SkipWithError("not opened");
+    GPage* page = fixture.Page();
+    QImage image;
+    BenchFixture::Settle();
+    PaintPage(page, image);
+    GUIGraph2D* graph = GraphOf(page);
+    if (!graph)
+    {
+        state.SkipWithError("no graph");
+        return;
+    }
+    const double last = (kRows - 1) * 0.001;
+    std::vector<double> redraws;
+    bool zoomed = false;
+    for (auto _ : state)
+    {
+        zoomed = !zoomed;
+        const Clock::time_point start = Clock::now();
+        graph->SetXMin(zoomed ? last / 4 : 0);
+        graph->SetXMax(zoomed ? 3 * last / 4 : last);
+        graph->InvalidateAndRedraw();
+        BenchFixture::Settle();
+        PaintPage(page, image);
+        redraws.push_back(Seconds(start));
+        state.SetIterationTime(redraws.back());
+    }
+    BenchBesideLimit::HoldToLimit(state, "median_ms", BenchBesideLimit::Median(redraws) * 1000, 200);
+}
+BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+
+// A field of /proc/self/status in MB ("VmRSS").
+double StatusMB(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double kB = 0;
+    const std::size_t length = std::strlen(field);
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kB = std::strtod(line + length + 1, nullptr);
+    if (status)
+        std::fclose(status);
+    return kB / 1024;
+}
+
+// The child: a page of four traces of `rows` rows against time and their
+// table, painted once; prints the resident MB it added and the cells' MB.
+int PageMemory(std::uint32_t rows)
+{
+    const std::filesystem::path folder = Folder() / "memory";
+    std::filesystem::remove_all(folder);
+    BenchFixture::UseScreenOfSize(folder, kWidth, kHeight);
+    CWinTarn* app = BenchFixture::StartApplication("bench_page_first_paint", folder / "hives");
+    CWinMainFrame* frame = BenchFixture::StartMainFrame(app);
+    frame->showMaximized();
+    BenchFixture::Settle();
+    auto* brain = new GApplicationBrain(GTopLevelObjectFactory());
+    BenchFixture::Settle();
+    BenchFixture::UseClassicNumbers(brain);
+    GDataWorld* world = brain->GetDataWorld();
+    world->DeleteAllDataSets();
+    GPage* page = brain->GetDocument()->GetCurrentPage();
+    page->DeleteAllChildren();
+    BenchFixture::Settle();
+    QImage image;
+    PaintPage(page, image);
+    const double before = StatusMB("VmRSS");
+    GDataSet* set = BenchFixture::AddDataSet(world, L"Run 1");
+    GColumn* time = BenchFixture::AddColumn(set, L"Time", L"s");
+    time->ReserveMoreCells(rows);
+    for (std::uint32_t i = 0; i < rows; ++i)
+        time->AppendValue(i * 0.001);
+    std::vector<GColumn*> signals;
+    for (int t = 0; t < kTraces; ++t)
+    {
+        GColumn* y = BenchFixture::AddColumn(set, (L"Signal " + std::to_wstring(t + 1)).c_str(), L"V");
+        y->ReserveMoreCells(rows);
+        for (std::uint32_t i = 0; i < rows; ++i)
+            y->AppendValue(5.0 + 3.0 * std::sin(i * 0.0003 * (t + 1)) + 0.5 * std::sin(i * 1.7));
+        signals.push_back(y);
+    }
+    const GRealRect shape = page->GetXBounds();
+    const double w = shape.Width();
+    const double h = shape.Height();
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
+    page->InsertObject(graph, 0, false);
+    graph->SetXBounds(GRealRect(0.01 * w, 0.02 * h, 0.68 * w, 0.98 * h));
+    graph->SetBaseColumnID(time->GetID(), false);
+    for (GColumn* y : signals)
+        graph->AddTrace(y->GetID(), time->GetID());
+    auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
+    page->InsertObject(table, 0, false);
+    table->SetXBounds(GRealRect(0.69 * w, 0.02 * h, 0.99 * w, 0.98 * h));
+    table->InsertColumn(time->GetID(), 0, true);
+    for (GColumn* y : signals)
+        table->InsertColumn(y->GetID(), 0, true);
+    graph->DoAutoscale(5, nullptr);
+    BenchFixture::Settle();
+    PaintPage(page, image);
+    BenchFixture::Settle();
+    const double after = StatusMB("VmRSS");
+    std::printf("%f %f\n", after - before, 5.0 * 8 * rows / (1024 * 1024));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void BM_PageMemory(benchmark::State& state)
+{
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    double added = 0, cells = 0;
+    for (auto _ : state)
+    {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = "'" + self + "' --page-memory " + std::to_string(rows);
+        std::FILE* child = ::popen(command.c_str(), "r");
+        if (!child || std::fscanf(child, "%lf %lf", &added, &cells) != 2)
+            state.SkipWithError("the child did not paint the page");
+        if (child)
+            ::pclose(child);
+    }
+    state.counters["added_MB"] = added;
+    state.counters["cells_MB"] = cells;
+    BenchBesideLimit::HoldToLimit(state, "memory_ratio", cells > 0 ? added / cells : 0, 1.5);
+}
+BENCHMARK(BM_PageMemory)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A CSV of four columns of 1,000,000 rows opened as the command line and
 // File > Open take it (imported into a new experiment, whose page graphs
 // it), then the page's first paint: a file whose first column is dates and
@@ -332,7 +473,10 @@ void BM_DatedCSVOpenAndFirstPaint(benchmark::State& state)
         for (int id : world->GetColumnIDs())
             cells += world->GetColumn(id)->GetNumCells();
         if (!opened || cells != 4 * kRows)
-            state.SkipWithError("not imported whole");
+        {
+            const std::string error = "not imported whole: " + std::to_string(cells) + " cells";
+            state.SkipWithError(error.c_str());
+        }
         return seconds;
     };
     openAndPaint(dated);
@@ -351,3 +495,15 @@ void BM_DatedCSVOpenAndFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_DatedCSVOpenAndFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--page-memory") == 0)
+        return PageMemory(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

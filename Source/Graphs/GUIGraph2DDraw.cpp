@@ -562,6 +562,7 @@ bool BeginTraceCacheUpdate(GXTraceCache& cache, int hidden, bool withData, std::
     from = 0;
     if (cache.state == GXTraceCache::kRebuild)
     {
+        cache.thinnedOnly = false;
         cache.dataPoints.clear();
         cache.rows.clear();
         cache.localPoints.clear();
@@ -871,6 +872,43 @@ std::vector<std::size_t> RunAlignedBounds(const SDeviceColumns& columnOf, const 
     bounds.push_back(n);
     return bounds;
 }
+
+// Keeps of the cache's lists only the points its thinned line joins, in
+// order, and gives the rest of their memory back: the line drawn is the same,
+// and so is the line thinned again after an append (a run's first, lowest,
+// highest and last point thin to themselves, and with the points after them
+// to what all of the run's points and those would).
+void KeepOnlyThinnedLine(GXTraceCache& cache)
+{
+    // Without the line of all its points at hand, the cache keeps them all.
+    if (cache.thinnedUnchanged != cache.localPoints.size() || cache.localPoints.size() >= GXTraceCache::kRunStart)
+    {
+        cache.thinnedOnly = false;
+        return;
+    }
+    const std::size_t k = cache.thinned.size();
+    for (std::size_t j = 0; j < k; ++j)
+    {
+        // Indices rise: each point moves down, or stays.
+        const std::uint32_t entry = cache.thinned[j];
+        const std::size_t from = entry & ~GXTraceCache::kRunStart;
+        cache.localPoints[j] = cache.localPoints[from];
+        cache.rows[j] = cache.rows[from];
+        cache.thinned[j] = static_cast<std::uint32_t>(j) | (entry & GXTraceCache::kRunStart);
+    }
+    GXTraceCache::List<GRealPoint>(cache.localPoints.begin(), cache.localPoints.begin() + static_cast<std::ptrdiff_t>(k))
+        .swap(cache.localPoints);
+    GXTraceCache::List<std::int32_t>(cache.rows.begin(), cache.rows.begin() + static_cast<std::ptrdiff_t>(k))
+        .swap(cache.rows);
+    GXTraceCache::List<GRealPoint>().swap(cache.dataPoints);
+    std::size_t ascending = k > 0 ? 1 : 0;
+    while (ascending < k && cache.localPoints[ascending].x >= cache.localPoints[ascending - 1].x)
+        ++ascending;
+    cache.ascending = ascending;
+    cache.thinnedUnchanged = k;
+    cache.lastIndex = static_cast<std::int32_t>(k) - 1;
+    cache.thinnedOnly = true;
+}
 } // namespace
 
 void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden, bool withData)
@@ -1048,26 +1086,53 @@ int GUIGraph2D::GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool
     return window <= 0 ? INT_MAX : window - 1;
 }
 
+bool GUIGraph2D::DrawsLineAlone(const GColumn& base, const GColumn& column, bool thinnedLines, bool collecting,
+                                int hidden) const
+{
+    // What the drawing puts on a trace's points besides its line (XDrawTraces).
+    const bool marks = mBarGraph || !mConnectLines || !mHighlightedRows.empty() ||
+                       (mShowPointProtectors && column.GetPointStyle() != 0) ||
+                       (mShowTraceErrorBars && column.GetUseErrorCalculations()) ||
+                       (mShowBaseErrorBars && base.GetUseErrorCalculations());
+    // A collection's traces count their points (the waiting text).
+    return thinnedLines && !marks && !collecting && !mRecordDrawnCounts && hidden == 0 &&
+           !KeepsDataPoints(base, column);
+}
+
 void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
                                     bool collecting, bool thinnedLines)
 {
     std::vector<STraceRebuild> work;
+    std::vector<GXTraceCache*> lineAlone;
     GDataWorld* world = World();
+    const SDeviceColumns columnOf(context);
     for (const STracePair& pair : visible)
     {
         GColumn* base = ColumnOf(pair.baseColumnID);
         GColumn* column = ColumnOf(pair.traceID);
         GDataSet* dataSet = world && column ? world->GetParentDataSet(column->GetID()) : nullptr;
         GXTraceCache* cache = mTraceCaches.FindCache(pair);
+        const int hidden = base && column && dataSet ? GetHiddenTrailingPoints(column, dataSet, collecting) : 0;
+        const bool alone = base && column && DrawsLineAlone(*base, *column, thinnedLines, collecting, hidden);
+        // A cache of the thinned line alone serves that line, in its own
+        // column mapping: anything else starts again from the cells.
+        if (cache && cache->thinnedOnly &&
+            (!alone || columnOf.shift != cache->thinnedShift || columnOf.scale != cache->thinnedScale ||
+             columnOf.left != cache->thinnedLeft))
+            cache->state = GXTraceCache::kRebuild;
         if (!base || !column || !column->IsVisible() || !dataSet || !cache ||
             cache->state != GXTraceCache::kRebuild ||
             std::min(base->GetNumCells(), column->GetNumCells()) < kRowsFetchedAside ||
             std::any_of(work.begin(), work.end(), [cache](const STraceRebuild& item) { return item.cache == cache; }))
             continue;
-        work.push_back({cache, IsTraceOnRight(pair.traceID), GetHiddenTrailingPoints(column, dataSet, collecting),
-                        KeepsDataPoints(*base, *column)});
+        work.push_back({cache, IsTraceOnRight(pair.traceID), hidden, KeepsDataPoints(*base, *column)});
+        if (alone)
+            lineAlone.push_back(cache);
     }
     RebuildTraceCaches(context, work, thinnedLines, 0);
+    for (GXTraceCache* cache : lineAlone)
+        if (cache->state == GXTraceCache::kValid)
+            KeepOnlyThinnedLine(*cache);
 }
 
 void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible,
@@ -1166,7 +1231,12 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
                 }
             }
             else
+            {
                 XDrawThinnedLine(context, pen, *cache);
+                // The points appended since are thinned in: only the line's are kept.
+                if (cache->thinnedOnly)
+                    KeepOnlyThinnedLine(*cache);
+            }
         }
         const bool crosses = !mConnectLines || n == 1;
         if (!(protectors || mBarGraph || crosses || traceErrors || baseErrors))
@@ -1439,17 +1509,31 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         changedFrom = std::min(changedFrom, from);
         changedTo = std::max(changedTo, to);
     }
+    // The points appended are thinned in; caches of the line alone keep
+    // only its points once the line is drawn.
+    auto keepLines = [&]
+    {
+        for (const STail& tail : tails)
+            if (tail.cache->thinnedOnly)
+                KeepOnlyThinnedLine(*tail.cache);
+    };
     if (changedFrom > changedTo)
+    {
+        keepLines();
         return true;
+    }
     if (changedFrom < INT_MIN / 2 || changedTo > INT_MAX / 2)
+    {
+        keepLines();
         return false;
+    }
     changedFrom -= 2;
     // Each trace again, in order, over the kept underlay, from a point two
     // columns before those (its start drawn as no point inside a line is):
     // the later traces stay over the earlier ones as in a whole drawing.
     const PlatformRect area{static_cast<int>(changedFrom), INT_MIN / 2, static_cast<int>(changedTo) + 2, INT_MAX / 2};
     const long long startBefore = changedFrom - 2;
-    return OS_XDrawOverContent(context, area,
+    const bool drawn = OS_XDrawOverContent(context, area,
                                [&](GXDrawingContext* scratch)
                                {
                                    GXStClip clip(scratch, plot);
@@ -1468,6 +1552,8 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
                                        XDrawThinnedPart(pen, cache, k > 0 ? k - 1 : 0);
                                    }
                                });
+    keepLines();
+    return drawn;
 }
 
 void GUIGraph2D::XDrawFittedCurves(GXDrawingContext* context)

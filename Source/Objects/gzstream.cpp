@@ -550,15 +550,17 @@ unsigned StreamMember(SGzipFile* s, unsigned char* out, unsigned length, bool& e
     return length - s->stream.avail_out;
 }
 
-// Streams one member ahead of the reader in pieces of bounded size (a few at
+// Streams one member ahead of the reader in pieces of bounded size (three at
 // a time), so that inflating it and reading its text go on side by side: a
 // member of another tool may hold a whole document, too large to inflate
 // whole in bounded memory.
 class SMemberStreamer
 {
 public:
+    // Small pieces: the streamed text costs little beside a document's cells
+    // (an open's peak stays within a tenth over what it keeps).
     static constexpr std::size_t kPieces = 3;
-    static constexpr unsigned kPieceBytes = 1u << 20;
+    static constexpr unsigned kPieceBytes = 128u << 10;
 
     // Throws std::bad_alloc or std::system_error when it cannot be had.
     explicit SMemberStreamer(SGzipFile* s) : mFile(s)

@@ -673,12 +673,35 @@ TEST_F(Graph2D, LongTracesFetchedSideBySideHoldWhatEachFetchedAloneHolds)
                                          : rows;
         ASSERT_EQ(expected, alone.localPoints.size()) << "trace " << pair.traceID;
         EXPECT_EQ(GXTraceCache::kValid, cache->state);
-        EXPECT_TRUE(alone.rows == cache->rows) << "trace " << pair.traceID;
-        EXPECT_TRUE(alone.dataPoints == cache->dataPoints) << "trace " << pair.traceID;
-        EXPECT_TRUE(alone.localPoints == cache->localPoints) << "trace " << pair.traceID;
-        EXPECT_TRUE(alone.thinned == cache->thinned) << "trace " << pair.traceID;
-        EXPECT_EQ(alone.ascending, cache->ascending);
-        EXPECT_EQ(alone.lastIndex, cache->lastIndex);
+        // A long trace drawn as its line alone keeps the line's points
+        // alone: those the line through all of them joins, in order.
+        EXPECT_EQ(pair.traceID != d->GetID(), cache->thinnedOnly) << "trace " << pair.traceID;
+        if (cache->thinnedOnly)
+        {
+            ASSERT_EQ(alone.thinned.size(), cache->localPoints.size()) << "trace " << pair.traceID;
+            ASSERT_EQ(alone.thinned.size(), cache->rows.size());
+            ASSERT_EQ(alone.thinned.size(), cache->thinned.size());
+            for (std::size_t j = 0; j < alone.thinned.size(); ++j)
+            {
+                const std::size_t k = alone.thinned[j] & ~GXTraceCache::kRunStart;
+                ASSERT_TRUE(alone.localPoints[k] == cache->localPoints[j] && alone.rows[k] == cache->rows[j] &&
+                            (cache->thinned[j] & ~GXTraceCache::kRunStart) == j &&
+                            (cache->thinned[j] & GXTraceCache::kRunStart) == (alone.thinned[j] & GXTraceCache::kRunStart))
+                    << "point " << j << " of trace " << pair.traceID;
+            }
+            EXPECT_TRUE(cache->dataPoints.empty());
+            EXPECT_EQ(static_cast<std::int32_t>(cache->localPoints.size()) - 1, cache->lastIndex);
+            EXPECT_LT(cache->localPoints.size(), rows / 4) << "a few points per device column";
+        }
+        else
+        {
+            EXPECT_TRUE(alone.rows == cache->rows) << "trace " << pair.traceID;
+            EXPECT_TRUE(alone.dataPoints == cache->dataPoints) << "trace " << pair.traceID;
+            EXPECT_TRUE(alone.localPoints == cache->localPoints) << "trace " << pair.traceID;
+            EXPECT_TRUE(alone.thinned == cache->thinned) << "trace " << pair.traceID;
+            EXPECT_EQ(alone.ascending, cache->ascending);
+            EXPECT_EQ(alone.lastIndex, cache->lastIndex);
+        }
         // Each point comes from the row it names, the left-out rows skipped.
         const std::vector<double>& ys = pair.traceID == a->GetID()   ? plain
                                         : pair.traceID == b->GetID() ? gaps
