@@ -422,7 +422,7 @@ std::filesystem::path WriteCSV(const char* name, bool dated)
     if (std::filesystem::exists(path))
         return path;
     std::string text = dated ? "Date,Position,Velocity,Temperature\n" : "Time,Position,Velocity,Temperature\n";
-    char field[64];
+    char field[160];
     for (std::uint32_t row = 0; row < kRows; ++row)
     {
         const double t = row * 0.001;
