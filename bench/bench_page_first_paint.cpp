@@ -116,6 +116,50 @@ void PaintPage(GPage* page, QImage& image)
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// Time and four signals of the rows, a graph of the signals against time on
+// the left two thirds of the window's page and a table of all five on the
+// right, scaled to the run as a graph is at the end of a collection (its
+// axes laid out by a first paint). The graph.
+GUIGraphCartesian* BuildPage(GApplicationBrain* brain, std::uint32_t rows)
+{
+    GDataWorld* world = brain->GetDataWorld();
+    world->DeleteAllDataSets();
+    GDataSet* set = BenchFixture::AddDataSet(world, L"Run 1");
+    GColumn* time = BenchFixture::AddColumn(set, L"Time", L"s");
+    time->ReserveMoreCells(rows);
+    for (std::uint32_t i = 0; i < rows; ++i)
+        time->AppendValue(i * 0.001);
+    std::vector<GColumn*> signals;
+    for (int t = 0; t < kTraces; ++t)
+    {
+        GColumn* y = BenchFixture::AddColumn(set, (L"Signal " + std::to_wstring(t + 1)).c_str(), L"V");
+        y->ReserveMoreCells(rows);
+        for (std::uint32_t i = 0; i < rows; ++i)
+            y->AppendValue(5.0 + 3.0 * std::sin(i * 0.0003 * (t + 1)) + 0.5 * std::sin(i * 1.7));
+        signals.push_back(y);
+    }
+    GPage* page = brain->GetDocument()->GetCurrentPage();
+    page->DeleteAllChildren();
+    const GRealRect shape = page->GetXBounds();
+    const double w = shape.Width();
+    const double h = shape.Height();
+    auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
+    page->InsertObject(graph, 0, false);
+    graph->SetXBounds(GRealRect(0.01 * w, 0.02 * h, 0.68 * w, 0.98 * h));
+    graph->SetBaseColumnID(time->GetID(), false);
+    for (GColumn* y : signals)
+        graph->AddTrace(y->GetID(), time->GetID());
+    auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
+    page->InsertObject(table, 0, false);
+    table->SetXBounds(GRealRect(0.69 * w, 0.02 * h, 0.99 * w, 0.98 * h));
+    table->InsertColumn(time->GetID(), 0, true);
+    for (GColumn* y : signals)
+        table->InsertColumn(y->GetID(), 0, true);
+    graph->DoAutoscale(5, nullptr);
+    BenchFixture::Settle();
+    return graph;
+}
+
 struct Fixture
 {
     Fixture()
@@ -134,50 +178,13 @@ struct Fixture
         WriteDocument();
     }
 
-    // Time and four signals, a graph of the signals against time on the
-    // left two thirds of the window's page and a table of all five on the
-    // right, saved as the program saves it.
+    // The page BuildPage makes, painted once and autoscaled again, saved as
+    // the program saves it.
     void WriteDocument()
     {
-        GDataWorld* world = brain->GetDataWorld();
-        world->DeleteAllDataSets();
-        GDataSet* set = BenchFixture::AddDataSet(world, L"Run 1");
-        GColumn* time = BenchFixture::AddColumn(set, L"Time", L"s");
-        time->ReserveMoreCells(kRows);
-        for (std::uint32_t i = 0; i < kRows; ++i)
-            time->AppendValue(i * 0.001);
-        std::vector<GColumn*> signals;
-        for (int t = 0; t < kTraces; ++t)
-        {
-            GColumn* y = BenchFixture::AddColumn(set, (L"Signal " + std::to_wstring(t + 1)).c_str(), L"V");
-            y->ReserveMoreCells(kRows);
-            for (std::uint32_t i = 0; i < kRows; ++i)
-                y->AppendValue(5.0 + 3.0 * std::sin(i * 0.0003 * (t + 1)) + 0.5 * std::sin(i * 1.7));
-            signals.push_back(y);
-        }
-        GPage* page = brain->GetDocument()->GetCurrentPage();
-        page->DeleteAllChildren();
-        const GRealRect shape = page->GetXBounds();
-        const double w = shape.Width();
-        const double h = shape.Height();
-        auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
-        page->InsertObject(graph, 0, false);
-        graph->SetXBounds(GRealRect(0.01 * w, 0.02 * h, 0.68 * w, 0.98 * h));
-        graph->SetBaseColumnID(time->GetID(), false);
-        for (GColumn* y : signals)
-            graph->AddTrace(y->GetID(), time->GetID());
-        auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
-        page->InsertObject(table, 0, false);
-        table->SetXBounds(GRealRect(0.69 * w, 0.02 * h, 0.99 * w, 0.98 * h));
-        table->InsertColumn(time->GetID(), 0, true);
-        for (GColumn* y : signals)
-            table->InsertColumn(y->GetID(), 0, true);
-        // Scaled to the run, as a graph is at the end of a collection: its
-        // axes are laid out by a first paint.
-        graph->DoAutoscale(5, nullptr);
-        BenchFixture::Settle();
+        GUIGraphCartesian* graph = BuildPage(brain, kRows);
         QImage image;
-        PaintPage(page, image);
+        PaintPage(brain->GetDocument()->GetCurrentPage(), image);
         graph->DoAutoscale(5, nullptr);
         const GFileRef file(DocumentPath().wstring(), 0);
         brain->GetDocument()->DoSaveCurrentFile(0, false, &file, L"", true, true);
@@ -350,37 +357,7 @@ int PageMemory(std::uint32_t rows)
     QImage image;
     PaintPage(page, image);
     const double before = StatusMB("VmRSS");
-    GDataSet* set = BenchFixture::AddDataSet(world, L"Run 1");
-    GColumn* time = BenchFixture::AddColumn(set, L"Time", L"s");
-    time->ReserveMoreCells(rows);
-    for (std::uint32_t i = 0; i < rows; ++i)
-        time->AppendValue(i * 0.001);
-    std::vector<GColumn*> signals;
-    for (int t = 0; t < kTraces; ++t)
-    {
-        GColumn* y = BenchFixture::AddColumn(set, (L"Signal " + std::to_wstring(t + 1)).c_str(), L"V");
-        y->ReserveMoreCells(rows);
-        for (std::uint32_t i = 0; i < rows; ++i)
-            y->AppendValue(5.0 + 3.0 * std::sin(i * 0.0003 * (t + 1)) + 0.5 * std::sin(i * 1.7));
-        signals.push_back(y);
-    }
-    const GRealRect shape = page->GetXBounds();
-    const double w = shape.Width();
-    const double h = shape.Height();
-    auto* graph = dynamic_cast<GUIGraphCartesian*>(GDocument::CreateGUIObjectOfType(70, page));
-    page->InsertObject(graph, 0, false);
-    graph->SetXBounds(GRealRect(0.01 * w, 0.02 * h, 0.68 * w, 0.98 * h));
-    graph->SetBaseColumnID(time->GetID(), false);
-    for (GColumn* y : signals)
-        graph->AddTrace(y->GetID(), time->GetID());
-    auto* table = dynamic_cast<GUITable*>(GDocument::CreateGUIObjectOfType(73, page));
-    page->InsertObject(table, 0, false);
-    table->SetXBounds(GRealRect(0.69 * w, 0.02 * h, 0.99 * w, 0.98 * h));
-    table->InsertColumn(time->GetID(), 0, true);
-    for (GColumn* y : signals)
-        table->InsertColumn(y->GetID(), 0, true);
-    graph->DoAutoscale(5, nullptr);
-    BenchFixture::Settle();
+    BuildPage(brain, rows);
     PaintPage(page, image);
     BenchFixture::Settle();
     const double after = StatusMB("VmRSS");
@@ -500,10 +477,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--page-memory") == 0)
         return PageMemory(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchFixture::RunBenchmarks(argc, argv);
 }

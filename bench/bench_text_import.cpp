@@ -591,10 +591,5 @@ int main(int argc, char** argv)
         std::printf("%f %zu\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), rows);
         return rows > 0 ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchFixture::RunBenchmarks(argc, argv);
 }

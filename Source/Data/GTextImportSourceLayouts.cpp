@@ -576,11 +576,21 @@ std::size_t SkipBlankLines(std::string_view text, std::size_t at)
 // the same number of fields, two or more, at the separator outside quotes.
 bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
 {
+    // Takes a record's count of fields; false once the records split unevenly.
+    std::size_t expected = 0;
+    auto even = [&expected](std::size_t fields, bool blank)
+    {
+        if (blank && fields == 1)
+            return true;
+        if (fields < 2 || (expected != 0 && fields != expected))
+            return false;
+        expected = fields;
+        return true;
+    };
     // Without a quote every record is a line: its separators are counted
     // in one pass over the bytes (a file of millions of lines).
     if (text.find('"', at) == std::string_view::npos)
     {
-        std::size_t expected = 0;
         const char* p = text.data() + at;
         const char* const end = text.data() + text.size();
         while (p < end)
@@ -594,16 +604,12 @@ bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
             }
             while (p < end && (*p == '\n' || *p == '\r'))
                 ++p;
-            if (blank && fields == 1)
-                continue;
-            if (fields < 2 || (expected != 0 && fields != expected))
+            if (!even(fields, blank))
                 return false;
-            expected = fields;
         }
         return expected != 0;
     }
     std::string scratch;
-    std::size_t expected = 0;
     while (at < text.size())
     {
         std::size_t fields = 0;
@@ -614,11 +620,8 @@ bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
                                ++fields;
                                blank = blank && IsBlank(field);
                            });
-        if (blank && fields == 1)
-            continue;
-        if (fields < 2 || (expected != 0 && fields != expected))
+        if (!even(fields, blank))
             return false;
-        expected = fields;
     }
     return expected != 0;
 }
