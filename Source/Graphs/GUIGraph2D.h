@@ -788,6 +788,9 @@ protected:
         bool onRight;
         int hidden;
         bool withData;
+        // Drawn as its line alone (DrawsLineAlone): the cache keeps the
+        // line's points alone, thinned as they are fetched.
+        bool lineAlone = false;
     };
     // Brings the caches up to date as UpdateTraceCache, and then their
     // thinned lines as UpdateThinnedLine would, when asked, with the same
