@@ -126,49 +126,12 @@ template <typename Sink> bool DecodeRuns(int mode, std::string_view bytes, bool 
 
 namespace
 {
-// Runs task(0) to task(count - 1), each on a thread of its own but the
-// first, on this one; a task no thread could be had for runs here too.
-template <typename Task> void RunSideBySide(std::size_t count, const Task& task)
-{
-    std::vector<std::thread> threads;
-    std::size_t started = 1;
-    for (; started < count; ++started)
-    {
-        try
-        {
-            threads.emplace_back([&task, started] { task(started); });
-        }
-        catch (const std::system_error&)
-        {
-            break;
-        }
-    }
-    if (count > 0)
-        task(0);
-    for (std::size_t i = started; i < count; ++i)
-        task(i);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
-// How many parts a whole-text pass over this many bytes is split into: a
-// file of hundreds of megabytes takes a part on each of up to eight threads.
-std::size_t PartsOf(std::size_t bytes)
-{
-    constexpr std::size_t kPartFrom = std::size_t{32} << 20;
-    if (bytes < kPartFrom)
-        return 1;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(std::min<std::size_t>(bytes / (kPartFrom / 4), 8), 1,
-                                   hardware > 1 ? hardware : 1);
-}
-
 // Whether the bytes are UTF-8, in parts side by side: each part starts at
 // an ASCII byte, and no UTF-8 sequence holds one, so each decodes as it
 // would within the whole.
 bool IsUTF8(std::string_view bytes)
 {
-    const std::size_t parts = PartsOf(bytes.size());
+    const std::size_t parts = GTextImportSource::PartsOf(bytes.size());
     std::vector<std::size_t> starts{0};
     for (std::size_t k = 1; k < parts; ++k)
     {
@@ -179,7 +142,7 @@ bool IsUTF8(std::string_view bytes)
     }
     starts.push_back(bytes.size());
     std::vector<char> valid(parts, 0);
-    RunSideBySide(parts,
+    GTextImportSource::RunSideBySide(parts,
                   [&](std::size_t k)
                   {
                       valid[k] = DecodeRuns(GCodecvtUTF8::kUTF8, bytes.substr(starts[k], starts[k + 1] - starts[k]),
@@ -224,6 +187,16 @@ STextImportRequest::Text UTF16ToText(std::string_view bytes, bool bigEndian)
     return text;
 }
 } // namespace
+
+std::size_t GTextImportSource::PartsOf(std::size_t bytes)
+{
+    constexpr std::size_t kPartFrom = std::size_t{32} << 20;
+    if (bytes < kPartFrom)
+        return 1;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(std::min<std::size_t>(bytes / (kPartFrom / 4), 8), 1,
+                                   hardware > 1 ? hardware : 1);
+}
 
 void GTextImportSource::ConvertFileBytesToText(STextImportRequest::Text& bytes)
 {

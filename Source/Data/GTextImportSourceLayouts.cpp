@@ -588,25 +588,51 @@ bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
         return true;
     };
     // Without a quote every record is a line: its separators are counted
-    // in one pass over the bytes (a file of millions of lines).
+    // in a pass over the bytes, in parts side by side that start at a
+    // line's start (a file of millions of lines).
     if (text.find('"', at) == std::string_view::npos)
     {
-        const char* p = text.data() + at;
-        const char* const end = text.data() + text.size();
-        while (p < end)
+        const std::size_t parts = GTextImportSource::PartsOf(text.size() - std::min(at, text.size()));
+        std::vector<std::size_t> starts{std::min(at, text.size())};
+        for (std::size_t k = 1; k < parts; ++k)
         {
-            std::size_t fields = 1;
-            bool blank = true;
-            for (; p < end && *p != '\n' && *p != '\r'; ++p)
-            {
-                fields += *p == separator ? 1 : 0;
-                blank = blank && (*p == ' ' || *p == '\t' || *p == separator);
-            }
-            while (p < end && (*p == '\n' || *p == '\r'))
-                ++p;
-            if (!even(fields, blank))
-                return false;
+            const std::size_t from = std::max(starts.back(), starts.front() + (text.size() - starts.front()) * k / parts);
+            const std::size_t line = text.find('\n', from);
+            starts.push_back(line == std::string_view::npos ? text.size() : line + 1);
         }
+        starts.push_back(text.size());
+        // Each part's count of fields (0 without a line that counts), or
+        // none when its lines split unevenly.
+        std::vector<std::optional<std::size_t>> counts(parts);
+        GTextImportSource::RunSideBySide(
+            parts,
+            [&](std::size_t k)
+            {
+                std::size_t partExpected = 0;
+                const char* p = text.data() + starts[k];
+                const char* const end = text.data() + starts[k + 1];
+                while (p < end)
+                {
+                    std::size_t fields = 1;
+                    bool blank = true;
+                    for (; p < end && *p != '\n' && *p != '\r'; ++p)
+                    {
+                        fields += *p == separator ? 1 : 0;
+                        blank = blank && (*p == ' ' || *p == '\t' || *p == separator);
+                    }
+                    while (p < end && (*p == '\n' || *p == '\r'))
+                        ++p;
+                    if (blank && fields == 1)
+                        continue;
+                    if (fields < 2 || (partExpected != 0 && fields != partExpected))
+                        return;
+                    partExpected = fields;
+                }
+                counts[k] = partExpected;
+            });
+        for (const std::optional<std::size_t>& count : counts)
+            if (!count || (*count != 0 && !even(*count, false)))
+                return false;
         return expected != 0;
     }
     std::string scratch;
