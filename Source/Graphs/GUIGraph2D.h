@@ -773,6 +773,12 @@ protected:
     // without them takes little more than half the fresh memory, most of
     // what its first drawing costs.
     bool KeepsDataPoints(const GColumn& base, const GColumn& column) const;
+    // Whether the trace is drawn as its thinned line and nothing else on its
+    // points, with thinned lines, outside a collection, holding nothing back
+    // and keeping no data points: its cache then keeps the line's points
+    // alone (GXTraceCache::thinnedOnly).
+    bool DrawsLineAlone(const GColumn& base, const GColumn& column, bool thinnedLines, bool collecting,
+                        int hidden) const;
     void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
     // Traces of at least this many rows whose caches are rebuilt are
     // fetched side by side before the traces are drawn.
@@ -788,6 +794,9 @@ protected:
         bool onRight;
         int hidden;
         bool withData;
+        // Drawn as its line alone (DrawsLineAlone): the cache keeps the
+        // line's points alone, thinned as they are fetched.
+        bool lineAlone = false;
     };
     // Brings the caches up to date as UpdateTraceCache, and then their
     // thinned lines as UpdateThinnedLine would, when asked, with the same
