@@ -32,12 +32,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPoint>
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -405,20 +407,66 @@ TEST_F(MainFrameCommands, TheMoreEntryOpensTheChooserOnTheFirstNameWithoutRoom)
     EXPECT_EQ((std::vector<int>{brain.GetDataWorld()->GetDataSet(L"Set 3")->GetID()}), brain.mValues);
 }
 
-TEST_F(MainFrameCommands, ThePagePopupChecksOnlyTheCurrentPage)
+TEST_F(MainFrameCommands, ThePagePopupNamesEveryPageAsThePagesListDoesAndChecksOnlyTheCurrentOne)
 {
     RecordingBrain& brain = Recording();
-    brain.GetDocument()->AddNewPage();
-    brain.GetDocument()->AddNewPage();
-    ASSERT_EQ(3, brain.GetDocument()->GetPageCount());
-    brain.GetDocument()->SetCurrentPageIndex(1, false);
+    GDocument& document = *brain.GetDocument();
+    document.AddNewPage();
+    document.AddNewPage();
+    ASSERT_EQ(3, document.GetPageCount());
+    // Only the second page has a title.
+    GPage* second = document.GetPagePtr(1);
+    SPageSettings settings = second->GetPageSettings();
+    settings.title = L"Graphs";
+    second->SetPageSettings(settings);
+    document.SetCurrentPageIndex(1, false);
+    const std::vector<std::wstring> expected = {L"Page 1", L"2: Graphs", L"Page 3"};
+
+    // Page > Go To Page.
     COwnerDrawMenu* pages = Popup(L"ZUZI_MENU_PAGE_GOTO_PAGE");
     ASSERT_NE(nullptr, pages);
     mFrame->OnUpdatePageGoTo01();
     ASSERT_EQ(3, pages->GetMenuItemCount());
     for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(i == 1, pages->IsItemChecked(i)) << i;
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)], pages->GetRecords()[static_cast<std::size_t>(i)].label);
+        EXPECT_EQ(document.GetPageMenuName(static_cast<unsigned>(i)),
+                  pages->GetRecords()[static_cast<std::size_t>(i)].label)
+            << "as the Pages toolbar list names it";
+    }
     EXPECT_EQ((std::vector<int>{5658, 5659, 5660}), Commands(*pages));
+
+    // The page's right-click menu.
+    const std::unique_ptr<QMenu> rightClick(second->OS_XGetContextualMenuPtr());
+    ASSERT_NE(nullptr, rightClick);
+    COwnerDrawMenu* rightPages = CWinMainFrame::GetSubMenuByKey(rightClick.get(), Key(L"ZUZI_RMB_PAGE"),
+                                                                Key(L"ZUZI_MENU_PAGE_GOTO_PAGE"));
+    ASSERT_NE(nullptr, rightPages);
+    ASSERT_EQ(3, rightPages->GetMenuItemCount());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)], rightPages->GetRecords()[static_cast<std::size_t>(i)].label);
+        EXPECT_EQ(i == 1, rightPages->IsItemChecked(i)) << i;
+    }
+
+    // The chooser of the More entry offers the same names and goes to the
+    // page chosen, an untitled one too.
+    SSelectNamesDlgData seen;
+    {
+        ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                                  [&](SSelectNamesDlgData* data)
+                                  {
+                                      seen = *data;
+                                      data->names = {L"Page 3"};
+                                      return true;
+                                  });
+        brain.mValues.clear();
+        mFrame->OnPageGoToChoose();
+        EXPECT_EQ(1, choose.Calls());
+    }
+    EXPECT_EQ(expected, seen.names);
+    EXPECT_EQ(std::vector<int>{2}, brain.mValues) << "message 416 to the third page";
 }
 
 TEST_F(MainFrameCommands, TheRecentFilePopupFollowsThePreferenceAndTheCollection)
