@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -85,6 +86,7 @@ std::wstring CWinTarn::RemoveEnclosingQuotes(const std::wstring& path)
 void CWinTarn::ApplyCommandLine(const std::vector<std::wstring>& parameters)
 {
     mParameters = parameters;
+    mDebugMenuShown = std::find(parameters.begin(), parameters.end(), L"/debug") != parameters.end();
     CTarnCommandLineInfo commandLine;
     commandLine.ParseCommandLine(parameters);
     mRequestedLanguage = commandLine.mRequestedLanguage;

@@ -74,6 +74,10 @@ public:
     bool IsPrintAtStart() const { return mPrintAtStart; }
     // The request that selected the interface language ("Lang="), if any.
     std::wstring GetRequestedLanguage() const { return mRequestedLanguage; }
+    // The developer's Debug menu is on the menu bar only when the command
+    // line asks for it ("/debug"): it holds commands that end the program.
+    bool IsDebugMenuShown() const { return mDebugMenuShown; }
+    void SetDebugMenuShown(bool shown) { mDebugMenuShown = shown; }
     // One pair of double quotes around the whole path goes; quotes inside
     // it are part of the name.
     static std::wstring RemoveEnclosingQuotes(const std::wstring& path);
@@ -196,6 +200,7 @@ private:
     std::wstring mRequestedLanguage;
     bool mOpenAtStart = false;
     bool mPrintAtStart = false;
+    bool mDebugMenuShown = false;
     bool mKeyRoutingInstalled = false;
     bool mUSBKitSetUp = false;
     // The JotIO library is initialised once per process.
