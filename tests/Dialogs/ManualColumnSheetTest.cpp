@@ -398,6 +398,20 @@ TEST_F(ManualColumnSheet, InTheLabelFieldsTabMovesOnEnterPressesOKAndNoLineBreak
             CWinManualColumnMultiDlg* sheet = SheetOf(modal);
             ASSERT_NE(sheet, nullptr);
             shown = true;
+            // However the keys went, the sheet ends: Enter that pressed
+            // nothing leaves it open, and Cancel ends it.
+            struct Ending
+            {
+                CWinManualColumnMultiDlg* sheet;
+                ~Ending()
+                {
+                    if (sheet->isVisible())
+                    {
+                        ADD_FAILURE() << "Enter did not press OK";
+                        sheet->GetButton(2)->click();
+                    }
+                }
+            } ending{sheet};
             CWinSmartRichEdit* name = RichEdit(sheet, Panel::kNameID);
             CWinSmartRichEdit* shortName = RichEdit(sheet, Panel::kShortNameID);
             CWinSmartRichEdit* units = RichEdit(sheet, Panel::kUnitsID);

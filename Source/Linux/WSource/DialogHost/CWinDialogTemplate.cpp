@@ -926,15 +926,6 @@ void CWinDialogTemplate::Build(QWidget* window, std::map<int, QPointer<QWidget>>
                 (*map)[control.id] = widget;
         }
     }
-    // As on the platform, Enter in a dialog without a default push button
-    // presses OK (id 1); otherwise the first push button in Tab order would
-    // take it.
-    const bool hasDefault = std::any_of(controls.begin(), controls.end(),
-                                        [](const Control& c) { return c.kind == Kind::DefaultPushButton; });
-    if (!hasDefault)
-        for (QPushButton* button : window->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-            if (GetControlID(button) == 1)
-                button->setDefault(true);
 }
 
 namespace
