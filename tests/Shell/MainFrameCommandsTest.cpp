@@ -24,6 +24,7 @@
 #include "GTextUtils.h"
 #include "GUIGraph.h"
 #include "GUIObject.h"
+#include "GUITable.h"
 #include "GUIText.h"
 #include "GXEdit.h"
 #include "SPrintOptions.h"
@@ -187,37 +188,51 @@ TEST_F(MainFrameCommands, TheAcceleratorsAndMenuItemsReachTheCommandMap)
     EXPECT_EQ(130, brain.mMessages.back());
 }
 
-TEST_F(MainFrameCommands, PasteTypesTheTableKeyFirstOnlyWhenATableIsSelected)
+// A table whose cell edit is open or not, as the test says.
+class EditedTable : public GUITable
+{
+public:
+    EditedTable(GStdObject* parent, bool editing) : GUITable(parent), mEditing(editing) {}
+    bool IsLocalEditActive() const override { return mEditing; }
+
+private:
+    bool mEditing;
+};
+
+TEST_F(MainFrameCommands, PasteTypesTheTableKeyFirstOnlyWhileATableCellIsEdited)
 {
     RecordingBrain& brain = Recording();
     brain.mKept = {15, 595};
     GPage* page = brain.GetCurrentPage();
     ASSERT_NE(nullptr, page);
+    // Escape ends an open cell edit first; without one it would take the
+    // table's chosen cells away, and the paste would have nowhere to go.
     const struct
     {
         const char* name;
-        int type; // 0: nothing selected
+        int type;
+        bool editing;
         std::vector<int> messages;
-    } cases[] = {{"a table", 73, {595, 15}}, {"a graph", 70, {15}}};
+    } cases[] = {{"a table editing a cell", 73, true, {595, 15}},
+                 {"a table with a cell chosen", 73, false, {15}},
+                 {"a graph", 70, false, {15}}};
     GUIObject* selected = nullptr;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         if (selected)
             selected->SetSelected(false);
-        if (c.type)
-        {
-            selected = dynamic_cast<GUIObject*>(brain.GetDocument()->CreateGUIObjectOfType(c.type, page));
-            ASSERT_NE(nullptr, selected);
-            ASSERT_TRUE(page->InsertObject(selected, 0, false));
-            selected->SetSelected(true);
-        }
+        selected = c.type == 73 ? new EditedTable(page, c.editing)
+                                : dynamic_cast<GUIObject*>(brain.GetDocument()->CreateGUIObjectOfType(c.type, page));
+        ASSERT_NE(nullptr, selected);
+        ASSERT_TRUE(page->InsertObject(selected, 0, false));
+        selected->SetSelected(true);
         ASSERT_EQ(selected, brain.GetFirstSelectedObject());
         brain.mMessages.clear();
         brain.mValues.clear();
         mFrame->OnCommand(3662);
         EXPECT_EQ(c.messages, brain.mMessages);
-        EXPECT_EQ(c.type == 73 ? std::vector<int>{6} : std::vector<int>{}, brain.mValues);
+        EXPECT_EQ(c.editing ? std::vector<int>{6} : std::vector<int>{}, brain.mValues);
     }
 }
 

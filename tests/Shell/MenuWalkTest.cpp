@@ -508,7 +508,6 @@ namespace
 // The commands that, in this window, may rightly show no window and change
 // neither the document nor what the window shows, with the reason.
 const std::map<std::wstring, const char*> kQuietCommands = {
-    {L"HTIP", "Help > Tips: the program has no tips to show; the command does nothing by design"},
     {L"DTS1", "Debug > Nothing: the debug menu's empty command"},
     {L"DTRC", "Debug > Trace: writes the program's objects to the diagnostic trace"},
     {L"DJAW", "Debug > Screen Reader Text: fills the hidden screen-reader lists and traces them"},
@@ -560,11 +559,60 @@ void ZoomGraph(GPage& page)
     }
 }
 
+// The table moved onto the graph with the graph in front, and the object of
+// the type chosen: the layering commands have something to put in front of
+// or behind another.
+void LayerTableUnderGraph(GPage& page, int chosenType)
+{
+    const std::vector<int> tables = page.GetObjectIDsByTypeVector({73});
+    GUIGraph2D* graph = GraphOf(page);
+    auto* table = tables.empty() ? nullptr : dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(tables.front()));
+    if (!graph || !table)
+        return;
+    GRealRect bounds = table->GetXBounds();
+    bounds.Offset(graph->GetXBounds().left + 0.5 - bounds.left, 0.0);
+    table->SetXBounds(bounds);
+    page.MoveObjectsToFront({graph->GetID()});
+    page.SelectAll(false);
+    page.SelectObjectsByID(page.GetObjectIDsByTypeVector({chosenType}));
+    page.OS_XInvalidateAll();
+}
+
 const std::map<std::wstring, SSituation> kSituations = {
     {L"AScl", {70, ZoomGraph, "Analyze > Autoscale: the lesson's graph is autoscaled already"}},
     {L"ASc0", {70, ZoomGraph, "Analyze > Autoscale From 0: the lesson's graph is autoscaled already"}},
     {L"AScg", {70, ZoomGraph, "the toolbar's Autoscale: the lesson's graph is autoscaled already"}},
     {L"MvFw", {73, {}, "Page > Bring Forward: the graph lies in front already; the table lies behind it"}},
+    {L"PAP1",
+     {0,
+      [](GPage&)
+      {
+          // A second page, shown: the list's first entry is then another page.
+          GDocument* document = GetAppBrain()->GetDocument();
+          document->InsertObject(document->CreatePage(), 0, false);
+          document->SetCurrentPageIndex(1, true);
+      },
+      "Page > Go To Page > Page 1: the lesson's one page is shown already"}},
+    {L"Ylnk",
+     {70,
+      [](GPage& page)
+      {
+          // A second graph (Insert > Graph), both chosen.
+          if (CWinMainFrame* frame = CWinTarn::GetApp()->GetMainFrame())
+              frame->OnMenuCommand(CommandOf(L"Graf"), -1);
+          page.SelectAll(false);
+          page.SelectObjectsByID(page.GetObjectIDsByTypeVector({70}));
+      },
+      "Page > Link Vertical Axes: the command links the chosen graphs; the lesson has one"}},
+    {L"MvFr",
+     {73, [](GPage& page) { LayerTableUnderGraph(page, 73); },
+      "Page > Bring to Front: the lesson's table and graph lie side by side; the table under the graph is chosen"}},
+    {L"MvBw",
+     {70, [](GPage& page) { LayerTableUnderGraph(page, 70); },
+      "Page > Send Backward: the lesson's table and graph lie side by side; the graph over the table is chosen"}},
+    {L"MvBk",
+     {70, [](GPage& page) { LayerTableUnderGraph(page, 70); },
+      "Page > Send to Back: the lesson's table and graph lie side by side; the graph over the table is chosen"}},
     {L"UEnW",
      {70,
       [](GPage& page)
@@ -613,6 +661,12 @@ TEST_F(LessonWindow, EveryCommandOfTheMenuDescriptionOpensAWindowOrChangesSometh
     // LessonWindowScreenshot test runs it under xvfb-run.
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "no X server";
+    // The developer's commands too: the Debug menu shown, as "/debug" shows it.
+    CWinTarn::GetApp()->SetDebugMenuShown(true);
+    struct DebugMenuHidden
+    {
+        ~DebugMenuHidden() { CWinTarn::GetApp()->SetDebugMenuShown(false); }
+    } debugMenuHidden;
     ASSERT_NE(nullptr, Start());
     MakeLesson();
     GApplicationBrain* brain = GetAppBrain();
