@@ -25,17 +25,17 @@
 #include "SDataSetOptions.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QApplication>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -374,8 +374,9 @@ void Type(QWidget* window, const QString& text)
 {
     for (const QChar c : text)
     {
-        QKeyEvent press(QEvent::KeyPress, c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a')
-                                                                                    : Qt::Key_unknown,
+        QKeyEvent press(QEvent::KeyPress,
+                        c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a')
+                                                                 : Qt::Key_unknown,
                         Qt::NoModifier, QString(c));
         QApplication::sendEvent(window->focusWidget(), &press);
     }
@@ -383,8 +384,9 @@ void Type(QWidget* window, const QString& text)
 
 void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QString text = key == Qt::Key_Tab ? QStringLiteral("\t") : key == Qt::Key_Return ? QStringLiteral("\r")
-                                                                                           : QString();
+    const QString text = key == Qt::Key_Tab      ? QStringLiteral("\t")
+                         : key == Qt::Key_Return ? QStringLiteral("\r")
+                                                 : QString();
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(window->focusWidget(), &press);
 }

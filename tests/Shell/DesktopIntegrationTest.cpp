@@ -56,7 +56,8 @@ TEST_F(DesktopIntegration, EveryWindowShowsTheProgramsIconAtEverySize)
         SCOPED_TRACE(side);
         EXPECT_TRUE(sizes.contains(QSize(side, side)));
         const QImage drawn = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(QImage(SupportIcon(side)).convertToFormat(QImage::Format_ARGB32), drawn) << "the picture as painted";
+        EXPECT_EQ(QImage(SupportIcon(side)).convertToFormat(QImage::Format_ARGB32), drawn)
+            << "the picture as painted";
     }
     app.setWindowIcon(QIcon());
 }
@@ -80,12 +81,13 @@ protected:
         }
         QProcess install;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DUNMAR_DESKTOP_EXEC"), QDir(bin).filePath(QStringLiteral("dunmar-rozo")));
+        environment.insert(QStringLiteral("DUNMAR_DESKTOP_EXEC"),
+                           QDir(bin).filePath(QStringLiteral("dunmar-rozo")));
         install.setProcessEnvironment(environment);
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(cmake, {QStringLiteral("--install"), QDir(bin).filePath(QStringLiteral("..")),
-                              QStringLiteral("--component"), QStringLiteral("desktop"), QStringLiteral("--prefix"),
-                              QString::fromStdString(Prefix().string())});
+                              QStringLiteral("--component"), QStringLiteral("desktop"),
+                              QStringLiteral("--prefix"), QString::fromStdString(Prefix().string())});
         const bool finished = install.waitForFinished(120000);
         *output = install.readAll().toStdString();
         return finished && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
@@ -95,7 +97,8 @@ protected:
     {
         SetSetting("ZUZI_FILE_USE_COMPRESSION", compressed ? "1" : "0");
         const GFileRef target(path.wstring(), 0);
-        ASSERT_TRUE(Brain().GetDocument()->SaveAs(0, GFileRef::kNativeFileKind, &target, std::wstring(), false));
+        ASSERT_TRUE(
+            Brain().GetDocument()->SaveAs(0, GFileRef::kNativeFileKind, &target, std::wstring(), false));
     }
 
     TestFolder mFolder;
@@ -130,8 +133,9 @@ TEST_F(DesktopInstall, TheEntryStartsTheProgramAndItsDocumentsAreKnownByNameAndC
     for (int side : kIconSides)
     {
         SCOPED_TRACE(side);
-        const fs::path icon = Share() / "icons" / "hicolor" / (std::to_string(side) + "x" + std::to_string(side)) /
-                              "apps" / "dunmar-rozo.png";
+        const fs::path icon = Share() / "icons" / "hicolor" /
+                              (std::to_string(side) + "x" + std::to_string(side)) / "apps" /
+                              "dunmar-rozo.png";
         const QImage installed(QString::fromStdString(icon.string()));
         EXPECT_EQ(QSize(side, side), installed.size());
         EXPECT_EQ(QImage(SupportIcon(side)), installed);
@@ -158,8 +162,10 @@ TEST_F(DesktopInstall, TheEntryStartsTheProgramAndItsDocumentsAreKnownByNameAndC
         const char* name;
         const char* type;
     } files[] = {
-        {"compressed.tvrk", "application/x-dunmar-rozo"}, {"plain.tvrk", "application/x-dunmar-rozo"},
-        {"compressed", "application/x-dunmar-rozo"},      {"plain", "application/x-dunmar-rozo"},
+        {"compressed.tvrk", "application/x-dunmar-rozo"},
+        {"plain.tvrk", "application/x-dunmar-rozo"},
+        {"compressed", "application/x-dunmar-rozo"},
+        {"plain", "application/x-dunmar-rozo"},
         {"other", "application/gzip"},
     };
     // As GLib's file information reads it, for the file managers and file
@@ -170,11 +176,12 @@ TEST_F(DesktopInstall, TheEntryStartsTheProgramAndItsDocumentsAreKnownByNameAndC
     {
         SCOPED_TRACE(file.name);
         QProcess info;
-        info.start(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"),
-                         QString::fromStdString((documents / file.name).string())});
+        info.start(gio,
+                   {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"),
+                    QString::fromStdString((documents / file.name).string())});
         ASSERT_TRUE(info.waitForFinished(30000));
-        EXPECT_NE(std::string::npos,
-                  info.readAllStandardOutput().toStdString().find(std::string("content-type: ") + file.type + "\n"));
+        EXPECT_NE(std::string::npos, info.readAllStandardOutput().toStdString().find(
+                                         std::string("content-type: ") + file.type + "\n"));
     }
     // And as Qt's reads it, in a process of its own (it reads the database
     // once a process). Qt lets the system's gzip type win over a user's type
@@ -191,7 +198,8 @@ TEST_F(DesktopInstall, TheEntryStartsTheProgramAndItsDocumentsAreKnownByNameAndC
                 const QString found =
                     types.mimeTypeForFile(QString::fromStdString((documents / file.name).string())).name();
                 std::fprintf(stderr, "%s: %s\n", file.name, found.toUtf8().constData());
-                right = right && (found == QLatin1String(file.type) || std::string(file.name) == "compressed");
+                right =
+                    right && (found == QLatin1String(file.type) || std::string(file.name) == "compressed");
             }
             std::_Exit(right ? 0 : 1);
         },

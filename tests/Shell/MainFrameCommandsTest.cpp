@@ -4,7 +4,6 @@
 #include "BrainFixture.h"
 
 #include "COwnerDrawMenu.h"
-#include "PlatformMeasureItem.h"
 #include "CWinChildView.h"
 #include "CWinDataBrowserDlg.h"
 #include "CWinFileDialogs.h"
@@ -27,15 +26,16 @@
 #include "GUITable.h"
 #include "GUIText.h"
 #include "GXEdit.h"
+#include "PlatformMeasureItem.h"
 #include "SPrintOptions.h"
 #include "SSelectNamesDlgData.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPoint>
-#include <QKeyEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -222,8 +222,9 @@ TEST_F(MainFrameCommands, PasteTypesTheTableKeyFirstOnlyWhileATableCellIsEdited)
         SCOPED_TRACE(c.name);
         if (selected)
             selected->SetSelected(false);
-        selected = c.type == 73 ? new EditedTable(page, c.editing)
-                                : dynamic_cast<GUIObject*>(brain.GetDocument()->CreateGUIObjectOfType(c.type, page));
+        selected = c.type == 73
+                       ? new EditedTable(page, c.editing)
+                       : dynamic_cast<GUIObject*>(brain.GetDocument()->CreateGUIObjectOfType(c.type, page));
         ASSERT_NE(nullptr, selected);
         ASSERT_TRUE(page->InsertObject(selected, 0, false));
         selected->SetSelected(true);
@@ -445,7 +446,8 @@ TEST_F(MainFrameCommands, ThePagePopupNamesEveryPageAsThePagesListDoesAndChecksO
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(i == 1, pages->IsItemChecked(i)) << i;
-        EXPECT_EQ(expected[static_cast<std::size_t>(i)], pages->GetRecords()[static_cast<std::size_t>(i)].label);
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)],
+                  pages->GetRecords()[static_cast<std::size_t>(i)].label);
         EXPECT_EQ(document.GetPageMenuName(static_cast<unsigned>(i)),
                   pages->GetRecords()[static_cast<std::size_t>(i)].label)
             << "as the Pages toolbar list names it";
@@ -461,7 +463,8 @@ TEST_F(MainFrameCommands, ThePagePopupNamesEveryPageAsThePagesListDoesAndChecksO
     ASSERT_EQ(3, rightPages->GetMenuItemCount());
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(expected[static_cast<std::size_t>(i)], rightPages->GetRecords()[static_cast<std::size_t>(i)].label);
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)],
+                  rightPages->GetRecords()[static_cast<std::size_t>(i)].label);
         EXPECT_EQ(i == 1, rightPages->IsItemChecked(i)) << i;
     }
 

@@ -12,10 +12,10 @@
 #include "CWinChildView.h"
 #include "CWinDataBrowserDlg.h"
 #include "CWinFileDialogs.h"
-#include "CWinManualCurveFitOptsDlg.h"
 #include "CWinMainFrame.h"
-#include "CWinSmartRichEdit.h"
+#include "CWinManualCurveFitOptsDlg.h"
 #include "CWinSmartDialog.h"
+#include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
 #include "CWinXPage.h"
 #include "DialogDoubles.h"
@@ -26,6 +26,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GDrawing.h"
 #include "GDynamicMenus.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
@@ -33,7 +34,6 @@
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
-#include "GDrawing.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIHelper.h"
@@ -566,7 +566,8 @@ void LayerTableUnderGraph(GPage& page, int chosenType)
 {
     const std::vector<int> tables = page.GetObjectIDsByTypeVector({73});
     GUIGraph2D* graph = GraphOf(page);
-    auto* table = tables.empty() ? nullptr : dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(tables.front()));
+    auto* table =
+        tables.empty() ? nullptr : dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(tables.front()));
     if (!graph || !table)
         return;
     GRealRect bounds = table->GetXBounds();
@@ -606,13 +607,16 @@ const std::map<std::wstring, SSituation> kSituations = {
       "Page > Link Vertical Axes: the command links the chosen graphs; the lesson has one"}},
     {L"MvFr",
      {73, [](GPage& page) { LayerTableUnderGraph(page, 73); },
-      "Page > Bring to Front: the lesson's table and graph lie side by side; the table under the graph is chosen"}},
+      "Page > Bring to Front: the lesson's table and graph lie side by side; the table under the graph is "
+      "chosen"}},
     {L"MvBw",
      {70, [](GPage& page) { LayerTableUnderGraph(page, 70); },
-      "Page > Send Backward: the lesson's table and graph lie side by side; the graph over the table is chosen"}},
+      "Page > Send Backward: the lesson's table and graph lie side by side; the graph over the table is "
+      "chosen"}},
     {L"MvBk",
      {70, [](GPage& page) { LayerTableUnderGraph(page, 70); },
-      "Page > Send to Back: the lesson's table and graph lie side by side; the graph over the table is chosen"}},
+      "Page > Send to Back: the lesson's table and graph lie side by side; the graph over the table is "
+      "chosen"}},
     {L"UEnW",
      {70,
       [](GPage& page)
@@ -1331,7 +1335,8 @@ TEST_F(LessonWindow, TheStartUpHintGoesWhenThePageHasContentAndNeverPrints)
         SheetPrinter printer;
         ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Prin")));
         ASSERT_EQ(1u, printer.mSheets.size());
-        EXPECT_EQ(0, DarkPixels(printer.mSheets.front(), printer.mSheets.front().rect())) << "the hint is not printed";
+        EXPECT_EQ(0, DarkPixels(printer.mSheets.front(), printer.mSheets.front().rect()))
+            << "the hint is not printed";
     }
 
     // File > New without an interface: an empty page again, with its hint.
@@ -1404,7 +1409,8 @@ TEST_F(LessonWindow, APrintedBoxHasNoCloseOrMinimiseSquares)
     {
         const double sx = fitted.Width() / pageRect.Width();
         const double sy = fitted.Height() / pageRect.Height();
-        return QRect(QPoint(qRound(fitted.left + (r.left - pageRect.left) * sx), qRound(fitted.top + (r.top - pageRect.top) * sy)),
+        return QRect(QPoint(qRound(fitted.left + (r.left - pageRect.left) * sx),
+                            qRound(fitted.top + (r.top - pageRect.top) * sy)),
                      QPoint(qRound(fitted.left + (r.right - pageRect.left) * sx) - 1,
                             qRound(fitted.top + (r.bottom - pageRect.top) * sy) - 1))
             .adjusted(2, 2, -2, -2);

@@ -17,8 +17,8 @@
 #include <QFileDialog>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace
@@ -43,7 +43,8 @@ protected:
 
     // Runs the command, answering its file dialog with the action; gives
     // the folder the dialog started in.
-    static std::string Answer(const std::function<void()>& command, const std::function<void(QFileDialog*)>& action)
+    static std::string Answer(const std::function<void()>& command,
+                              const std::function<void(QFileDialog*)>& action)
     {
         std::string started;
         WhenModalShows(
@@ -65,7 +66,8 @@ protected:
     // File > Open; the folder its dialog started in.
     std::string Open(const std::function<void(QFileDialog*)>& action)
     {
-        return Answer([this] { Brain().GetDocument()->OpenFile(nullptr, false, std::wstring(), true); }, action);
+        return Answer([this] { Brain().GetDocument()->OpenFile(nullptr, false, std::wstring(), true); },
+                      action);
     }
 
     TestFolder mFolder;

@@ -18,8 +18,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -84,7 +84,8 @@ TEST_F(PageHiDPI, TextIsDrawnAtTheScreensPixelsWhereItsPageUnitsPutIt)
     QCoreApplication::processEvents();
     const double ratio = mFrame->devicePixelRatioF();
     if (ratio < 2.0)
-        GTEST_SKIP() << "a screen of one pixel to each of the window's; ShellHiDPI runs this at QT_SCALE_FACTOR=2";
+        GTEST_SKIP()
+            << "a screen of one pixel to each of the window's; ShellHiDPI runs this at QT_SCALE_FACTOR=2";
 
     GApplicationBrain& brain = Brain();
     GPage* page = brain.GetCurrentPage();
@@ -110,7 +111,8 @@ TEST_F(PageHiDPI, TextIsDrawnAtTheScreensPixelsWhereItsPageUnitsPutIt)
     // and so in the screen's: twice as far, twice as large.
     const auto placed = page->GetDrawingContext().LogicalToDevice(bounds);
     const QRect area(qRound(placed.left * ratio), qRound(placed.top * ratio),
-                     qRound((placed.right - placed.left) * ratio), qRound((placed.bottom - placed.top) * ratio));
+                     qRound((placed.right - placed.left) * ratio),
+                     qRound((placed.bottom - placed.top) * ratio));
     // The box (white on the page's colour) lies where its page units put
     // it; the text is the ink in it.
     const QRgb pageColour = shot.pixel(shot.width() - 3, shot.height() - 3);

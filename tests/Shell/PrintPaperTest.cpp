@@ -84,7 +84,8 @@ protected:
         static const std::regex box(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
         if (!std::regex_search(pdf, found, box))
             return "none";
-        const auto points = [](const std::string& text) { return std::to_string(std::lround(std::stod(text))); };
+        const auto points = [](const std::string& text)
+        { return std::to_string(std::lround(std::stod(text))); };
         return points(found[1].str()) + " x " + points(found[2].str());
     }
 

@@ -8,6 +8,7 @@
 #include "CWinMainFrame.h"
 #include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
+#include "CWinXPage.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -20,8 +21,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,7 +71,8 @@ protected:
                 const GColumn* column = run ? run->GetColumnByName(name) : nullptr;
                 double value = 0;
                 cells += L" ";
-                cells += column && column->GetValue(row, value, true) ? std::to_wstring(int(value * 10)) : L"-";
+                cells +=
+                    column && column->GetValue(row, value, true) ? std::to_wstring(int(value * 10)) : L"-";
             }
         }
         return cells;
@@ -123,6 +128,14 @@ TEST_F(TableBlockPaste, ABlockFillsTheCellsFromTheChosenOneInOneUndoStep)
             mFrame->OnCommand(3662);
         EXPECT_EQ(kAfter, Cells());
         EXPECT_FALSE(mTable->IsLocalEditActive());
+        // For a person to look at: table-block-paste.png in the build folder.
+        if (const char* bin = std::getenv("DUNMAR_BIN_DIR"); bin && way == Way::KeysInTheEditor)
+        {
+            mPage->OS_XInvalidateAll();
+            QCoreApplication::processEvents();
+            mPage->OSGetWindow()->GetWindow()->grab().save(
+                QDir(QString::fromLocal8Bit(bin)).filePath(QStringLiteral("../table-block-paste.png")));
+        }
         EXPECT_EQ(steps + 1, Brain().GetUndoStack().size()) << "one undo step";
         Brain().DoAppUndo();
         GMessenger::DeliverAllPendingMessages();

@@ -220,7 +220,8 @@ bool GXPageElement::OS_XExtendContent(GXDrawingContext* context)
     const PlatformRect shown = ShownPart(*context, element);
     if (!(FromElement(shown, element) == mContentBitmap->GetHeldPart()) ||
         !mContentBitmap->HasImageOfSize(shown.right - shown.left, shown.bottom - shown.top) ||
-        !mContentBitmap->IsForDeviceOf(context->mDeviceContext) || !mContentBitmap->MakeDC(context->mDeviceContext))
+        !mContentBitmap->IsForDeviceOf(context->mDeviceContext) ||
+        !mContentBitmap->MakeDC(context->mDeviceContext))
         return false;
     StElementOnDevice onBitmap(context, mContentBitmap->GetMemoryDC(), element.left - shown.left,
                                element.top - shown.top);
@@ -280,8 +281,9 @@ void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
     // a screen of another pixel density: drawn anew.
     const PlatformRect element = context->LogicalToDevice(mBounds);
     const PlatformRect shown = ShownPart(*context, element);
-    if (!IsEmpty(shown) && (!mContentBitmap->HasImage() || !(FromElement(shown, element) == mContentBitmap->GetHeldPart()) ||
-                            !mContentBitmap->IsForDeviceOf(context->mDeviceContext)))
+    if (!IsEmpty(shown) &&
+        (!mContentBitmap->HasImage() || !(FromElement(shown, element) == mContentBitmap->GetHeldPart()) ||
+         !mContentBitmap->IsForDeviceOf(context->mDeviceContext)))
     {
         OS_XRedrawContent(context);
         return;

@@ -599,6 +599,7 @@ void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
     if (ratio == 1.0 && into.devicePixelRatio() == 1.0)
         painter.drawImage(QPoint(0, 0), *source, part);
     else
-        painter.drawImage(QRectF(QPointF(), QSizeF(part.size())), *source,
-                          QRectF(part.left() * ratio, part.top() * ratio, part.width() * ratio, part.height() * ratio));
+        painter.drawImage(
+            QRectF(QPointF(), QSizeF(part.size())), *source,
+            QRectF(part.left() * ratio, part.top() * ratio, part.width() * ratio, part.height() * ratio));
 }

@@ -71,14 +71,13 @@ QPageSize::PageSizeId PlatformPrinter::GetLocalePaperSize()
     if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX"))
         return QPageSize::A4;
     static const QLocale::Territory letter[] = {
-        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,    QLocale::Chile,
-        QLocale::Colombia,     QLocale::CostaRica,  QLocale::Guatemala, QLocale::Nicaragua,
-        QLocale::Panama,       QLocale::Philippines, QLocale::PuertoRico, QLocale::ElSalvador,
-        QLocale::Venezuela,    QLocale::Belize,
+        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,    QLocale::Chile,  QLocale::Colombia,
+        QLocale::CostaRica,    QLocale::Guatemala,  QLocale::Nicaragua, QLocale::Panama, QLocale::Philippines,
+        QLocale::PuertoRico,   QLocale::ElSalvador, QLocale::Venezuela, QLocale::Belize,
     };
     const QLocale::Territory territory = QLocale(name).territory();
     return std::find(std::begin(letter), std::end(letter), territory) != std::end(letter) ? QPageSize::Letter
-                                                                                        : QPageSize::A4;
+                                                                                          : QPageSize::A4;
 }
 
 bool PlatformPrinter::IsPrintingToFile()

@@ -3,8 +3,8 @@
 #include "CWinSmartDialog.h"
 #include "CWinXPage.h"
 #include "GApplicationBrain.h"
-#include "GMessenger.h"
 #include "GDrawing.h"
+#include "GMessenger.h"
 #include "GPage.h"
 #include "GStyledText.h"
 #include "GTextUtils.h"
@@ -16,8 +16,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>

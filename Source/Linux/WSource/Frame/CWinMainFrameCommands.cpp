@@ -474,7 +474,8 @@ void CWinMainFrame::OnEditPaste()
     // An open cell edit ends first, as Escape ends it, keeping its cell
     // chosen; a table without one keeps its selected cells, which the paste
     // fills (Escape would take them away, and the paste with them).
-    if (auto* table = dynamic_cast<GUITable*>(brain->GetFirstSelectedObject()); table && table->IsLocalEditActive())
+    if (auto* table = dynamic_cast<GUITable*>(brain->GetFirstSelectedObject());
+        table && table->IsLocalEditActive())
     {
         int key = 6;
         Send(595, &key);

@@ -112,7 +112,8 @@ bool CWinXOffscreenBitmap::MakeImage(int width, int height, QImage::Format forma
     if (pixelsWide > kLargestImageBytes / 4 / pixelsHigh)
         return false;
     // Within the largest image the product is far inside 64 bits.
-    if (mInElementBudget && pixelsWide * pixelsHigh * 4 > kElementBudgetBytes - sElementBudgetBytesUsed.load())
+    if (mInElementBudget &&
+        pixelsWide * pixelsHigh * 4 > kElementBudgetBytes - sElementBudgetBytesUsed.load())
         return false;
     mSize = QSize(width, height);
     SetImage(QImage(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh), format));
@@ -185,9 +186,10 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
     const QImage& from = source.mImage;
     const QSize size(static_cast<int>(std::clamp<std::int64_t>(width, 0, INT_MAX)),
                      static_cast<int>(std::clamp<std::int64_t>(height, 0, INT_MAX)));
-    const bool alike = source.HasImageOfSize(size.width(), size.height()) && HasImageOfSize(size.width(), size.height()) &&
-                       source.mRatio == mRatio && RatioOf(deviceContext) == mRatio &&
-                       mImage.size() == from.size() && mImage.bytesPerLine() == from.bytesPerLine();
+    const bool alike = source.HasImageOfSize(size.width(), size.height()) &&
+                       HasImageOfSize(size.width(), size.height()) && source.mRatio == mRatio &&
+                       RatioOf(deviceContext) == mRatio && mImage.size() == from.size() &&
+                       mImage.bytesPerLine() == from.bytesPerLine();
     if (!alike)
     {
         if (!Initialize(deviceRect, deviceContext, false))
@@ -228,11 +230,13 @@ bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part
 void CWinXOffscreenBitmap::ReplacePart(const QImage& from, const QRect& part)
 {
     // The part in the device's pixels; each image's own screen pixels of it.
-    const QRect inside = part & QRect(QPoint(), mSize) & QRect(QPoint(), from.deviceIndependentSize().toSize());
+    const QRect inside =
+        part & QRect(QPoint(), mSize) & QRect(QPoint(), from.deviceIndependentSize().toSize());
     if (inside.isEmpty() || mImage.isNull())
         return;
     const double ratio = from.devicePixelRatio();
-    const QRectF source(inside.left() * ratio, inside.top() * ratio, inside.width() * ratio, inside.height() * ratio);
+    const QRectF source(inside.left() * ratio, inside.top() * ratio, inside.width() * ratio,
+                        inside.height() * ratio);
     if (!mPainter)
     {
         QPainter painter(&mImage);
@@ -259,8 +263,8 @@ bool CWinXOffscreenBitmap::CopyImageOf(const CWinXOffscreenBitmap& other)
     {
         FreeDC();
         mRatio = other.mRatio;
-        if (!MakeImage(other.mSize.width(), other.mSize.height(), from.format()) || mImage.size() != from.size() ||
-            mImage.bytesPerLine() != from.bytesPerLine())
+        if (!MakeImage(other.mSize.width(), other.mSize.height(), from.format()) ||
+            mImage.size() != from.size() || mImage.bytesPerLine() != from.bytesPerLine())
             return false;
     }
     if (mInElementBudget)

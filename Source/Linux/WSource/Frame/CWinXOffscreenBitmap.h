@@ -90,8 +90,8 @@ public:
     // Makes the image anew at the rectangle's pixel size (at the device
     // context's pixel ratio), transparent, with a memory device context on
     // it; when copy and the copy-background flag are both set, the device
-    // context's pixels under the rectangle are copied in first. False, leaving no image, when the size is empty,
-    // above the largest or refused by the platform.
+    // context's pixels under the rectangle are copied in first. False, leaving no image, when the size is
+    // empty, above the largest or refused by the platform.
     bool Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy);
     // Initialize without copying the device's pixels, then the source's
     // image from its top-left corner blended in: as a byte copy when the two
