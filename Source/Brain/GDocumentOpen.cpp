@@ -85,6 +85,21 @@ bool StartsAsText(const GFileRef& file)
         return false;
     return head.find('<') == std::string::npos && head.find('\0') == std::string::npos;
 }
+
+// Where the Open dialog starts: the last folder a document was opened from
+// or saved to; the first time the experiments folder, but only where it
+// exists (a fresh installation has none, and a dialog asked for a missing
+// folder starts anywhere), else the user's documents folder.
+std::wstring OpenStartFolder(const std::wstring& lastOpenFolder, const GPreferences* prefs)
+{
+    if (!lastOpenFolder.empty() || !prefs)
+        return lastOpenFolder;
+    GFileRef experiments(prefs->GetDefaultFolderRef().GetFolderPath(), 0);
+    experiments.SetIsDirectory(true);
+    if (!experiments.GetPath().empty() && experiments.OSExists() && experiments.OSIsDirectory())
+        return experiments.GetPath();
+    return prefs->GetDocumentsFolder().GetPath();
+}
 } // namespace
 
 bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName,
@@ -124,20 +139,14 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     if (file.GetPath().empty() || file.IsDirectory() || file.OSIsDirectory())
     {
         StStopDUDActivity pauseReadouts;
-        const std::wstring experiments =
-            prefs ? prefs->GetDefaultFolderRef().GetFolderPath() : std::wstring();
         std::wstring folder = file.GetPath();
         if (folder.empty())
-            folder = mLastOpenFolder;
-        if (folder.empty())
-            folder = experiments;
+            folder = OpenStartFolder(mLastOpenFolder, prefs);
         if (!GFileRef::OSUserSelectFile(folder, &file, std::wstring(), GFileRef::kNativeFileKind) ||
             file.GetPath().empty())
             return notOpened();
-        // Only a folder inside the experiments folder is remembered.
-        const std::wstring chosenFolder = file.GetFolderPath();
-        if (!experiments.empty() && chosenFolder.compare(0, experiments.size(), experiments) == 0)
-            mLastOpenFolder = chosenFolder;
+        // The next Open starts where the user was, wherever that is.
+        mLastOpenFolder = file.GetFolderPath();
     }
 
     // --- Refusing older files ---
@@ -278,6 +287,10 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             mFileRef = file;
         }
         SetModified(false);
+        // A document opened from the recent files or the command line counts
+        // as one opened from its folder; the start-up file does not.
+        if (!startupFile)
+            mLastOpenFolder = file.GetFolderPath();
         mOpenedAsStartupFile = startupFile;
         mCountsAsNewFile = startupFile && prefs && prefs->mStartupFileReadOnly;
         mOpenedByUser = !startupFile;
