@@ -449,6 +449,8 @@ bool ZIVABrain::PrepareToStartCollection()
         SetNumPlacesForTime();
         mTimePlacesColumnID = 0;
     }
+    else if (time)
+        EnsureTimePlacesShowTheInterval();
 
     mCollecting = true;
 
