@@ -370,17 +370,21 @@ TEST_F(InstrumentRoad, ABalanceThatMissesAReadingNowAndThenRunsOnWithARowWithout
     EXPECT_EQ(L"1.5", TimeColumn()->GetValueString(3));
 }
 
-// A balance that answers a reading with its error, or not at all, is not
-// stepped through its units when it is connected: its sensor's unit is
-// asked for once, with one reading, and the user is told once what the
-// balance answered.
-TEST_F(InstrumentRoad, ABalanceThatAnswersReadingsWithAnErrorOrNothingIsAskedForItsUnitOnce)
+// A balance that answers a reading with its error, with what holds no
+// reading, or not at all, is not stepped through its units when it is
+// connected: it is added with its sensor, whose unit is asked for once, with
+// one reading, and the user is told once what the balance answered.
+TEST_F(InstrumentRoad, ABalanceThatAnswersReadingsWithAnErrorGarbageOrNothingIsAskedForItsUnitOnce)
 {
     const struct
     {
         const char* option;
         const wchar_t* message;
-    } cases[] = {{"error", L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"}, {"quiet", L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"}};
+    } cases[] = {{"error", L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"},
+                 {"quiet", L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"},
+                 // What a balance on another line setting sends: bytes that
+                 // hold no reading, a digit among them.
+                 {"line=\x9e\xdbG4rb\xa7ge k", L"ZUZI_OHAUS_UNIT_UNREADABLE_MESSAGE"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.option);
