@@ -1109,6 +1109,10 @@ public:
     virtual void OSWaitForUserToCloseUpdateWindow();
     // Destroys the window; nothing without one.
     virtual void CloseFirmwareUpdateWindow();
+    // Tells, once a connection, of each online interface whose firmware is
+    // too old for live readouts; not while the update window is open (its
+    // closing tells).
+    void TellOldFirmware();
 
 protected:
     // Deletes the retrieved runs and empties the list.
