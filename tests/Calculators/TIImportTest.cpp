@@ -145,6 +145,16 @@ bool ScanAndChoose(SGTIImportSettings* settings, const std::string& port, STICat
     settings->catalog = chosen;
     return true;
 }
+// The dialog's part for the lists named, on the port.
+std::function<bool(SGTIImportSettings*)> ChoosingLists(const std::string& port, std::vector<std::string> lists)
+{
+    return [port, lists](SGTIImportSettings* settings)
+    {
+        STICatalogLists chosen;
+        chosen.lists = lists;
+        return ScanAndChoose(settings, port, chosen);
+    };
+}
 } // namespace
 
 TEST(TIImportRows, SectionsAreHeadedAndOrderedByListNumberWithTheirCommonFolderCut)
@@ -202,13 +212,7 @@ TEST_F(TIImport, ThreeListsBecomeOneDataSetWithTheProgressInEqualStepsAndUndoRem
     const GPortRef port = calculator.SerialPort();
     const std::string node = GTextUtils::ConvertWideToNarrow(port.GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1", "L2", "ABC"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1", "L2", "ABC"}));
     Brain().GetPreferences()->mUndoLevels = 3;
     ScopedMessageBoxLog boxes;
     ProgressWatcher progress;
@@ -241,13 +245,7 @@ TEST_F(TIImport, ACalculatorUnpluggedAtTheSecondListLeavesTheFirstAndNamesTheLis
     LinkPeer calculator({"73"});
     const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1", "ABC", "L2"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1", "ABC", "L2"}));
     ScopedMessageBoxLog boxes;
     ProgressWatcher progress;
     // The second item's progress shows just before it is asked for.
@@ -275,13 +273,7 @@ TEST_F(TIImport, TheImportsGraphPlotsTheListsThatHoldValues)
     LinkPeer calculator({"73"});
     const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1", "L2", "ABC"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1", "L2", "ABC"}));
     NewExperiment();
     ScopedMessageBoxLog boxes;
     EXPECT_EQ(0, Brain().Message(153, nullptr));
@@ -311,13 +303,7 @@ TEST_F(TIImport, AListWithADamagedChecksumIsNotImported)
     LinkPeer calculator({"73", "bad-sum-high"});
     const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1"}));
     NewExperiment();
     const std::vector<int> before = Brain().GetCurrentPage()->GetChildIDVector();
     const std::vector<int> dataSetsBefore = Brain().GetDataWorld()->GetChildIDVectorOfType(65);
@@ -338,13 +324,7 @@ TEST_F(TIImport, ACBL2ChannelWithADamagedBlockIsNotImported)
     LinkPeer unit({"42", "garble=5:1:0:501:1000"});
     const std::string node = GTextUtils::ConvertWideToNarrow(unit.SerialPort(0x42).GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"Time", "CH1"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"Time", "CH1"}));
     ScopedMessageBoxLog boxes;
     GTIImport::Import(false);
     ASSERT_EQ(1u, boxes.Texts().size());

@@ -910,6 +910,14 @@ TEST_F(TarvikLesson, ASensorPulledOutOfTwoTakesItsGraphAndThePageIsLaidOutForThe
         for (GUIGraphCartesian* graph : PageObjects<GUIGraphCartesian>(kGraphType))
             EXPECT_FALSE(graph->HasNoTraces()) << "no graph of nothing stays";
         afterPulling = layout();
+        // For a person to look at, where there is a screen.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        {
+            mFrame->resize(1200, 800);
+            mFrame->show();
+            Shoot(QStringLiteral("lesson-sensor-pulled-out.png"));
+            mFrame->hide();
+        }
         Quit();
     }
     StartProgram();
