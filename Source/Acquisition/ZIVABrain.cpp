@@ -168,9 +168,12 @@ void HandleSourceTrouble(ZIVABrain& controller, int sourceID)
     ZIVASource* source = controller.GetSourceByID(sourceID, false);
     const bool wasCollecting = controller.IsCollecting();
     const std::wstring name = source ? TroubleName(*source) : std::wstring();
+    // An interface removed after its firmware update failed did not stop
+    // answering: the update's window says how the update ended.
+    const bool updateFailed = source && source->HasFirmwareUpdateFailed();
     controller.StopDUDActivity(0);
     controller.DestroyDUDSource(sourceID, true);
-    if (!source)
+    if (!source || updateFailed)
         return;
     const wchar_t* const key =
         wasCollecting ? L"ZUZI_INTERFACE_STOPPED_ANSWERING_COLLECTING" : L"ZUZI_INTERFACE_STOPPED_ANSWERING";

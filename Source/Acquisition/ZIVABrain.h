@@ -207,6 +207,13 @@ public:
     // The time column of the latest run (which must exist) gets the decimal
     // places its sample interval or units need, or more when a sensor asks.
     void SetNumPlacesForTime();
+    // The places SetNumPlacesForTime gives the time column.
+    int GetNumPlacesForTime(GColumn& time);
+    // A run about to start: a latest time column of fixed places fewer than
+    // its interval needs gets those (however the interval was set: the
+    // dialog, another program, a device's own limit), so that no two rows'
+    // times read alike.
+    void EnsureTimePlacesShowTheInterval();
 
     // --- Primary columns and column names ---
     // Makes the latest run's primary columns (time, row, events with entry,
@@ -1102,6 +1109,10 @@ public:
     virtual void OSWaitForUserToCloseUpdateWindow();
     // Destroys the window; nothing without one.
     virtual void CloseFirmwareUpdateWindow();
+    // Tells, once a connection, of each online interface whose firmware is
+    // too old for live readouts; not while the update window is open (its
+    // closing tells).
+    void TellOldFirmware();
 
 protected:
     // Deletes the retrieved runs and empties the list.

@@ -449,6 +449,8 @@ bool ZIVABrain::PrepareToStartCollection()
         SetNumPlacesForTime();
         mTimePlacesColumnID = 0;
     }
+    else if (time)
+        EnsureTimePlacesShowTheInterval();
 
     mCollecting = true;
 
@@ -889,6 +891,14 @@ bool ZIVABrain::AreLiveReadoutsRunning() const
     return false;
 }
 
+void ZIVABrain::TellOldFirmware()
+{
+    // The update window shows how the updates ended: the notice waits until
+    // it is closed, one message at a time.
+    if (!mFirmwareUpdateWindow)
+        TellOldFirmwareOnce(*this);
+}
+
 void ZIVABrain::WantLiveReadouts()
 {
     mLiveReadoutsWanted = true;
@@ -918,7 +928,7 @@ void ZIVABrain::StartLiveReadouts()
         return;
     if (!AllSourcesHaveRequiredFirmware())
     {
-        TellOldFirmwareOnce(*this);
+        TellOldFirmware();
         // No worker reads the interfaces, so nothing would notice one being
         // unplugged: the live-readout tick watches their lines instead.
         StartUITimer(true);

@@ -178,7 +178,8 @@ public:
     // --- New experiment, preferences, imports ---
     void OnFileNew();
     void OnFileUserPreferences();
-    // Puts each imported data set (the newest one without a list) on a graph.
+    // Puts each imported data set (the newest one without a list) on a
+    // graph: its second column that holds values against its first.
     virtual void EnsureImportIsGraphed(const std::vector<int>* dataSetIDs);
     // Puts each (X column, Y column) pair of remotely logged data on a
     // graph of the document that suits it, making one when none does and

@@ -435,6 +435,9 @@ public:
     std::wstring GetLimitedName() const;
     // The name, or the name with its units through the string table.
     static std::wstring ComposeNameWithUnits(const std::wstring& name, const std::wstring& units);
+    // The name and units a text of ComposeNameWithUnits holds; false (the
+    // outputs untouched) for a text of another form.
+    static bool SplitNameWithUnits(const std::wstring& text, std::wstring* name, std::wstring* units);
     bool IsTimeOfDay() const { return mDataType >= 1 && mDataType <= 3; }
     // Labels of a time-of-day axis: the date shows on the first tick and,
     // for data type 2, again where the day changes. A tick that names no

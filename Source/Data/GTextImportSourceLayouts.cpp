@@ -1036,14 +1036,31 @@ bool GTextImportSource::ParseCSVLayout(std::string_view text)
         while (description.start < text.size() && IsLineBreak(text[description.start]))
             ++description.start;
     const std::wstring units = GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_UNITS");
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
     for (const std::wstring& field : header)
     {
+        // The program's own export heads a column "run|name (units)": the
+        // separator, which no name holds, marks it.
+        std::wstring named = field;
+        std::wstring unitsOf = units;
+        if (const std::size_t at = separator.empty() ? std::wstring::npos : field.find(separator);
+            at != std::wstring::npos)
+        {
+            named = field.substr(at + separator.size());
+            std::wstring plain;
+            std::wstring given;
+            if (GColumn::SplitNameWithUnits(named, &plain, &given))
+            {
+                named = plain;
+                unitsOf = given;
+            }
+        }
         // Names never hold double quotes or the separator: equations and
         // exports rely on it.
-        const std::wstring name = GTextUtils::RemoveSeparatorsFromName(field);
+        const std::wstring name = GTextUtils::RemoveSeparatorsFromName(named);
         description.names.push_back(name);
         description.shortNames.push_back(name);
-        description.units.push_back(units);
+        description.units.push_back(unitsOf);
     }
     description.columnCount = static_cast<int>(header.size());
     description.end = text.size();

@@ -120,6 +120,10 @@ public:
     double GetFirmwareVersion() const { return mFirmwareVersion; }
     std::wstring GetFirmwareVersionText() const { return mFirmwareVersionText; }
     bool IsUpdatingFirmware() const { return mUpdatingFirmware; }
+    // Set by the updater's worker when the update failed, before it asks the
+    // controller to remove the source: the update's window has told the user.
+    void MarkFirmwareUpdateFailed() { mFirmwareUpdateFailed = true; }
+    bool HasFirmwareUpdateFailed() const { return mFirmwareUpdateFailed; }
     bool GetProcessEntryData() const { return mProcessEntryData; }
     void SetProcessEntryData(bool on) { mProcessEntryData = on; }
     bool GetLiveReadoutsToColumns() const { return mLiveReadoutsToColumns; }
@@ -459,6 +463,7 @@ protected:
     double mFirmwareVersion = -1.0;
     std::wstring mFirmwareVersionText;
     bool mUpdatingFirmware = false;
+    std::atomic<bool> mFirmwareUpdateFailed{false};
     GQZTThread* mFirmwareThread = nullptr;
     std::list<SHeatPulseEntry> mHeatPulses;
     bool mTemporarySource = false;

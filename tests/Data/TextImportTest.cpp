@@ -174,6 +174,8 @@ TEST_F(TextImport, OurCSVExportImportsBackAsWritten)
     AddFilledColumn(run, L"Time", L"t", L"s", {Num(0), Num(0.5), Num(1)})->SetPrecision(1);
     AddFilledColumn(run, L"Speed, m/s", L"v", L"", {Num(1.25), Num(-2), Num(0.75)})->SetPrecision(2);
     AddFilledColumn(run, L"Note", L"N", L"", {Text(L"a, b"), Text(L"say \"hi\""), Text(L"two\nlines")});
+    // A second run's time: its header names its run, the import its own.
+    AddFilledColumn(AddSet(L"Run 2"), L"Time", L"t", L"min", {Num(2), Num(3), Num(4)})->SetPrecision(0);
     std::wostringstream csv;
     mWorld->CSVExportDataSets(csv, nullptr);
     mWorld->DeleteAllDataSets();
@@ -185,13 +187,19 @@ TEST_F(TextImport, OurCSVExportImportsBackAsWritten)
     ASSERT_EQ(1u, imported.size());
     EXPECT_EQ(L"runs", imported[0]->GetName());
     const std::vector<GColumn*> columns = Columns(imported[0]);
-    ASSERT_EQ(3u, columns.size());
+    ASSERT_EQ(4u, columns.size());
     EXPECT_EQ(L"Time", columns[0]->GetName());
+    EXPECT_EQ(L"s", columns[0]->GetUnits()) << "the units the header gives";
     EXPECT_EQ(L"Speed, m/s", columns[1]->GetName());
+    EXPECT_EQ(Str(L"ZUZI_DEFAULT_UNITS"), columns[1]->GetUnits());
     EXPECT_EQ(L"Note", columns[2]->GetName());
+    EXPECT_NE(L"Time", columns[3]->GetName()) << "the second run's time is a column of its own";
+    EXPECT_NE(std::wstring::npos, columns[3]->GetName().find(L"Time"));
+    EXPECT_EQ(L"min", columns[3]->GetUnits());
     EXPECT_EQ((Texts{L"0", L"0.5", L"1"}), Cells(*columns[0]));
     EXPECT_EQ((Texts{L"1.25", L"-2", L"0.75"}), Cells(*columns[1]));
     EXPECT_EQ((Texts{L"'a, b'", L"'say \"hi\"'", L"'two\nlines'"}), Cells(*columns[2]));
+    EXPECT_EQ((Texts{L"2", L"3", L"4"}), Cells(*columns[3]));
 }
 
 TEST_F(TextImport, CSVFieldsAreReadAsQuotedFieldsAndNamesHoldNoQuotes)
@@ -206,8 +214,10 @@ TEST_F(TextImport, CSVFieldsAreReadAsQuotedFieldsAndNamesHoldNoQuotes)
         {"\"Time (s)\",\"Speed, m/s\"\r\n1,2\r\n", {L"Time (s)", L"Speed, m/s"}, {{L"1"}, {L"2"}}},
         // Doubled quotes, a quoted line break, a missing cell, a blank line.
         {"a,b\n\"x \"\"y\"\"\",\"1\n2\"\n\n3\n", {L"a", L"b"}, {{L"'x \"y\"'", L"3"}, {L"'1\n2'", L"''"}}},
-        // A separator in a name goes; a comma ending the header names no column.
-        {"\"p|q\",r,\n5,6,\n", {L"pq", L"r"}, {{L"5"}, {L"6"}}},
+        // A separator marks the program's own heading, "run|name": the
+        // run goes (no name holds one); a comma ending the header names no
+        // column.
+        {"\"p|q\",r,\n5,6,\n", {L"q", L"r"}, {{L"5"}, {L"6"}}},
         // An unclosed quote takes the rest of the text.
         {"h\n\"open,1\n2\n", {L"h"}, {{L"'open,1\n2'"}}},
     };

@@ -40,6 +40,7 @@
 #include "GUIHelperDataIntegral.h"
 #include "GUIHelperDataStatistics.h"
 #include "GUITable.h"
+#include "GUIObject.h"
 #include "GUIText.h"
 #include "GXDrawingContext.h"
 #include "RecordingDC.h"
@@ -868,6 +869,66 @@ TEST_F(TarvikLesson, SensorsPulledOutOfANewExperimentLayItsPageOutAgain)
     StartProgram();
     ASSERT_NE(nullptr, Tarvik()) << "the interface connected at quit is connected again";
     EXPECT_TRUE(Spin([&] { return PageTexts() == hint; }, 10)) << "the page tells to plug sensors into the Tarvik";
+}
+
+// One of two sensors pulled out of a new experiment: its column leaves the
+// table and its graph leaves the page, which is laid out again as a new
+// experiment with the one sensor left is: the same objects in the same
+// places (a table, a meter and one graph of the page's height).
+TEST_F(TarvikLesson, ASensorPulledOutOfTwoTakesItsGraphAndThePageIsLaidOutForTheOneLeft)
+{
+    ScopedMessageBoxLog boxes;
+    // The page's objects as a paint arranges them: the kind of each, and for
+    // a graph whether it takes the page's height (each run's page has the
+    // size its window gives it).
+    const auto layout = [this]
+    {
+        if (Page().IsArrangePending())
+            Page().DoAutoArrange();
+        const GRealRect page = Page().GetXBounds();
+        std::vector<std::pair<int, bool>> objects;
+        for (int id : Page().GetChildIDVector())
+            if (const auto* object = dynamic_cast<GUIObject*>(Page().GetChildPtrFromID(id)))
+            {
+                const GRealRect b = object->GetXBounds();
+                objects.push_back({object->GetType(), b.Height() > 0.95 * page.Height()});
+            }
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    };
+    std::vector<std::pair<int, bool>> afterPulling;
+    {
+        TarvikPeer peer({"good", "firmware=6.07", "ids=2:13:0:0:0:0", "plugged=2:0:0:0:0:0"});
+        ZIVATarvikSource* source = ConnectFromMenu(peer);
+        ASSERT_NE(nullptr, source);
+        ASSERT_EQ((std::vector<std::wstring>{L"STS", L"PRS"}), SensorsOf(*source));
+        ASSERT_EQ(2u, PageObjects<GUIGraphCartesian>(kGraphType).size()) << "a graph for each sensor";
+        ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+        peer.Plug();
+        ASSERT_TRUE(Spin([&] { return SensorsOf(*source).size() == 1; }));
+        Spin([] { return false; }, 1);
+        for (GUIGraphCartesian* graph : PageObjects<GUIGraphCartesian>(kGraphType))
+            EXPECT_FALSE(graph->HasNoTraces()) << "no graph of nothing stays";
+        afterPulling = layout();
+        // For a person to look at, where there is a screen.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        {
+            mFrame->resize(1200, 800);
+            mFrame->show();
+            Shoot(QStringLiteral("lesson-sensor-pulled-out.png"));
+            mFrame->hide();
+        }
+        Quit();
+    }
+    StartProgram();
+    TarvikPeer alone({"good", "firmware=6.07", "ids=2:0:0:0:0:0"});
+    ZIVATarvikSource* source = ConnectFromMenu(alone);
+    ASSERT_NE(nullptr, source);
+    ASSERT_EQ(std::vector<std::wstring>{L"STS"}, SensorsOf(*source));
+    Spin([] { return false; }, 1);
+    const std::vector<std::pair<int, bool>> fresh = layout();
+    EXPECT_EQ(1, std::count(fresh.begin(), fresh.end(), std::pair{kGraphType, true})) << "one full-height graph";
+    EXPECT_EQ(fresh, afterPulling) << "laid out as a new experiment with the one sensor";
 }
 
 // An interface too old for live readouts, pulled out while nothing runs:
