@@ -242,6 +242,58 @@ TEST_F(MovieDrawing, AMovieWithBFramesShowsTheRightFrameAfterSeeksBothWays)
     }
 }
 
+// A frame whose last 16 columns are bright, the rest dark: every column of
+// a width that is no multiple of 8 or 16 reaches the picture, at the
+// movie's own size and scaled down.
+TEST_F(MovieDrawing, EveryColumnOfAWidthThatIsNoMultipleOfEightIsDrawn)
+{
+    const struct
+    {
+        const char* container;
+        const char* codec;
+        int width;
+        int height;
+    } cases[] = {{"avi", "mjpeg", 500, 376}, {"mp4", "h264", 500, 376}, {"avi", "mpeg4", 330, 240},
+                 {"avi", "mjpeg", 640, 480}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.container << " " << c.codec << " " << c.width << "x" << c.height);
+        MovieSpec spec;
+        spec.container = c.container;
+        spec.codec = c.codec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.frames = 3;
+        spec.bitRate = 4000000;
+        spec.paint = [&c](int, std::uint8_t* luma, int stride)
+        {
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    luma[y * stride + x] = x >= c.width - 16 ? 220 : 30;
+        };
+        const std::string name = std::string("wide-") + c.codec + "-" + std::to_string(c.width) + "." + c.container;
+        std::unique_ptr<PlatformMovie> movie;
+        ASSERT_EQ(0, PlatformMovie::Open(Movie(name, spec), &movie));
+        for (const double share : {1.0, 0.5})
+        {
+            SCOPED_TRACE(share);
+            const int width = static_cast<int>(c.width * share);
+            QImage target(width, static_cast<int>(c.height * share), QImage::Format_RGB888);
+            target.fill(Qt::black);
+            movie->SetDrawingTarget(&target);
+            movie->SetTimeValue(0);
+            ASSERT_TRUE(movie->DrawPendingFrame());
+            for (const int y : {0, target.height() / 2, target.height() - 1})
+            {
+                for (int x = width - 4; x < width; ++x)
+                    EXPECT_GT(qGray(target.pixel(x, y)), 150) << x << ", " << y;
+                EXPECT_LT(qGray(target.pixel(width - 40, y)), 80) << y;
+            }
+        }
+        movie->SetDrawingTarget(nullptr);
+    }
+}
+
 TEST_F(MovieDrawing, DeinterlacingBlendsTheLinePairsOfEachFrame)
 {
     MovieSpec spec;

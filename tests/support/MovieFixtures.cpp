@@ -208,7 +208,8 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
 {
     Writer w;
     const bool mjpeg = spec.codec == "mjpeg";
-    if (!w.Open(path, spec.container, avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4)))
+    const AVCodecID codec = mjpeg ? AV_CODEC_ID_MJPEG : spec.codec == "h264" ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4;
+    if (!w.Open(path, spec.container, avcodec_find_encoder(codec)))
     {
         ADD_FAILURE() << "no " << spec.container << " muxer or " << spec.codec << " encoder";
         return false;

@@ -12,7 +12,7 @@ struct MovieSpec
 {
     // The muxer: "avi" or "mp4".
     std::string container = "avi";
-    // "mpeg4" or "mjpeg".
+    // "mpeg4", "mjpeg" or "h264".
     std::string codec = "mpeg4";
     int frames = 30;
     int width = 64;

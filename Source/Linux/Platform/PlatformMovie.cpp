@@ -25,6 +25,7 @@ extern "C"
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
+#include <cstring>
 #include <cmath>
 #include <condition_variable>
 #include <fcntl.h>
@@ -36,6 +37,9 @@ extern "C"
 namespace
 {
 constexpr int kBufferSize = 65536;
+// The bytes past a row's end that the pixel converter may write: its
+// widest group of pixels (16 of 4 bytes).
+constexpr int kConversionSlack = 64;
 
 // A movie with sound had no output to play it on; and whether the user has
 // been told.
@@ -224,6 +228,9 @@ struct PlatformMovie::Decoder
     AVFrame* received = nullptr;
     // The file gave its last packet (or failed): the decoder is drained.
     bool inputEnded = false;
+    // The rows of the last conversion, before they are copied into the
+    // target.
+    std::vector<std::uint8_t> converted;
 };
 
 // --- Sound ---
@@ -990,6 +997,11 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     return 0;
 }
 
+bool PlatformMovie::CanDrawFrames() const
+{
+    return mHasVideo && mDecoder && mDecoder->codec;
+}
+
 void PlatformMovie::GetBox(int* width, int* height) const
 {
     if (width)
@@ -1191,9 +1203,19 @@ void PlatformMovie::ConvertInto(QImage& image)
                                     AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d.scaler)
         return;
-    std::uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    // The converter's fast paths write whole groups of pixels and leave the
+    // last ones of a row out when the row has no room for a whole group
+    // (a 500-pixel row would end at 496): the rows are converted with room
+    // to spare, then copied.
+    const int row = image.width() * 3;
+    const int stride = FFALIGN(row + kConversionSlack, 64);
+    d.converted.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.height()));
+    std::uint8_t* planes[4] = {d.converted.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
     sws_scale(d.scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), d.converted.data() + static_cast<std::ptrdiff_t>(y) * stride,
+                    static_cast<std::size_t>(row));
 }
 
 std::int64_t PlatformMovie::GetNextInterestingTime(int flags, std::int64_t time, std::int32_t rate) const

@@ -79,6 +79,9 @@ public:
     // The picture's coded size; empty without a video stream.
     void GetBox(int* width, int* height) const;
     bool HasVideo() const { return mHasVideo; }
+    // Whether FFmpeg decodes the pictures (a movie it cannot decode still
+    // has its frames and clock, and draws nothing).
+    bool CanDrawFrames() const;
     std::int32_t GetTimeScale() const { return mTimeScale; }
     // The end of the movie in time values: the video stream's end (its
     // duration or the last frame's end), the container's without video.
