@@ -120,7 +120,7 @@ void GXTopController::XDraw(GXDrawingContext* context)
         // A picture has no clock and no frames to count.
         const bool still = mOwner->IsStillPicture();
         fill(kTimeID, still ? std::wstring()
-                            : GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentTime(), false,
+                            : GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetShownFrameStartTime(), false,
                                                                             true, true, true));
         // The read-out fits its field: fewer figures, never a lost label.
         if (GXControl* examined = GetControl(kExaminedPointID))

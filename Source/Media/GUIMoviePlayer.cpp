@@ -254,8 +254,10 @@ void GUIMoviePlayer::Rewind()
 
 void GUIMoviePlayer::SetCurrentTimePercent(std::int32_t percent)
 {
+    // The slider lands on the start of the frame it shows, so that the time
+    // shown and marked is that frame's.
     if (mOwner)
-        SetCurrentTimeValue(mOwner->GetDurationTimeValue() * percent / 100.0);
+        SetCurrentTimeValue(mOwner->ShownFrameStart(mOwner->GetDurationTimeValue() * percent / 100.0));
 }
 
 void GUIMoviePlayer::StepForward()

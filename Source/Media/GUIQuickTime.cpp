@@ -314,7 +314,8 @@ void GUIQuickTime::HoverAt()
 
 void GUIQuickTime::HandleContentMouse(const GXMouseEvent& event)
 {
-    if (event.button != 1)
+    // A notice in place of the picture has nothing to mark or measure.
+    if (event.button != 1 || !ShowsPicture())
         return;
     if (event.buttonDown)
         ContentMouseDown(event);
@@ -379,7 +380,7 @@ void GUIQuickTime::ContentMouseDown(const GXMouseEvent& event)
 
 void GUIQuickTime::ContentMouseDrag(const GXMouseEvent& event)
 {
-    if (!event.buttonDown)
+    if (!event.buttonDown || !ShowsPicture())
         return;
     const GRealPoint p = event.position;
     SVideoAnalysisData& va = videoAnalysis.data;

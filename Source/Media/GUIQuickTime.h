@@ -78,6 +78,9 @@ public:
     virtual double GetCurrentFrameStartTime() const { return 0.0; }
     // Movie time of the frame shown, seconds.
     virtual double GetCurrentTime() const { return 0.0; }
+    // Movie time at which the frame shown starts, seconds: the time its
+    // marks and the counter give it, wherever in the frame the clock is.
+    virtual double GetShownFrameStartTime() const { return GetCurrentTime(); }
     virtual double GetDuration() const { return 0.0; }
     virtual int GetCurrentFrameIndex() const { return 0; }
     virtual int GetFrameCount() const { return 0; }
@@ -89,6 +92,10 @@ public:
     virtual void SetCurrentTimeValue(double) {}
     virtual void WriteTopControllerTags(std::wostream& stream);
     virtual bool IsStillPicture() const = 0;
+    // Whether a picture (the picture, or a movie's frames) is shown: the
+    // analysis's tools measure it, and do nothing without one (a missing or
+    // unreadable file).
+    virtual bool ShowsPicture() const = 0;
     virtual void SetOverrideFrameRate(double) {}
     virtual double GetFrameRate() const { return 1.0; }
     virtual double GetTimeFactor() const { return 1.0; }

@@ -181,6 +181,11 @@ std::wstring GUIQuickTimeMovie::GetMissingFileText() const
     return GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDMOVIE");
 }
 
+bool GUIQuickTimeMovie::ShowsPicture() const
+{
+    return fileFound && hasPicture && movie && movie->HasVideo() && movie->CanDrawFrames();
+}
+
 std::wstring GUIQuickTimeMovie::GetContextualMenuKey() const
 {
     return GTextUtils::GetStringByKey(L"ZUZI_RMB_MOVIE");
@@ -793,6 +798,11 @@ double GUIQuickTimeMovie::GetCurrentTime() const
     return timeScale == 0 ? 0.0 : GetTimeFactor() * currentTimeValue / timeScale;
 }
 
+double GUIQuickTimeMovie::GetShownFrameStartTime() const
+{
+    return timeScale == 0 ? 0.0 : GetTimeFactor() * ShownFrameStart(currentTimeValue) / timeScale;
+}
+
 double GUIQuickTimeMovie::GetDurationTimeValue() const
 {
     return duration * timeScale / GetTimeFactor();
@@ -956,6 +966,16 @@ double GUIQuickTimeMovie::SnapToNearestFrame(double seconds) const
     if (NextFrameStart(a) == v)
         return seconds;
     return factor * (v - a < b - v ? a : b) / timeScale;
+}
+
+double GUIQuickTimeMovie::ShownFrameStart(double timeValue) const
+{
+    if (!hasPicture)
+        return timeValue;
+    // Frame starts are whole time values: the last one before the next
+    // whole value is the last at or before this one.
+    const double start = NextInterestingTime(std::floor(timeValue) + 1.0, -1.0);
+    return start < 0.0 ? 0.0 : start;
 }
 
 // --- Data synchronisation ---

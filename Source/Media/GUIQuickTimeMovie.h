@@ -57,6 +57,7 @@ public:
     std::wstring GetMissingFileText() const override;
     double GetCurrentFrameStartTime() const override;
     double GetCurrentTime() const override;
+    double GetShownFrameStartTime() const override;
     double GetDuration() const override { return duration; }
     int GetCurrentFrameIndex() const override;
     int GetFrameCount() const override;
@@ -69,6 +70,7 @@ public:
     // Tells the video-sync window.
     void SetCurrentTimeValue(double value) override;
     bool IsStillPicture() const override { return false; }
+    bool ShowsPicture() const override;
     // A rate that is not a finite positive number means no override.
     void SetOverrideFrameRate(double rate) override;
     double GetFrameRate() const override;
@@ -123,6 +125,9 @@ public:
     double NextFrameStart(double timeValue) const;
     double NextFrameAfter(double timeValue) const;
     double SnapToNearestFrame(double seconds) const;
+    // The time value at which the frame shown at the time value starts: the
+    // last frame start at or before it (0 before the first).
+    double ShownFrameStart(double timeValue) const;
     void ComputeDuration();
     // The overlay's window of movie times [start, end], seconds.
     void GetOverlayTimeWindow(double* start, double* end) const;

@@ -126,6 +126,11 @@ std::wstring GUIQuickTimePicture::GetMissingFileText() const
     return GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDIMAGE");
 }
 
+bool GUIQuickTimePicture::ShowsPicture() const
+{
+    return fileFound && bitmap && bitmap->HasImage();
+}
+
 std::wstring GUIQuickTimePicture::GetContextualMenuKey() const
 {
     return GTextUtils::GetStringByKey(L"ZUZI_RMB_PICTURE");
