@@ -1050,12 +1050,13 @@ bool GVideoAnalysis::CreateAnalysisGraph(bool gel)
         graph->ReplaceTraces({});
         if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
             return false;
-        page->MoveObjectsToFront({owner->GetID()});
-        GRealRect bounds = graph->GetXBounds();
-        const double shift = page->GetXBounds().right - bounds.right;
-        bounds.left += shift;
-        bounds.right += shift;
-        graph->SetXBounds(bounds);
+        // Where the user's new objects go: inside the page, beside the
+        // others where there is room.
+        page->PlaceNewObject(graph);
+        // Where there is none the graph stays in front: under the movie it
+        // would be lost.
+        if (!graph->GetXBounds().Intersects(owner->GetXBounds()))
+            page->MoveObjectsToFront({owner->GetID()});
     }
     if (gel)
         graph->SetYLog(true);
@@ -1165,8 +1166,10 @@ int GVideoAnalysis::TryAddVAPoint(const GRealPoint& page)
     const char* const kFunction = "GVideoAnalysis::TryAddVAPoint";
     if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
         return 0;
-    const double t0 = owner->GetCurrentFrameStartTime();
-    const double t1 = owner->GetCurrentTime();
+    // The mark takes the time of the frame shown, wherever in that frame the
+    // clock stands (a seek, a replay); its window reaches back to that start.
+    const double t1 = owner->GetShownFrameStartTime();
+    const double t0 = std::min(owner->GetCurrentFrameStartTime(), t1);
     const double factor = owner->GetTimeFactor();
     if (data.currentSeries >= static_cast<int>(data.pointSeries.size()))
         AddPointSeries();
