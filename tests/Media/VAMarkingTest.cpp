@@ -236,6 +236,18 @@ TEST_F(MovieMarking, NudgingUpAddsOneScreenPixelOfRealDistanceAtAnyRotation)
     EXPECT_EQ(0, mMovie->Message(595, &left));
 }
 
+// The top strip's counter, as drawn, holds the time.
+void ExpectCounter(GUIQuickTimeMovie* movie, const std::wstring& time)
+{
+    RecordedDrawing drawing;
+    movie->topController->PositionControls();
+    movie->topController->XDraw(&drawing.context);
+    auto* counter = dynamic_cast<GXTextControl*>(movie->topController->GetControl(GXTopController::kTimeID));
+    ASSERT_NE(nullptr, counter);
+    EXPECT_NE(std::wstring::npos, counter->GetText().find(time))
+        << std::string(counter->GetText().begin(), counter->GetText().end());
+}
+
 // 100 frames at 30 a second: frame n starts at n / 30 s. The slider takes a
 // share of the movie's length (the last frame's start, 99 / 30 s) and shows
 // the frame starting at or before it; a mark there gets that frame's start
@@ -271,13 +283,7 @@ TEST_F(VAMarking, AMarkAfterASliderSeekTakesTheShownFramesStartAndTheCounterRead
             bar->GetSlider()->SetValue(seek.percent);
             bar->ControlEvent(bar->GetSlider(), GXMouseEvent());
             ASSERT_EQ(seek.frame, movie->GetCurrentFrameIndex());
-            RecordedDrawing drawing;
-            movie->topController->PositionControls();
-            movie->topController->XDraw(&drawing.context);
-            auto* counter = dynamic_cast<GXTextControl*>(movie->topController->GetControl(GXTopController::kTimeID));
-            ASSERT_NE(nullptr, counter);
-            EXPECT_NE(std::wstring::npos, counter->GetText().find(seek.counter))
-                << std::string(counter->GetText().begin(), counter->GetText().end());
+            ExpectCounter(movie, seek.counter);
             ClickAt(movie, InContent(movie, 0.5, 0.5));
             expected.push_back(seek.frame / 30.0);
         }
@@ -287,6 +293,7 @@ TEST_F(VAMarking, AMarkAfterASliderSeekTakesTheShownFramesStartAndTheCounterRead
         // frame only steps.
         const double inside = movie->timeScale * (40 + 0.6) / 30.0;
         movie->SetCurrentTimeValue(inside);
+        ExpectCounter(movie, L"01.333");
         ClickAt(movie, InContent(movie, 0.4, 0.4));
         movie->SetCurrentTimeValue(inside);
         ClickAt(movie, InContent(movie, 0.6, 0.6));
