@@ -285,6 +285,39 @@ TEST_F(MovieObject, AFileCutInHalfLoadsWhatItHoldsOrIsRefused)
     }
 }
 
+// An AVI of 40 frames cut inside its 39th picture: 38 frames can be shown
+// (0 to 37), and the movie offers those and no more. Its counter ends at
+// 37/37, a step from there goes to the end, and the last frame shown is 37.
+TEST_F(MovieObject, AMovieCutInsideAPictureOffersOnlyTheFramesItHoldsWhole)
+{
+    for (const char* codec : {"mjpeg", "mpeg4"})
+    {
+        SCOPED_TRACE(codec);
+        MovieSpec spec = Spec("avi", codec);
+        spec.frames = 40;
+        spec.gop = 40;
+        const std::string whole = std::string("whole-") + codec + ".avi";
+        Movie(whole, spec);
+        const auto packets = MovieFixtures::PicturePackets(mFolder.Narrow(whole));
+        ASSERT_EQ(40u, packets.size());
+        const std::string bytes = TestFolder::ReadBytes(mFolder.Path() / whole);
+        const std::string name = std::string("cut-") + codec + ".avi";
+        const auto [at, size] = packets[38];
+        TestFolder::WriteBytes(mFolder.Path() / name, bytes.substr(0, static_cast<std::size_t>(at + size / 2)));
+        GUIQuickTimeMovie* movie = Insert(mFolder.Wide(name));
+        ASSERT_NE(nullptr, movie);
+        EXPECT_EQ(37, movie->GetFrameCount());
+        EXPECT_EQ(38u, movie->movie->GetFrameStarts().size());
+        EXPECT_NEAR(37 / 25.0, movie->GetDuration(), 1e-9);
+        movie->SetCurrentTimeValue(36);
+        movie->player->StepForward();
+        EXPECT_EQ(37, movie->GetCurrentFrameIndex());
+        movie->player->StepForward();
+        EXPECT_TRUE(movie->IsAtEnd());
+        EXPECT_EQ(37, movie->GetCurrentFrameIndex());
+    }
+}
+
 TEST_F(MovieObject, AReloadLoadsSeeksTheStoredTimeAndKeepsTheWrittenBounds)
 {
     GUIQuickTimeMovie* movie = Named(Movie("stored.avi"));

@@ -926,7 +926,8 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     made->mTimeScale = base.den;
 
     // The frame index: every video packet's presentation time, in one pass
-    // without decoding. A damaged or cut file keeps what was read.
+    // without decoding. A damaged or cut file keeps what was read; a picture
+    // the file holds only part of (cut inside it) is no frame to offer.
     std::vector<std::pair<std::int64_t, bool>> starts;
     std::int64_t lastLength = 0;
     AVPacket* packet = av_packet_alloc();
@@ -934,7 +935,7 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
         return AVERROR(ENOMEM);
     while (av_read_frame(d.format, packet) >= 0)
     {
-        if (packet->stream_index == video)
+        if (packet->stream_index == video && !(packet->flags & AV_PKT_FLAG_CORRUPT))
         {
             const std::int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (time != AV_NOPTS_VALUE)
