@@ -6,6 +6,8 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GDrawing.h"
+#include "GXDrawingContext.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
@@ -21,6 +23,7 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
+#include <cmath>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -34,6 +37,17 @@ std::wstring TitleName(const std::wstring& fileName)
 {
     return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
                             : GTextUtils::GetFileNameFromPath(fileName);
+}
+
+// Whether a page rectangle read from a file is one to keep: numbers, an
+// area, and within the largest page the program shows.
+bool IsStoredPageSize(const GRealRect& page)
+{
+    constexpr double extent = GDrawing::kLargestPageExtent;
+    for (const double edge : {page.left, page.top, page.right, page.bottom})
+        if (!std::isfinite(edge) || std::fabs(edge) > extent)
+            return false;
+    return page.right > page.left && page.bottom > page.top;
 }
 } // namespace
 
@@ -252,21 +266,27 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         mOpenedByUser = !startupFile;
 
         SetCurrentPageIndex(0, false);
-        // The pages take the window's shape before the objects are fitted
-        // from the page they were saved on: fitted twice (to the pages'
-        // first shape, then to the window's), an object that keeps its
-        // proportions takes the smaller scale each time and shrinks.
-        if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
+        // The pages keep the size they were saved with, and their objects
+        // their bounds: the window shows the page scaled to fit it, and
+        // whatever its size a save writes back what was read. Only a file
+        // without a usable page size takes the window's shape.
+        if (IsStoredPageSize(mFilePageBounds))
+        {
+            for (int i = 0; i < GetChildCount(); ++i)
+                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+                    page->SetXBounds(mFilePageBounds);
+            gWindowPageRect = mFilePageBounds;
+        }
+        else if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
             for (int i = 0; i < GetChildCount(); ++i)
                 if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
                     page->SetXBounds(shape);
-        GRealRect pageBounds = mFilePageBounds;
-        MessageToAllChildren(459, &pageBounds, true);
         GPage* first = GetPagePtr(0);
         if (first->GetReplayWindowRect().bottom == 0 && brain->IsUtilityWindowVisible(9))
             first->SetReplayWindowShown(true);
         SetCurrentPageIndex(0, true);
-        UseEntireWindow();
+        if (GMainWindow* window = brain->GetMainWindow())
+            window->OSResizePage();
         GetCurrentPage()->OS_XInvalidateAll();
 
         int tableID = 0;

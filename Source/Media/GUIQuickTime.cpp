@@ -909,14 +909,21 @@ GRealRect GUIQuickTime::GetControlMargins() const
                      controlMargins.bottom + half);
 }
 
+GRealRect GUIQuickTime::StripRoom() const
+{
+    // The background area as the element laid it out: inside the ring of
+    // its handles.
+    const GRealRect whole(0.0, 0.0, GetXBounds().Width(), GetXBounds().Height());
+    const GRealRect background = GetBackgroundAreaRect();
+    return background.Width() > 0.0 && background.Height() > 0.0 && background.IsInside(whole) ? background : whole;
+}
+
 double GUIQuickTime::PagePixels(double n)
 {
-    GPage* page = GetCurrentPage(false);
-    // A page not drawn yet has no scale of its own (one inch a pixel):
-    // screen pixels until it has.
-    if (!page || page->GetDrawingContext().mLogicalRect.IsEmpty())
-        return GDrawing::PixelsToPageUnits(n);
-    return page->GetDrawingContext().DeviceToLogicalDistance(n);
+    // Screen pixels of the page at its own size: the strips scale with the
+    // page as the window shows it, and the object's bounds never follow the
+    // window.
+    return GDrawing::PixelsToPageUnits(n);
 }
 
 void GUIQuickTime::CreateVAControls()

@@ -134,6 +134,10 @@ public:
     GRealRect GetContentBounds() const;
     // controlMargins with F/2 added to each side.
     GRealRect GetControlMargins() const;
+    // Where the control strips lie, element-local: the element's background
+    // area (inside the ring of its handles, where nothing of it is drawn).
+    // Call after the element laid its areas out.
+    GRealRect StripRoom() const;
     bool HasVAControls() const { return vaController != nullptr; }
     bool HasTopControls() const { return topController != nullptr; }
     bool HasMovieControls() const { return movieController != nullptr; }
@@ -307,7 +311,7 @@ private:
     void RemapSeriesIDs(int oldID, int newID);
     // Message 613: the rotation follows its math constant.
     void UpdateRotationFromConstant();
-    // Page units of n screen pixels in the current page's drawing context.
+    // Page units of n screen pixels of the page shown at its own size.
     static double PagePixels(double n);
     void DrawNoticeText(GXDrawingContext* context, const std::wstring& text);
 

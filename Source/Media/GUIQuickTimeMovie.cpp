@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -130,9 +131,11 @@ void GUIQuickTimeMovie::InitControlBarStates()
 
 void GUIQuickTimeMovie::DefineElementAreas()
 {
-    for (const auto& [name, cursor] :
-         {std::pair{kContentArea, 53}, std::pair{kVAArea, 0}, std::pair{kTopArea, 53}, std::pair{kMovieArea, 0}})
-        SetElementArea(name, GXElementArea(2, cursor, 9));
+    // The strips lie over the content's margin (see ResizeElementAreas):
+    // there they take the mouse.
+    for (const auto& [name, cursor, priority] : {std::tuple{kContentArea, 53, 2}, std::tuple{kVAArea, 0, 1},
+                                                 std::tuple{kTopArea, 53, 1}, std::tuple{kMovieArea, 0, 1}})
+        SetElementArea(name, GXElementArea(priority, cursor, 9));
 }
 
 bool GUIQuickTimeMovie::IsControlArea(const std::wstring& name)
@@ -585,12 +588,16 @@ void GUIQuickTimeMovie::ResizeElementAreas(GXDrawingContext* context)
         SetElementArea(name, area);
     };
     place(kContentArea, GRealRect(b.left, b.top + m.top, b.right - m.right, b.bottom - m.bottom));
+    // The strips keep off the element's outer ring, where nothing of the
+    // object is drawn: their controls would be cut there. They come as far
+    // into the content's margin, which holds no picture.
+    const GRealRect inner = StripRoom();
     if (vaController)
-        place(kVAArea, GRealRect(b.right - m.right, b.top, b.right, b.bottom));
+        place(kVAArea, GRealRect(inner.right - m.right, inner.top, inner.right, inner.bottom));
     if (topController)
-        place(kTopArea, GRealRect(b.left, b.top, b.right - m.right, b.top + m.top));
+        place(kTopArea, GRealRect(inner.left, inner.top, inner.right - m.right, inner.top + m.top));
     if (movieController)
-        place(kMovieArea, GRealRect(b.left, b.bottom - m.bottom, b.right - m.right, b.bottom));
+        place(kMovieArea, GRealRect(inner.left, inner.bottom - m.bottom, inner.right - m.right, inner.bottom));
 }
 
 void GUIQuickTimeMovie::XDrawSelf(GXDrawingContext* context)

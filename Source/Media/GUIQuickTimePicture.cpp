@@ -31,14 +31,11 @@ constexpr const wchar_t* kTopArea = L"PictureTopControl";
 constexpr int kFileNotFound = -2042;
 constexpr int kUndecodable = -1;
 
-// Page units of n pixels in the current page's drawing context; screen
-// pixels while the page was never drawn (its context has no scale yet).
+// Page units of n screen pixels of the page at its own size, as the movie
+// measures its natural size: the same whatever the window shows.
 double CurrentPagePixels(double n)
 {
-    GPage* page = GetCurrentPage(false);
-    return page && !page->GetDrawingContext().mLogicalRect.IsEmpty()
-               ? page->GetDrawingContext().DeviceToLogicalDistance(n)
-               : GDrawing::PixelsToPageUnits(n);
+    return GDrawing::PixelsToPageUnits(n);
 }
 } // namespace
 
@@ -59,9 +56,10 @@ GUIQuickTimePicture::~GUIQuickTimePicture()
 
 void GUIQuickTimePicture::DefineElementAreas()
 {
+    // The strips lie over the content's margin, where they take the mouse.
     SetElementArea(kContentArea, GXElementArea(2, 53, 9));
-    SetElementArea(kVAArea, GXElementArea(2, 53, 9));
-    SetElementArea(kTopArea, GXElementArea(2, 53, -2));
+    SetElementArea(kVAArea, GXElementArea(1, 53, 9));
+    SetElementArea(kTopArea, GXElementArea(1, 53, -2));
 }
 
 bool GUIQuickTimePicture::IsControlArea(const std::wstring& name)
@@ -306,10 +304,12 @@ void GUIQuickTimePicture::ResizeElementAreas(GXDrawingContext* context)
         SetElementArea(name, area);
     };
     place(kContentArea, GRealRect(b.left, b.top + m.top, b.right - m.right, b.bottom - m.bottom));
+    // Off the element's outer ring, as the movie's strips.
+    const GRealRect inner = StripRoom();
     if (vaController)
-        place(kVAArea, GRealRect(b.right - m.right, b.top, b.right, b.bottom - m.bottom));
+        place(kVAArea, GRealRect(inner.right - m.right, inner.top, inner.right, inner.bottom - m.bottom));
     if (topController)
-        place(kTopArea, GRealRect(b.left, b.top, b.right - m.right, b.top + m.top));
+        place(kTopArea, GRealRect(inner.left, inner.top, inner.right - m.right, inner.top + m.top));
 }
 
 void GUIQuickTimePicture::XDrawSelf(GXDrawingContext* context)

@@ -15,6 +15,8 @@
 #include "GXMouseEvent.h"
 #include "GXMovieController.h"
 #include "GXSliderControl.h"
+#include "GXTopController.h"
+#include "GXVAController.h"
 #include "SMoviePlayback.h"
 
 #include <QImage>
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -186,6 +189,41 @@ TEST_F(MovieBar, TheHelpOnVideoAnalysisNamesTheAnalysisToggleAsItsTooltipDoes)
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(std::string::npos, text.find("\"" + GTextUtils::ConvertWideToNarrow(tooltip) + "\""));
     EXPECT_NE(std::string::npos, text.find("right end of the movie bar"));
+}
+
+// The element draws nothing of itself in the ring of its handles: every
+// control of the movie bar, the top strip and the analysis column lies
+// inside the part that is drawn, whole (the bar's button row was cut at the
+// bottom, the strip's texts at the top).
+TEST_F(MovieBar, EveryControlOfTheStripsLiesWhollyWhereTheObjectIsDrawn)
+{
+    mMovie->ShowVAControls();
+    for (const double scale : {1.0, 0.7, 1.6})
+    {
+        SCOPED_TRACE(scale);
+        // The page shown smaller or larger by the window.
+        mPage->GetDrawingContext().SetTransformation(GRealRect(0.0, 0.0, 10.0, 7.5),
+                                                     GRealRect(0.0, 0.0, 720.0 * scale, 540.0 * scale));
+        mMovie->ResizeElementAreas(&mPage->GetDrawingContext());
+        const GRealRect drawn = mMovie->GetBackgroundAreaRect();
+        ASSERT_GT(drawn.Width(), 0.0);
+        const std::pair<GXController*, const wchar_t*> sets[] = {{mMovie->movieController, L"PictureMovieControl"},
+                                                                 {mMovie->topController, L"PictureTopControl"},
+                                                                 {mMovie->vaController, L"PictureVAControl"}};
+        for (const auto& [set, area] : sets)
+        {
+            ASSERT_NE(nullptr, set) << std::string(area, area + std::wcslen(area));
+            set->PositionControls();
+            const GRealRect strip = mMovie->GetElementAreaRect(area);
+            EXPECT_TRUE(strip.IsInside(drawn)) << std::string(area, area + std::wcslen(area));
+            for (const GXControl* control : set->GetControls())
+            {
+                if (control->GetControlID() == GXMovieController::kRightGroupID)
+                    continue;
+                EXPECT_TRUE(control->GetBounds().IsInside(strip)) << control->GetControlID();
+            }
+        }
+    }
 }
 
 TEST_F(MovieBar, WithoutAPlayerTheControlsDoNothing)

@@ -170,7 +170,7 @@ TEST_F(MovieObject, ItsAreasLieAroundTheContentWithTheirKindsAndFlags)
                               Expected{L"PictureTopControl", 53, true}, Expected{L"PictureMovieControl", 0, true}})
     {
         const GXElementArea area = movie->GetElementArea(e.name);
-        EXPECT_EQ(2, area.priority) << e.name;
+        EXPECT_EQ(e.control ? 1 : 2, area.priority) << e.name;
         EXPECT_EQ(e.cursor, area.cursor) << e.name;
         EXPECT_EQ(9, area.kind) << e.name;
         EXPECT_EQ(e.control, GUIQuickTimeMovie::IsControlArea(e.name)) << e.name;
@@ -178,10 +178,17 @@ TEST_F(MovieObject, ItsAreasLieAroundTheContentWithTheirKindsAndFlags)
     const GRealRect b(0.0, 0.0, movie->GetXBounds().Width(), movie->GetXBounds().Height());
     const GRealRect m = movie->controlMargins;
     EXPECT_EQ(GRealRect(0.0, m.top, b.right - m.right, b.bottom - m.bottom), movie->GetContentAreaRect());
-    EXPECT_EQ(GRealRect(b.right - m.right, 0.0, b.right, b.bottom), movie->GetElementAreaRect(L"PictureVAControl"));
-    EXPECT_EQ(GRealRect(0.0, 0.0, b.right - m.right, m.top), movie->GetElementAreaRect(L"PictureTopControl"));
-    EXPECT_EQ(GRealRect(0.0, b.bottom - m.bottom, b.right - m.right, b.bottom),
+    // The strips keep off the ring of the handles, where nothing of the
+    // object is drawn, over the content's margin: the frame lies clear of
+    // them.
+    const GRealRect d = movie->GetBackgroundAreaRect();
+    ASSERT_TRUE(d.IsInside(b) && d != b);
+    EXPECT_EQ(GRealRect(d.right - m.right, d.top, d.right, d.bottom), movie->GetElementAreaRect(L"PictureVAControl"));
+    EXPECT_EQ(GRealRect(d.left, d.top, d.right - m.right, d.top + m.top), movie->GetElementAreaRect(L"PictureTopControl"));
+    EXPECT_EQ(GRealRect(d.left, d.bottom - m.bottom, d.right - m.right, d.bottom),
               movie->GetElementAreaRect(L"PictureMovieControl"));
+    for (const wchar_t* strip : {L"PictureVAControl", L"PictureTopControl", L"PictureMovieControl"})
+        EXPECT_FALSE(movie->GetElementAreaRect(strip).Intersects(movie->GetFrameRect()));
     EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_RMB_MOVIE"), movie->GetContextualMenuKey());
 }
 

@@ -172,9 +172,17 @@ TEST_F(PictureObject, AnAnalysedPictureHasTheColumnAndStripAndAutoArrangePostsTo
     EXPECT_GT(m.right, 0.0);
     EXPECT_GT(m.top, 0.0);
     EXPECT_EQ(GRealRect(0.0, m.top, b.right - m.right, b.bottom - m.bottom), picture->GetContentAreaRect());
-    EXPECT_EQ(GRealRect(b.right - m.right, 0.0, b.right, b.bottom - m.bottom),
+    // The strips keep off the ring of the handles, where nothing of the
+    // object is drawn, over the content's margin: the frame lies clear of
+    // them, and there they take the mouse.
+    const GRealRect drawn = picture->GetBackgroundAreaRect();
+    ASSERT_TRUE(drawn.IsInside(b) && drawn != b);
+    EXPECT_EQ(GRealRect(drawn.right - m.right, drawn.top, drawn.right, drawn.bottom - m.bottom),
               picture->GetElementAreaRect(L"PictureVAControl"));
-    EXPECT_EQ(GRealRect(0.0, 0.0, b.right - m.right, m.top), picture->GetElementAreaRect(L"PictureTopControl"));
+    EXPECT_EQ(GRealRect(drawn.left, drawn.top, drawn.right - m.right, drawn.top + m.top),
+              picture->GetElementAreaRect(L"PictureTopControl"));
+    for (const wchar_t* strip : {L"PictureVAControl", L"PictureTopControl"})
+        EXPECT_FALSE(picture->GetElementAreaRect(strip).Intersects(picture->GetFrameRect()));
     struct Expected
     {
         const wchar_t* name;
@@ -185,7 +193,7 @@ TEST_F(PictureObject, AnAnalysedPictureHasTheColumnAndStripAndAutoArrangePostsTo
                               Expected{L"PictureTopControl", -2, true}})
     {
         const GXElementArea area = picture->GetElementArea(e.name);
-        EXPECT_EQ(2, area.priority) << e.name;
+        EXPECT_EQ(e.control ? 1 : 2, area.priority) << e.name;
         EXPECT_EQ(53, area.cursor) << e.name;
         EXPECT_EQ(e.kind, area.kind) << e.name;
         EXPECT_EQ(e.control, GUIQuickTimePicture::IsControlArea(e.name)) << e.name;
