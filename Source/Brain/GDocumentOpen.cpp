@@ -16,6 +16,7 @@
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GUITable.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "SGAppErrorDlgOptions.h"
 #include "STextImportRequest.h"
@@ -288,6 +289,8 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         if (GMainWindow* window = brain->GetMainWindow())
             window->OSResizePage();
         GetCurrentPage()->OS_XInvalidateAll();
+        // The movies and pictures that could not be shown, in one message.
+        GUIQuickTime::TellRefusedMedia();
 
         int tableID = 0;
         int columnID = 0;

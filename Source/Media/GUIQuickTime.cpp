@@ -35,6 +35,8 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 std::vector<std::wstring> GUIQuickTime::copiedMediaFiles;
 std::vector<std::wstring> GUIQuickTime::sCopiedSources;
@@ -1374,8 +1376,54 @@ void GUIQuickTime::DrawLinkedVectors(GXDrawingContext* context, const GRealPoint
 
 void GUIQuickTime::ShowMediaError(int code)
 {
-    GUtils::MessageBoxW(GTextUtils::GetStringByKey(code == -2042 ? L"ZUZI_QT_FILENOTFOUND"
-                                                                 : L"ZUZI_QT_INVALIDIMAGEFILE"));
+    GUtils::MessageBoxW(code == kMediaNotFound ? GTextUtils::GetStringByKey(L"ZUZI_QT_FILENOTFOUND")
+                                               : RefusalReason(code));
+}
+
+std::wstring GUIQuickTime::RefusalReason(int code)
+{
+    return GTextUtils::GetStringByKey(code == kMediaTooLarge     ? L"ZUZI_QT_TOOLARGE"
+                                      : code == kMediaOverBudget ? L"ZUZI_QT_OVERBUDGET"
+                                                                 : L"ZUZI_QT_INVALIDIMAGEFILE");
+}
+
+std::wstring GUIQuickTime::RefusalNotice(int code)
+{
+    return GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_QT_CANTSHOW"),
+                                  GTextUtils::GetStringByKey(L"ZUZI_QT_CANTSHOW_SUB"), RefusalReason(code));
+}
+
+namespace
+{
+// The files refused since the user was last told, and why, in the order
+// noted; each file once.
+std::vector<std::pair<std::wstring, int>>& RefusedMedia()
+{
+    static std::vector<std::pair<std::wstring, int>> refused;
+    return refused;
+}
+} // namespace
+
+void GUIQuickTime::NoteRefusedMedia(const std::wstring& path, int code)
+{
+    auto& refused = RefusedMedia();
+    for (const auto& [noted, why] : refused)
+        if (noted == path)
+            return;
+    refused.emplace_back(path, code);
+}
+
+void GUIQuickTime::TellRefusedMedia()
+{
+    auto& refused = RefusedMedia();
+    if (refused.empty())
+        return;
+    std::wstring files;
+    for (const auto& [path, code] : refused)
+        files += L"\n\n\"" + GFileRef(path, 0).GetFileName() + L"\": " + RefusalReason(code);
+    refused.clear();
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_QT_NOTSHOWN"),
+                                               GTextUtils::GetStringByKey(L"ZUZI_QT_NOTSHOWN_SUB"), files));
 }
 
 void GUIQuickTime::DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text)

@@ -33,6 +33,12 @@ enum EControlBarState : int
 class GUIQuickTime : public GUIObject
 {
 public:
+    // The media layer's answers for a file that cannot be shown.
+    static constexpr int kMediaNotFound = -2042;
+    static constexpr int kMediaTooLarge = -2043;
+    static constexpr int kMediaOverBudget = -2044;
+    static constexpr int kMediaUnreadable = -1;
+
     GUIQuickTime(int type, GStdObject* parent);
     ~GUIQuickTime() override;
     GUIQuickTime(const GUIQuickTime&) = delete;
@@ -246,6 +252,18 @@ public:
     // --- Media helpers ---
     // A message box for a media layer error (-2042: file not found).
     static void ShowMediaError(int code);
+    // Why a file that was found cannot be shown, as the user is told it.
+    static std::wstring RefusalReason(int code);
+    // The notice an object shows in place of such a file's picture.
+    static std::wstring RefusalNotice(int code);
+    // A file of the document that cannot be shown (found, but refused)
+    // after its object was read, pasted or restored; told once, with the
+    // others, by TellRefusedMedia.
+    static void NoteRefusedMedia(const std::wstring& path, int code);
+    // One message naming every file noted since the last, and why; nothing
+    // when none was. Called once the objects of an open, a paste or an undo
+    // have loaded.
+    static void TellRefusedMedia();
     // The frame with the kind's notice and the file name of absolutePath.
     void DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text);
     void DrawNotice(GXDrawingContext* context, const std::wstring& text);
@@ -274,6 +292,8 @@ public:
     bool correctAspectRatio = false;
     bool deinterlace = false;
     bool fileFound = false;
+    // Why the file found could not be shown (a kMedia code); 0 when it is.
+    int refusal = 0;
     std::int16_t movieResRefNum = 0;
     bool hasPicture = true;
     bool needsVAOriginInit = false;

@@ -119,6 +119,7 @@ void GUIQuickTimeMovie::InitFields()
     // A new file is measured afresh.
     hasPicture = true;
     fileFound = false;
+    refusal = 0;
     InitControlBarStates();
     DefineElementAreas();
 }
@@ -304,6 +305,8 @@ void GUIQuickTimeMovie::Reload(int message)
     if (!LoadQTObject(&error, false))
     {
         GUtils::Trace(L"LoadQTObject failed!", __FILE__, "GUIQuickTimeMovie::Message", __LINE__);
+        if (refusal != 0)
+            NoteRefusedMedia(absolutePath, refusal);
         return;
     }
     CreateMoviePlayer();
@@ -372,6 +375,11 @@ bool GUIQuickTimeMovie::LoadQTObject(int* error, bool newlyInserted)
     // A folder, device or FIFO of the name is no movie file either.
     if (file.OSExists() && status != PlatformMovie::kFileNotFound)
         fileFound = true;
+    refusal = 0;
+    if (status != 0 && fileFound)
+        refusal = status == PlatformMovie::kPictureTooLarge ? kMediaTooLarge
+                  : status == PlatformMovie::kOverBudget    ? kMediaOverBudget
+                                                            : kMediaUnreadable;
     if (status != 0)
     {
         state.ChangeState(kQTMovieLoadFailed);
@@ -425,7 +433,7 @@ bool GUIQuickTimeMovie::LoadQTObject(int* error, bool newlyInserted)
     if (movie)
         movie->Preroll(0, DoubleToFixed(replaySpeed));
     if (!loaded && error)
-        *error = status;
+        *error = refusal != 0 ? refusal : status;
     return loaded;
 }
 
@@ -616,6 +624,11 @@ void GUIQuickTimeMovie::XDrawSelf(GXDrawingContext* context)
         DrawMissingFileNotice(context, GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDMOVIE"));
         return;
     }
+    if (refusal != 0)
+    {
+        DrawMissingFileNotice(context, RefusalNotice(refusal));
+        return;
+    }
     const std::pair<GXController*, const wchar_t*> sets[] = {
         {vaController, kVAArea}, {topController, kTopArea}, {movieController, kMovieArea}};
     for (const auto& [set, area] : sets)
@@ -654,7 +667,7 @@ void GUIQuickTimeMovie::GetOverlayTimeWindow(double* start, double* end) const
 
 void GUIQuickTimeMovie::XDrawAfterCachedBitmap(GXDrawingContext* context)
 {
-    if (fileFound && state.mCurrentState != kQTMovieEmpty)
+    if (fileFound && refusal == 0 && state.mCurrentState != kQTMovieEmpty)
     {
         double start = 0.0;
         double end = 0.0;

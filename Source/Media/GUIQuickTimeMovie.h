@@ -4,6 +4,7 @@
 // owns the player and lives through seven states.
 #pragma once
 
+#include "GMediaBudget.h"
 #include "GStateMachine.h"
 #include "GUIQuickTime.h"
 
@@ -174,6 +175,11 @@ public:
     void* frameSurface = nullptr;
     void* frameBits = nullptr;
     void* frameInfo = nullptr;
+    // The surface's part of the document's media budget, and the size last
+    // asked of it (past the budget the surface is smaller).
+    GMediaBudget::Reservation frameSurfaceBudget;
+    int frameSurfaceWidthAsked = 0;
+    int frameSurfaceHeightAsked = 0;
 
     // --- Drawing of frames (the platform's) ---
     // Makes the frame surface and draws the first frame into it; state 4

@@ -270,9 +270,10 @@ TEST_F(PictureObject, WhatTheImageReadersCannotShowIsRefusedAndTheUserIsTold)
     std::filesystem::create_directory(mFolder.Path() / "folder.png");
     const std::wstring invalid = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
     const std::wstring notFound = GTextUtils::GetStringByKey(L"ZUZI_QT_FILENOTFOUND");
+    const std::wstring tooLarge = GTextUtils::GetStringByKey(L"ZUZI_QT_TOOLARGE");
     const std::pair<std::string, std::wstring> cases[] = {
         {"text.png", invalid},     {"cut.png", invalid},      {"empty.png", invalid},
-        {"huge.png", invalid},     {"absent.png", notFound},  {"folder.png", notFound},
+        {"huge.png", tooLarge},    {"absent.png", notFound},  {"folder.png", notFound},
     };
     for (const auto& [name, text] : cases)
     {
@@ -334,7 +335,6 @@ std::string BlackPng(std::uint32_t width, std::uint32_t height)
 
 TEST_F(PictureObject, APictureLargerThan8192PixelsASideOr2To25PixelsIsRefused)
 {
-    const std::wstring invalid = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
     const struct
     {
         std::uint32_t width;
@@ -365,7 +365,7 @@ TEST_F(PictureObject, APictureLargerThan8192PixelsASideOr2To25PixelsIsRefused)
         {
             EXPECT_EQ(nullptr, picture);
             EXPECT_EQ(-1, answer);
-            EXPECT_EQ(std::vector<std::wstring>{invalid}, boxes.Texts());
+            EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_QT_TOOLARGE")}, boxes.Texts());
         }
     }
 }
