@@ -9,7 +9,9 @@
 // Each measurement runs in a fresh process (this program run again with
 // --media-resident), so that nothing else the benchmark did counts.
 #include "BenchFixture.h"
+#include "BenchMovie.h"
 #include "CPainterDC.h"
+#include "CraftedPng.h"
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GPage.h"
@@ -17,20 +19,10 @@
 #include "GUIQuickTime.h"
 #include "SNewPictureInfo.h"
 
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,8 +32,6 @@ extern "C"
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -55,106 +45,27 @@ std::filesystem::path Folder()
     return std::filesystem::temp_directory_path() / "bench_media_budget";
 }
 
-double StatusMB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::size_t length = std::strlen(field);
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, length, field) == 0)
-            return std::strtod(line.c_str() + length, nullptr) / 1024;
-    return 0;
-}
-
-// A black 8-bit RGB PNG, written row by row through zlib.
 void WritePng(const std::filesystem::path& path)
 {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    auto be32 = [](std::uint32_t v)
-    { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    auto chunk = [&](const char* type, const std::string& data)
-    {
-        const std::string body = std::string(type, 4) + data;
-        png += be32(static_cast<std::uint32_t>(data.size())) + body +
-               be32(static_cast<std::uint32_t>(
-                   crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-    };
-    chunk("IHDR", be32(kWidth) + be32(kHeight) + std::string("\x08\x02\x00\x00\x00", 5));
-    z_stream z{};
-    deflateInit(&z, 9);
-    const std::string row(1 + std::size_t{kWidth} * 3, '\0');
-    std::string packed;
-    std::vector<unsigned char> out(1 << 16);
-    for (std::uint32_t y = 0; y <= kHeight; ++y)
-    {
-        const bool last = y == kHeight;
-        z.next_in = last ? nullptr : reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
-        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-        do
-        {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            packed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    chunk("IDAT", packed);
-    chunk("IEND", "");
-    std::ofstream(path, std::ios::binary) << png;
+    std::ofstream(path, std::ios::binary) << BlackRgbPng(kWidth, kHeight);
 }
 
 // Three black MJPEG frames in an AVI.
 void WriteMovie(const std::filesystem::path& path)
 {
-    AVFormatContext* output = nullptr;
-    avformat_alloc_output_context2(&output, nullptr, "avi", path.c_str());
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-    AVStream* stream = avformat_new_stream(output, nullptr);
-    AVCodecContext* encoder = avcodec_alloc_context3(codec);
-    encoder->width = kWidth;
-    encoder->height = kHeight;
-    encoder->time_base = AVRational{1, 25};
-    encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    if (avcodec_open2(encoder, codec, nullptr) < 0)
-        std::abort();
-    avcodec_parameters_from_context(stream->codecpar, encoder);
-    stream->time_base = encoder->time_base;
-    avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (avformat_write_header(output, nullptr) < 0)
-        std::abort();
-    AVFrame* frame = av_frame_alloc();
-    frame->format = encoder->pix_fmt;
-    frame->width = kWidth;
-    frame->height = kHeight;
-    av_frame_get_buffer(frame, 0);
-    AVPacket* packet = av_packet_alloc();
-    auto drain = [&]
+    BenchMovie::Spec spec;
+    spec.codec = AV_CODEC_ID_MJPEG;
+    spec.format = AV_PIX_FMT_YUVJ420P;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.frames = 3;
+    spec.paint = [](int, AVFrame& frame)
     {
-        while (avcodec_receive_packet(encoder, packet) == 0)
-        {
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            av_interleaved_write_frame(output, packet);
-        }
-    };
-    for (int n = 0; n < 3; ++n)
-    {
-        av_frame_make_writable(frame);
         for (int plane = 0; plane < 3; ++plane)
-            std::memset(frame->data[plane], plane == 0 ? 0 : 128,
-                        static_cast<std::size_t>(frame->linesize[plane]) * (plane == 0 ? kHeight : kHeight / 2));
-        frame->pts = n;
-        avcodec_send_frame(encoder, frame);
-        drain();
-    }
-    avcodec_send_frame(encoder, nullptr);
-    drain();
-    av_write_trailer(output);
-    avio_closep(&output->pb);
-    avformat_free_context(output);
-    avcodec_free_context(&encoder);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
+            std::memset(frame.data[plane], plane == 0 ? 0 : 128,
+                        static_cast<std::size_t>(frame.linesize[plane]) * (plane == 0 ? kHeight : kHeight / 2));
+    };
+    BenchMovie::Write(path, spec);
 }
 
 // The child: the memory before, after and at the peak on one line.
@@ -169,7 +80,7 @@ int MediaResident(const char* kind, const char* path)
     GPage* page = brain->GetCurrentPage();
     // The peak is counted from here.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const double before = StatusMB("VmRSS:");
+    const double before = BenchFixture::StatusMegabytes("VmRSS");
     const bool pictures = std::strcmp(kind, "pictures") == 0;
     std::wstring file = std::filesystem::path(path).wstring();
     int made = 0;
@@ -197,8 +108,8 @@ int MediaResident(const char* kind, const char* path)
     context.mDeviceContext = nullptr;
     painter.end();
     BenchFixture::Settle();
-    const double after = StatusMB("VmRSS:");
-    const double peak = StatusMB("VmHWM:");
+    const double after = BenchFixture::StatusMegabytes("VmRSS");
+    const double peak = BenchFixture::StatusMegabytes("VmHWM");
     std::printf("%d %f %f %f\n", made, before, after, peak);
     std::fflush(stdout);
     std::_Exit(0);
@@ -215,29 +126,7 @@ struct SResident
 SResident MeasureInChild(const char* kind, const std::filesystem::path& file)
 {
     SResident resident;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return resident;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string flag = "--media-resident";
-    std::string what = kind;
-    std::string target = file.string();
-    char* argv[] = {self.data(), flag.data(), what.data(), target.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string output;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        output.append(chunk, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    if (spawned == 0)
-        ::waitpid(child, nullptr, 0);
+    const std::string output = BenchFixture::OutputOfFreshRun({"--media-resident", kind, file.string()});
     std::sscanf(output.c_str(), "%d %lf %lf %lf", &resident.made, &resident.before, &resident.after, &resident.peak);
     return resident;
 }

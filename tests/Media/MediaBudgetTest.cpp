@@ -8,6 +8,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
+#include "CraftedPng.h"
 #include "DialogDoubles.h"
 #include "GDocument.h"
 #include "GFileRef.h"
@@ -24,8 +25,6 @@
 #include <QImage>
 #include <QString>
 
-#include <zlib.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,48 +38,6 @@ namespace
 std::wstring Text(const wchar_t* key)
 {
     return GTextUtils::GetStringByKey(key);
-}
-
-// A PNG of the size, 8 bits a channel in RGB, every pixel black: some
-// hundred kilobytes that decode to 4 bytes a pixel, written row by row.
-std::string BlackRgbPng(std::uint32_t width, std::uint32_t height)
-{
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    auto be32 = [](std::uint32_t value)
-    {
-        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
-    };
-    auto chunk = [&](const char* type, const std::string& data)
-    {
-        const std::string body = std::string(type, 4) + data;
-        png += be32(static_cast<std::uint32_t>(data.size())) + body +
-               be32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                     static_cast<uInt>(body.size()))));
-    };
-    chunk("IHDR", be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5));
-    z_stream z{};
-    EXPECT_EQ(Z_OK, deflateInit(&z, 9));
-    const std::string row(1 + std::size_t{width} * 3, '\0');
-    std::string packed;
-    std::vector<unsigned char> out(1 << 16);
-    for (std::uint32_t y = 0; y <= height; ++y)
-    {
-        const bool last = y == height;
-        z.next_in = last ? nullptr : reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
-        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
-        do
-        {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            packed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    chunk("IDAT", packed);
-    chunk("IEND", "");
-    return png;
 }
 
 class MediaBudget : public MovieFixture
@@ -193,8 +150,10 @@ TEST_F(MediaBudget, PicturesOfOneFileShareOneDecodeAtTheSizeTheyAreShown)
     EXPECT_GE(printed->GetBitmap()->GetDecodedWidth(), drawn);
     EXPECT_LT(printed->GetBitmap()->GetDecodedWidth(), 2 * drawn + 2);
     for (const GUIQuickTimePicture* picture : pictures)
+    {
         if (picture != printed)
             EXPECT_EQ(1024u, picture->GetBitmap()->GetDecodedWidth());
+    }
 }
 
 // Ten movie objects on one movie share its reading and decoding, counted
@@ -268,7 +227,9 @@ TEST_F(MediaBudget, PastTheBudgetAMovieOrPictureIsRefusedWithItsMessageBeforeIts
         EXPECT_EQ(nullptr, InsertPicture(picturePath));
         EXPECT_EQ((std::vector<std::wstring>{Text(L"ZUZI_QT_OVERBUDGET"), Text(L"ZUZI_QT_OVERBUDGET")}), boxes.Texts());
         if (largest.Bytes() >= 0)
+        {
             EXPECT_LT(largest.Bytes(), 1920 * 1080) << "a picture of the file was made";
+        }
     }
     EXPECT_EQ(0u, Held());
     // With room, both are shown.
