@@ -538,9 +538,9 @@ TEST_F(VAInteraction, AReadOutTooLongForTheStripKeepsItsLabelsWithFewerFigures)
         Column(id)->SetPrecision(15);
         Column(id)->SetUseDecimalPlaces(false);
     }
-    picture->videoAnalysis.data.examinePoint = GRealPoint(-2.34567891234567, 12.3456789123456);
+    picture->videoAnalysis.data.examinePoint = GRealPoint(-2345.67891234567, 123456.789123456);
     const std::wstring full = picture->GetExamineText();
-    EXPECT_EQ(L"X: -2.34567891234567  Y: 12.3456789123456", full);
+    EXPECT_EQ(L"X: -2345.67891234567  Y: 123456.789123456", full);
 
     QImage image(720, 540, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -559,7 +559,7 @@ TEST_F(VAInteraction, AReadOutTooLongForTheStripKeepsItsLabelsWithFewerFigures)
     EXPECT_LE(width, field->GetBounds().Width());
     EXPECT_EQ(std::wstring::npos, shown.find(L'\u2026')) << "numbers rounded, not cut";
     // Rounded, the numbers still read the place.
-    EXPECT_EQ(0u, shown.find(L"X: -2.3")) << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(0u, shown.find(L"X: -23")) << std::string(shown.begin(), shown.end());
     EXPECT_NE(std::wstring::npos, shown.find(L"  Y: 12")) << std::string(shown.begin(), shown.end());
     context.mDeviceContext = nullptr;
 }
