@@ -1450,7 +1450,33 @@ void GUIQuickTime::DrawNoticeText(GXDrawingContext* context, const std::wstring&
     font.justification = 1;
     font.verticalJustification = 1;
     GXStTextPen pen(context, font);
-    pen.OSDrawInRect(text, background, background);
+    // Broken into lines at spaces where it is wider than the object (a
+    // little inside its edges), the lines centred one under the other.
+    const double room = background.Width() - 2.0 * PagePixels(4);
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (std::size_t at = 0; at <= text.size();)
+    {
+        const std::size_t space = std::min(text.find(L' ', at), text.size());
+        const std::wstring word = text.substr(at, space - at);
+        const std::wstring longer = line.empty() ? word : line + L' ' + word;
+        if (!line.empty() && pen.OSGetDrawAtPointExtent(longer).x > room)
+        {
+            lines.push_back(line);
+            line = word;
+        }
+        else
+            line = longer;
+        at = space + 1;
+    }
+    lines.push_back(line);
+    const double height = pen.OSGetDrawAtPointExtent(text).y;
+    double top = background.top + (background.Height() - height * static_cast<double>(lines.size())) / 2.0;
+    for (const std::wstring& each : lines)
+    {
+        pen.OSDrawInRect(each, GRealRect(background.left, top, background.right, top + height), background);
+        top += height;
+    }
 }
 
 std::int32_t GUIQuickTime::DoubleToFixed(double value)
