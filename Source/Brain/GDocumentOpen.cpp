@@ -77,6 +77,22 @@ std::wstring BuildBadFileReport(const GFileRef& file, const std::wstring& messag
 }
 } // namespace
 
+void GDocument::TakeFilePageSize()
+{
+    // The pages keep the size they were saved with, and their objects their
+    // bounds: whatever the window's size, a save writes back what was read.
+    GRealRect size = mFilePageBounds;
+    if (IsStoredPageSize(size))
+        gWindowPageRect = size;
+    else
+        size = GetEntireWindowPageShape();
+    if (size.IsEmpty())
+        return;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+            page->SetXBounds(size);
+}
+
 bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName,
                          bool rememberAsRecent)
 {
@@ -267,21 +283,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         mOpenedByUser = !startupFile;
 
         SetCurrentPageIndex(0, false);
-        // The pages keep the size they were saved with, and their objects
-        // their bounds: the window shows the page scaled to fit it, and
-        // whatever its size a save writes back what was read. Only a file
-        // without a usable page size takes the window's shape.
-        if (IsStoredPageSize(mFilePageBounds))
-        {
-            for (int i = 0; i < GetChildCount(); ++i)
-                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
-                    page->SetXBounds(mFilePageBounds);
-            gWindowPageRect = mFilePageBounds;
-        }
-        else if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
-            for (int i = 0; i < GetChildCount(); ++i)
-                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
-                    page->SetXBounds(shape);
+        TakeFilePageSize();
         GPage* first = GetPagePtr(0);
         if (first->GetReplayWindowRect().bottom == 0 && brain->IsUtilityWindowVisible(9))
             first->SetReplayWindowShown(true);
