@@ -507,8 +507,8 @@ const std::map<std::wstring, const char*> kQuietCommands = {
     {L"DTS1", "Debug > Nothing: the debug menu's empty command"},
     {L"DTRC", "Debug > Trace: writes the program's objects to the diagnostic trace"},
     {L"DJAW", "Debug > Screen Reader Text: fills the hidden screen-reader lists and traces them"},
-    {L"PAP1", "Page > Go To Page > 1: the lesson's one page is shown already (showing it again no longer "
-              "reshapes it to the window)"},
+    {L"PAP1", "Page > Go To Page > 1: the lesson's one page is shown already, fitted to the window (a change "
+              "of the toolbars refits it at once, not when it is next shown)"},
 };
 
 // Never issued here: the fatal error report ends the program by design.
