@@ -17,6 +17,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraphCartesian.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
 
@@ -154,6 +155,7 @@ void GApplicationBrain::NewDefaultExperiment()
     document->SetCountsAsNewFile(true);
     document->Message(411, &dataSetID);
     GMessenger::SendMessage(148, nullptr);
+    GUIQuickTime::TellRefusedMedia();
 }
 
 void GApplicationBrain::OnFileUserPreferences()

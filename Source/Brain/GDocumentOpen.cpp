@@ -6,6 +6,8 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GDrawing.h"
+#include "GXDrawingContext.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
@@ -14,6 +16,7 @@
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GUITable.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "SGAppErrorDlgOptions.h"
 #include "STextImportRequest.h"
@@ -21,6 +24,7 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -37,6 +41,17 @@ std::wstring TitleName(const std::wstring& fileName)
 {
     return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
                             : GTextUtils::GetFileNameFromPath(fileName);
+}
+
+// Whether a page rectangle read from a file is one to keep: numbers, an
+// area, and within the largest page the program shows.
+bool IsStoredPageSize(const GRealRect& page)
+{
+    constexpr double extent = GDrawing::kLargestPageExtent;
+    for (const double edge : {page.left, page.top, page.right, page.bottom})
+        if (!std::isfinite(edge) || std::fabs(edge) > extent)
+            return false;
+    return page.right > page.left && page.bottom > page.top;
 }
 } // namespace
 
@@ -101,6 +116,22 @@ std::wstring OpenStartFolder(const std::wstring& lastOpenFolder, const GPreferen
     return prefs->GetDocumentsFolder().GetPath();
 }
 } // namespace
+
+void GDocument::TakeFilePageSize()
+{
+    // The pages keep the size they were saved with, and their objects their
+    // bounds: whatever the window's size, a save writes back what was read.
+    GRealRect size = mFilePageBounds;
+    if (IsStoredPageSize(size))
+        gWindowPageRect = size;
+    else
+        size = GetEntireWindowPageShape();
+    if (size.IsEmpty())
+        return;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+            page->SetXBounds(size);
+}
 
 bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName,
                          bool rememberAsRecent)
@@ -296,22 +327,16 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         mOpenedByUser = !startupFile;
 
         SetCurrentPageIndex(0, false);
-        // The pages take the window's shape before the objects are fitted
-        // from the page they were saved on: fitted twice (to the pages'
-        // first shape, then to the window's), an object that keeps its
-        // proportions takes the smaller scale each time and shrinks.
-        if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
-            for (int i = 0; i < GetChildCount(); ++i)
-                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
-                    page->SetXBounds(shape);
-        GRealRect pageBounds = mFilePageBounds;
-        MessageToAllChildren(459, &pageBounds, true);
+        TakeFilePageSize();
         GPage* first = GetPagePtr(0);
         if (first->GetReplayWindowRect().bottom == 0 && brain->IsUtilityWindowVisible(9))
             first->SetReplayWindowShown(true);
         SetCurrentPageIndex(0, true);
-        UseEntireWindow();
+        if (GMainWindow* window = brain->GetMainWindow())
+            window->OSResizePage();
         GetCurrentPage()->OS_XInvalidateAll();
+        // The movies and pictures that could not be shown, in one message.
+        GUIQuickTime::TellRefusedMedia();
 
         int tableID = 0;
         int columnID = 0;

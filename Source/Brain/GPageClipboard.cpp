@@ -16,6 +16,7 @@
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIObject.h"
+#include "GUIQuickTime.h"
 #include "GUITable.h"
 #include "GUtils.h"
 #include "StWaitCursor.h"
@@ -384,6 +385,7 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
     for (int id : newObjects)
         if (GStdObject* object = GetObjectPtrFromID(id))
             object->Message(149, nullptr);
+    GUIQuickTime::TellRefusedMedia();
     world->RelinkSourcesAndPruneDerivedDataSets();
     if (!newData.empty())
         brain->Message(85, &newData);

@@ -10,6 +10,7 @@
 #include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -125,9 +126,11 @@ void CWinMainFrame::RebuildToolbars()
             SizeBand(toolbar, height >= 1 ? height : toolbar->GetButtonHeight());
     UpdateToolbarCommandStates();
     LayOutBands();
+    // The bands may leave the page another room: the view shows the page
+    // scaled to it, and the document keeps its page and objects as they are.
     GApplicationBrain* brain = GetAppBrain();
-    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
-        document->UseEntireWindow();
+    if (GMainWindow* window = brain ? brain->GetMainWindow() : nullptr)
+        window->OSResizePage();
 }
 
 void CWinMainFrame::LayOutBands()
