@@ -2,6 +2,7 @@
 
 #include "CAssertException.h"
 #include "GApplicationBrain.h"
+#include "GCalcColumnOrder.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -1608,6 +1609,28 @@ int GCalcColumnSource::Message(int message, void* data)
 {
     switch (message)
     {
+    case 54:
+    case 92:
+    case 94:
+    case 95:
+    case 96:
+    case 141:
+    case 150:
+    case 489:
+    case 504:
+    {
+        // Computed in dependency order with the other columns a change reaches.
+        const bool broadcast =
+            !sBroadcastStack.empty() && sBroadcastStack.back().message == message && sBroadcastStack.back().data == data;
+        if (GCalcColumnOrder::TakeRecomputation(*this, message, data, broadcast))
+            return 0;
+        if (message == 96 || message == 150)
+        {
+            FilterData(nullptr);
+            return 0;
+        }
+        return GDataFilterSource::Message(message, data);
+    }
     case 57:
         DebugTrace();
         return 0;
@@ -1629,10 +1652,6 @@ int GCalcColumnSource::Message(int message, void* data)
                 return 0;
         }
         GDataFilterSource::Message(message, data);
-        return 0;
-    case 96:
-    case 150:
-        FilterData(nullptr);
         return 0;
     case 104:
         UpdateLiveValue(static_cast<const SLiveReadoutValue*>(data));

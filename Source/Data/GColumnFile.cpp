@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GByteStreambuf.h"
+#include "GCalcColumnOrder.h"
 #include "GDecimalPlaces.h"
 #include "GDocument.h"
 #include "GFileIO.h"
@@ -890,6 +891,6 @@ bool GColumn::ReadCells(GFileIO& reader)
             document->SetReadErrorText(GTextUtils::ReplaceAll(
                 GTextUtils::GetStringByKey(L"ZUZI_FILE_TOO_MANY_ROWS"), L"%LIMIT%", std::to_wstring(kMostRows)));
     }
-    GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
+    GCalcColumnOrder::ComputeAfterReading(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
     return lines.mWhole;
 }
