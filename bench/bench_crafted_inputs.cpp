@@ -16,7 +16,8 @@
 //
 // - Parsing an equation of 10 MB (long runs of function names, constants
 //   and a column that does not exist, so the parse refuses it), beside a
-//   plain scan of the same text that counts its parentheses.
+//   plain scan of the same text that counts its parentheses; and preparing
+//   and parsing one of 10 MB of references to columns that exist.
 // - Loading a sensor catalogue of one sensor with 100,000 calibrations,
 //   beside one of 1,000 sensors with 100 calibrations each.
 // - Laying out and drawing a gauge of 100,000 pixels whose name must be
@@ -27,6 +28,9 @@
 // `ratio_allowed` is what the path must stay within.
 #include "CPainterDC.h"
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GColumn.h"
 #include "GDocument.h"
 #include "GMathEngine.h"
@@ -294,6 +298,44 @@ void BM_EquationOfNames(benchmark::State& state)
     state.counters["goal_ms"] = 2000;
 }
 BENCHMARK(BM_EquationOfNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// Preparing and parsing an equation of 10 MB that names two columns of
+// the data set 800,000 times in all, as a calculated column's is prepared
+// whenever it computes, beside the scanner alone over the same text.
+// Goal: within 2 s (goal_ms).
+void BM_EquationOfColumnReferences(benchmark::State& state)
+{
+    Application& application = GetApplication();
+    GDataWorld* world = application.brain->GetDataWorld();
+    GDataSet* run = world->CreateDataSet(L"References");
+    for (const wchar_t* name : {L"Time", L"Position"})
+        run->CreateColumn(name);
+    const std::wstring names[] = {L"\"Time\"", L"\"Position\""};
+    std::vector<std::wstring> sequence;
+    for (int i = 0; i < 800000; ++i)
+        sequence.push_back(names[i % 2]);
+    std::wstring equation;
+    equation.reserve(11000000);
+    AppendBalancedSum(equation, sequence.data(), sequence.size());
+    std::string refusal;
+    RunBesideLimit(
+        state,
+        [&]
+        {
+            const std::wstring prepared = GCalcColumnSource::PreprocessEquation(equation, run->GetID());
+            GTreeNode* tree = GParser::ParseEquation(prepared);
+            if (!tree && refusal.empty())
+                refusal = "the equation was refused: " + GTextUtils::ConvertWideToNarrow(GParser::GetErrorText());
+            GTreeNode::DeleteTree(tree);
+            GTreeNode::ClearCreatedNodes();
+        },
+        [&] { benchmark::DoNotOptimize(ScanTokens(equation)); }, 20.0);
+    if (!refusal.empty())
+        state.SkipWithError(refusal.c_str());
+    state.counters["megabytes"] = static_cast<double>(equation.size()) / 1e6;
+    state.counters["goal_ms"] = 2000;
+}
+BENCHMARK(BM_EquationOfColumnReferences)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 std::string CatalogueOf(int sensors, int calibrations)
 {
