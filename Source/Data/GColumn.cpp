@@ -218,6 +218,7 @@ void GColumn::CopyCells(const GColumn& source)
     if (&source == this)
         return;
     mCells = source.mCells;
+    mExtremes.reset();
     // The source's extremes and sorted test describe the same cells.
     std::copy(std::begin(source.mStatistics), std::end(source.mStatistics), std::begin(mStatistics));
     mSortCheckNeeded = source.mSortCheckNeeded;

@@ -6,6 +6,7 @@
 
 #include "GCell.h"
 #include "GCellVector.h"
+#include "GColumnExtremes.h"
 #include "GQZTData.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SColumnDisplayOptions.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -529,6 +531,7 @@ private:
     // A cell changed: its old value leaves the extremes, a new valid number joins them.
     void CellChanged(std::uint32_t row);
     void ShiftStatisticRows(std::uint32_t fromRow);
+    GColumnExtremes::SFound FindExtreme(GColumnExtremes::EKind kind);
     void SetStatisticsUnknown();
     void SetStatisticsEmpty();
     void ApplyOptionsFromNewestColumn();
@@ -545,6 +548,8 @@ private:
 
     GCellVector mCells;
     SStatistic mStatistics[kStatisticCount];
+    // The extremes by blocks of rows, once a long column was searched for one.
+    std::unique_ptr<GColumnExtremes> mExtremes;
     // Sorted test: mSorted holds the result for the first mSortCheckedRows rows,
     // whose last valid number is mSortLastValue; mSortCheckNeeded forces a full test.
     bool mSortCheckNeeded = true;
