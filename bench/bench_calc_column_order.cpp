@@ -2,12 +2,16 @@
 // column X, in a chain (each column the one before plus one) or a fan (each
 // the mean of the two before it). Timed: an edit of a cell of X, which
 // recomputes every column, and opening the saved document, which computes
-// every column read (the open and the heartbeat after it).
+// every column read (the open and the heartbeat after it). The goal: at
+// most a second (goal_ms).
 //
-// The limit, in the same run: one column's computation 2,000 times (the
-// last column, which no other uses, computed over and over); the goal is
-// at most one second, a ratio near 1 for the edit, the open adding its
-// reading of the file.
+// The limits, in the same run: for the edit, one column's computation 2,000
+// times (the last column, which no other uses, computed over and over); for
+// the open, the open of the same document with only its last column left
+// calculated, and that column then computed 2,000 times: the reading of
+// the file and as many computations as there are columns. The open also
+// reads and parses every equation, whose names are each looked up among the
+// data set's columns (a pass over them): within 6 times the twin.
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinMainFrame.h"
@@ -19,6 +23,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GMessenger.h"
+#include "GSourceServer.h"
 #include "GTopLevelObjectFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -126,28 +131,48 @@ void BM_OpenCalculatedColumns(benchmark::State& state)
     const int shape = static_cast<int>(state.range(0));
     const int columns = static_cast<int>(state.range(1));
     f.Make(shape, columns);
-    const GFileRef file((f.folder / ("Shape-" + std::to_string(shape) + ".tvrk")).wstring(), 0);
     GDocument* document = f.brain->GetDocument();
-    document->DoSaveCurrentFile(0, false, &file, L"", false, true);
+    const auto file = [&f, shape](const char* kind)
+    { return GFileRef((f.folder / (kind + std::to_string(shape) + ".tvrk")).wstring(), 0); };
+    const GFileRef calculated = file("Calculated-");
+    document->DoSaveCurrentFile(0, false, &calculated, L"", false, true);
+    // The twin: every column but the last keeps its values without its equation.
+    GDataSet* run = f.brain->GetDataWorld()->GetDataSet(std::wstring(L"Run"));
+    for (int i = 1; i < columns; ++i)
+        if (GColumn* column = run ? run->GetColumnByName(Fixture::Name(i)) : nullptr)
+        {
+            const int source = column->GetDataSourceID();
+            column->SetDataSourceID(0);
+            GStdObject::DeleteChildByID(f.brain->GetSourceServer(), source);
+        }
+    const GFileRef plain = file("Plain-");
+    document->DoSaveCurrentFile(0, false, &plain, L"", false, true);
+    const auto open = [&](const GFileRef& which)
+    {
+        document->SetModified(false);
+        if (!document->OpenFile(&which, false, L"", false))
+            state.SkipWithError("not opened");
+        GMessenger::DeliverAllPendingMessages();
+        GDataSet* opened = f.brain->GetDataWorld()->GetDataSet(std::wstring(L"Run"));
+        f.last = opened ? opened->GetColumnByName(Fixture::Name(columns)) : nullptr;
+        f.lastSource = f.last ? dynamic_cast<GCalcColumnSource*>(f.last->GetDataSourcePtr()) : nullptr;
+    };
+    bool computed = true;
     BenchBesideLimit::RunBesideLimit(
         state,
         [&]
         {
-            document->SetModified(false);
-            if (!document->OpenFile(&file, false, L"", false))
-                state.SkipWithError("not opened");
-            GMessenger::DeliverAllPendingMessages();
+            open(calculated);
+            computed = computed && f.lastSource && f.last->GetNumCells() == kRows;
         },
         [&]
         {
-            GDataSet* run = f.brain->GetDataWorld()->GetDataSet(std::wstring(L"Run"));
-            f.last = run ? run->GetColumnByName(Fixture::Name(columns)) : nullptr;
-            f.lastSource = f.last ? dynamic_cast<GCalcColumnSource*>(f.last->GetDataSourcePtr()) : nullptr;
+            open(plain);
             if (f.lastSource)
                 OneColumnTimesAll(f, columns);
         },
-        3);
-    if (!f.lastSource || f.last->GetNumCells() != kRows)
+        6);
+    if (!computed)
         state.SkipWithError("the columns did not come back computed");
     state.counters["goal_ms"] = 1000;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <set>
 #include <tuple>
@@ -81,9 +82,9 @@ GCalcColumnOrder::StWaiting::StWaiting()
     ++sScopes;
 }
 
-GCalcColumnOrder::StWaiting::~StWaiting()
+GCalcColumnOrder::StWaiting::~StWaiting() noexcept(false)
 {
-    if (--sScopes == 0)
+    if (--sScopes == 0 && std::uncaught_exceptions() == 0)
         RunWaiting();
 }
 

@@ -40,7 +40,9 @@ public:
     {
     public:
         StWaiting();
-        ~StWaiting();
+        // A computation may fail an internal check, which throws: it is let
+        // through, unless the scope ends because something else was thrown.
+        ~StWaiting() noexcept(false);
         StWaiting(const StWaiting&) = delete;
         StWaiting& operator=(const StWaiting&) = delete;
     };

@@ -208,14 +208,22 @@ std::wstring ReplaceColumnNames(const std::wstring& text, GDataWorld& world, int
 // column (time, else events with entry) and fixed defaults.
 void FillDefaultArguments(std::wstring& text, const GDataSet& dataSet)
 {
-    const int xID = dataSet.GetTimeOrEWEColumnID();
+    // Only calls take defaults: an equation of none (a parenthesis with no
+    // name before it opens no call) need not ask the data set for its X
+    // column, a pass over its columns for every equation.
+    bool calls = false;
+    for (std::size_t at = text.find(L'('); at != std::wstring::npos && !calls; at = text.find(L'(', at + 1))
+        calls = at > 0 && (std::iswalnum(static_cast<std::wint_t>(text[at - 1])) || text[at - 1] == L'_');
+    const int xID = calls ? dataSet.GetTimeOrEWEColumnID() : 0;
     const std::wstring x = ColumnReference(GCalcColumnSource::kColumnReferenceStart, xID);
     // The other column a function of the X column itself is taken against:
     // the last column of the data set that is not the X column.
-    std::wstring alternate = x;
-    for (int id : dataSet.GetColumnIDs(true))
-        if (id != xID)
-            alternate = ColumnReference(GCalcColumnSource::kColumnReferenceStart, id);
+    int alternateID = xID;
+    if (xID != 0)
+        for (int id : dataSet.GetColumnIDs(true))
+            if (id != xID)
+                alternateID = id;
+    const std::wstring alternate = ColumnReference(GCalcColumnSource::kColumnReferenceStart, alternateID);
 
     if (xID != 0)
     {
