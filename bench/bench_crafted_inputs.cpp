@@ -266,26 +266,30 @@ std::size_t ScanTokens(const std::wstring& equation)
     return tokens;
 }
 
-// Parsing an equation of 10 MB that is 2,000,000 names (the variable and a
-// coefficient, each name looked up among the functions first), beside the
-// scanner alone over the same text. Goal: the parse within 2 s
-// (goal_ms), whatever the scanner takes.
-void BM_EquationOfNames(benchmark::State& state)
+// The balanced sum of count names, the two given in turn: 10 MB or so.
+std::wstring SumOfNames(const std::wstring& first, const std::wstring& second, int count)
 {
-    GetApplication();
-    const std::wstring names[] = {L"x", L"gain"};
     std::vector<std::wstring> sequence;
-    for (int i = 0; i < 2000000; ++i)
-        sequence.push_back(names[i % 2]);
+    for (int i = 0; i < count; ++i)
+        sequence.push_back(i % 2 == 0 ? first : second);
     std::wstring equation;
     equation.reserve(11000000);
     AppendBalancedSum(equation, sequence.data(), sequence.size());
+    return equation;
+}
+
+// Parsing the equation, as prepare makes it ready for the parser, beside the
+// scanner alone over the same text. Goal: within 2 s (goal_ms), whatever
+// the scanner takes.
+template <typename Prepare>
+void ParseBesideTheScanner(benchmark::State& state, const std::wstring& equation, Prepare prepare)
+{
     std::string refusal;
     RunBesideLimit(
         state,
         [&]
         {
-            GTreeNode* tree = GParser::ParseEquation(equation);
+            GTreeNode* tree = GParser::ParseEquation(prepare(equation));
             if (!tree && refusal.empty())
                 refusal = "the equation was refused: " + GTextUtils::ConvertWideToNarrow(GParser::GetErrorText());
             GTreeNode::DeleteTree(tree);
@@ -297,43 +301,29 @@ void BM_EquationOfNames(benchmark::State& state)
     state.counters["megabytes"] = static_cast<double>(equation.size()) / 1e6;
     state.counters["goal_ms"] = 2000;
 }
+
+// An equation of 10 MB that is 2,000,000 names (the variable and a
+// coefficient, each name looked up among the functions first).
+void BM_EquationOfNames(benchmark::State& state)
+{
+    GetApplication();
+    ParseBesideTheScanner(state, SumOfNames(L"x", L"gain", 2000000),
+                          [](const std::wstring& equation) -> const std::wstring& { return equation; });
+}
 BENCHMARK(BM_EquationOfNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-// Preparing and parsing an equation of 10 MB that names two columns of
-// the data set 800,000 times in all, as a calculated column's is prepared
-// whenever it computes, beside the scanner alone over the same text.
-// Goal: within 2 s (goal_ms).
+// An equation of 10 MB that names two columns of the data set 800,000 times
+// in all, prepared as a calculated column's is whenever it computes.
 void BM_EquationOfColumnReferences(benchmark::State& state)
 {
     Application& application = GetApplication();
-    GDataWorld* world = application.brain->GetDataWorld();
-    GDataSet* run = world->CreateDataSet(L"References");
+    GDataSet* run = application.brain->GetDataWorld()->CreateDataSet(L"References");
     for (const wchar_t* name : {L"Time", L"Position"})
         run->CreateColumn(name);
-    const std::wstring names[] = {L"\"Time\"", L"\"Position\""};
-    std::vector<std::wstring> sequence;
-    for (int i = 0; i < 800000; ++i)
-        sequence.push_back(names[i % 2]);
-    std::wstring equation;
-    equation.reserve(11000000);
-    AppendBalancedSum(equation, sequence.data(), sequence.size());
-    std::string refusal;
-    RunBesideLimit(
-        state,
-        [&]
-        {
-            const std::wstring prepared = GCalcColumnSource::PreprocessEquation(equation, run->GetID());
-            GTreeNode* tree = GParser::ParseEquation(prepared);
-            if (!tree && refusal.empty())
-                refusal = "the equation was refused: " + GTextUtils::ConvertWideToNarrow(GParser::GetErrorText());
-            GTreeNode::DeleteTree(tree);
-            GTreeNode::ClearCreatedNodes();
-        },
-        [&] { benchmark::DoNotOptimize(ScanTokens(equation)); }, 20.0);
-    if (!refusal.empty())
-        state.SkipWithError(refusal.c_str());
-    state.counters["megabytes"] = static_cast<double>(equation.size()) / 1e6;
-    state.counters["goal_ms"] = 2000;
+    const int dataSetID = run->GetID();
+    ParseBesideTheScanner(state, SumOfNames(L"\"Time\"", L"\"Position\"", 800000),
+                          [dataSetID](const std::wstring& equation)
+                          { return GCalcColumnSource::PreprocessEquation(equation, dataSetID); });
 }
 BENCHMARK(BM_EquationOfColumnReferences)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
