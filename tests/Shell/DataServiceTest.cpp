@@ -15,6 +15,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GDynamicMenus.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "SCalibrationRecord.h"
@@ -655,6 +656,55 @@ TEST_F(DataService, AddColumnMakesTheDataSetItNamesAndRefusesNamesNoColumnMayHav
         EXPECT_EQ(c.status, client.Poke("AddColumn", c.record)) << c.name;
     EXPECT_EQ(columns, World().GetColumnIDs().size()) << "nothing was added";
     EXPECT_EQ(dataSets, World().GetChildCount());
+}
+
+// What another program changes through the service marks the document
+// modified, as the user's own edits do: Save is offered and quitting asks.
+// What it only reads, and what is refused, leaves it as it was.
+TEST_F(DataService, EveryChangeThroughTheServiceMarksTheDocumentModified)
+{
+    GDataSet* run = MakeDataSet(L"Run", {{1, 2}, {3}});
+    const int first = ColumnOf(run, 0)->GetID();
+    const int second = ColumnOf(run, 1)->GetID();
+    const std::string settings = std::string(1, '\1') + U32(9) + U32(11);
+    const struct
+    {
+        const char* name;
+        std::uint8_t kind;
+        std::string item;
+        std::string data;
+        std::uint16_t status;
+        bool modified;
+    } cases[] = {
+        {"a column added", CWinDDE::kPoke, "AddColumn", AddColumnRecord(L"Run", L"Force", L"F", L"N", false),
+         CWinDDE::kAck, true},
+        {"a calculated column added", CWinDDE::kPoke, "AddColumn",
+         AddColumnRecord(L"Trial", L"Twice", L"T", L"", true, L"2*3"), CWinDDE::kAck, true},
+        {"points added", CWinDDE::kPoke, "AddPoints", AddPointsRecord(first, 1, 3), CWinDDE::kAck, true},
+        {"a column deleted", CWinDDE::kPoke, "DeleteColumn", U32(static_cast<std::uint32_t>(second)),
+         CWinDDE::kAck, true},
+        {"file settings", CWinDDE::kPoke, "SetFileSettings", settings, CWinDDE::kAck, true},
+        {"a collection started", CWinDDE::kPoke, "StartCollection", "", CWinDDE::kAck, true},
+        {"a refused column", CWinDDE::kPoke, "AddColumn", AddColumnRecord(L"Run", L"Bad\"Name", L"B", L"", false),
+         CWinDDE::kNotProcessed, false},
+        {"refused points", CWinDDE::kPoke, "AddPoints", AddPointsRecord(999999, 1, 3), CWinDDE::kNotProcessed,
+         false},
+        {"the columns asked for", CWinDDE::kRequest, "EnumerateColumns", "", CWinDDE::kData, false},
+        {"their number asked for", CWinDDE::kRequest, "RequestNumColumns", "", CWinDDE::kData, false},
+        {"the file settings asked for", CWinDDE::kRequest, "GetFileSettings", "", CWinDDE::kData, false},
+    };
+    Client client("NonExcel");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mBrain.GetDocument()->SetModified(false);
+        const auto answer = client.Transact(c.kind, c.item, c.data);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(c.status, answer->status);
+        EXPECT_EQ(c.modified, mBrain.GetDocument()->IsModified());
+        EXPECT_EQ(c.modified, GDynamicMenus::IsMenuItemEnabled(L"FSav")) << "File > Save";
+    }
+    GDocument::SetUseRadians(false);
 }
 
 TEST_F(DataService, DeletingADataSetsLastColumnDeletesTheDataSet)

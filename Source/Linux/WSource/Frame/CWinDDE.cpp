@@ -40,6 +40,9 @@ constexpr int kNewColumns = 85;
 constexpr int kColumnChanged = 94;
 constexpr int kDeleteDataObjects = 109;
 constexpr int kStartCollection = 269;
+// The main window's toolbars follow the document (its Save button among them).
+constexpr int kMainWindowID = 7;
+constexpr int kRefreshToolbars = 186;
 // An add-points record carries at most this many values.
 constexpr std::uint32_t kPointsPerRecord = 100;
 // How far past a column's end added points may start.
@@ -156,6 +159,15 @@ GDocument* Document()
 {
     GApplicationBrain* brain = Brain();
     return brain ? brain->GetDocument() : nullptr;
+}
+
+// What another program changed through the service is the user's work as
+// much as an edit: Save is offered and quitting asks.
+void MarkDocumentModified()
+{
+    if (GDocument* document = Document())
+        document->SetModified(true);
+    GMessenger::SendMessageToObject(kMainWindowID, kRefreshToolbars, nullptr);
 }
 
 ZIVABrain* Controller()
@@ -672,6 +684,7 @@ CWinDDE::SAnswer CWinDDE::StartCollection(const std::string& data)
             record->SetSampleAtZero(data[16] != 0);
         }
     GMessenger::SendMessage(kStartCollection, nullptr);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -713,6 +726,7 @@ CWinDDE::SAnswer CWinDDE::AddColumn(const std::string& data)
         return Answer(kNotProcessed);
     std::vector<int> made{column->GetID()};
     GMessenger::SendMessage(kNewColumns, &made);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -742,6 +756,7 @@ CWinDDE::SAnswer CWinDDE::AddPoints(const std::string& data)
     for (std::uint32_t row = first, index = 0; row <= last && index < kPointsPerRecord; ++row, ++index)
         column->SetValue(row - 1, ReadDouble(data, 12 + 8 * static_cast<std::size_t>(index)));
     column->Broadcast(kColumnChanged, nullptr);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -757,6 +772,7 @@ CWinDDE::SAnswer CWinDDE::DeleteColumn(const std::string& data)
     if (GStdObject* dataSet = column->GetParent(); dataSet && dataSet->GetChildCount() == 1)
         ids.push_back(dataSet->GetID());
     GMessenger::SendMessage(kDeleteDataObjects, &ids);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -780,6 +796,7 @@ CWinDDE::SAnswer CWinDDE::SetFileSettings(const std::string& data)
     GDocument::SetUseRadians(data[0] != 0);
     document->SetNumDerivativePoints(ReadI32(data, 1));
     document->SetNumSmoothingPoints(ReadI32(data, 5));
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
