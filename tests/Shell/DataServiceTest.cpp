@@ -658,6 +658,23 @@ TEST_F(DataService, AddColumnMakesTheDataSetItNamesAndRefusesNamesNoColumnMayHav
     EXPECT_EQ(dataSets, World().GetChildCount());
 }
 
+TEST_F(DataService, AddColumnStopsAtTheDocumentsMostColumns)
+{
+    // The document one column short of the most: one more is made, the
+    // next is refused, in a data set of its own or in a new one.
+    GDataSet* full = World().CreateDataSet(L"Full");
+    for (std::size_t i = 1; i < CWinDDE::kMostColumns; ++i)
+        ASSERT_NE(nullptr, World().AddNewColumn(full->GetName(), L"C" + std::to_wstring(i)));
+    Client client("NonExcel");
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddColumn", AddColumnRecord(L"Full", L"Last", L"L", L"", false)));
+    EXPECT_NE(nullptr, World().GetColumn(L"Full", L"Last"));
+    for (const std::wstring dataSet : {L"Full", L"Another"})
+        EXPECT_EQ(CWinDDE::kNotProcessed,
+                  client.Poke("AddColumn", AddColumnRecord(dataSet, L"Over", L"O", L"", false)));
+    EXPECT_EQ(CWinDDE::kMostColumns, World().GetColumnIDs().size());
+    EXPECT_EQ(nullptr, World().GetDataSet(L"Another")) << "no data set is made for a refused column";
+}
+
 // What another program changes through the service marks the document
 // modified, as the user's own edits do: Save is offered and quitting asks.
 // What it only reads, and what is refused, leaves it as it was.

@@ -705,6 +705,13 @@ CWinDDE::SAnswer CWinDDE::AddColumn(const std::string& data)
     for (const std::wstring* name : {&dataSetName, &columnName})
         if (name->empty() || GTextUtils::ContainsSeparator(*name))
             return Answer(kNotProcessed);
+    // Another program may not fill the document with columns without bound.
+    std::size_t columns = 0;
+    for (int i = 0; i < world->GetChildCount(); ++i)
+        if (const GStdObject* dataSet = world->GetChildPtrFromIndex(i))
+            columns += static_cast<std::size_t>(dataSet->GetChildCount());
+    if (columns >= kMostColumns)
+        return Answer(kNotProcessed);
     GDataSet* dataSet = world->GetDataSet(dataSetName);
     if (!dataSet)
         dataSet = world->CreateDataSet(dataSetName);

@@ -14,6 +14,8 @@
 // gives the records.
 #pragma once
 
+#include "GTextImportSource.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -68,6 +70,9 @@ public:
     // Rows are added through the service up to a run's most rows, as a
     // collection's are.
     static constexpr std::uint32_t kMostRows = 10000000;
+    // Columns are added through the service while the document holds fewer
+    // than this many, the most a text import makes.
+    static constexpr std::size_t kMostColumns = GTextImportSource::kMostColumns;
     // A long RequestPoints answer goes out this many rows at a time, the
     // window answering between.
     static constexpr std::uint32_t kRowsPerStep = 65536;
