@@ -33,6 +33,8 @@ GColumn::GColumn(GStdObject* parent)
     : GQZTData(68, parent), mSortLastValue(kNaN), mGeoDisplay(GGeoDataUtils::GetGlobalGeoDisplayType()),
       mGroupID(GetNextObjectID(68))
 {
+    // A column's cells are the document's: they count towards its most cells.
+    mCells.SetCounted(true);
     InvalidateCachedStatistics();
 
     SetColumnOptions(GetDefaultColumnOptions());

@@ -5,6 +5,8 @@
 // sizes, and the user who may connect.
 #include "BrainFixture.h"
 
+#include "CellsOfTheDocument.h"
+
 #include "CWinDDE.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -482,18 +484,38 @@ TEST_F(DataService, AddPointsGrowsAColumnToTheRowsOfARunAndNoFurther)
         const std::uint32_t first = column->GetNumCells() + 1000001;
         if (client.Poke("AddPoints", AddPointsRecord(id, first, first + 99)) == CWinDDE::kAck)
             ++accepted;
-        ASSERT_LE(column->GetNumCells(), CWinDDE::kMostRows) << frame;
+        ASSERT_LE(column->GetNumCells(), GColumn::kMostRows) << frame;
     }
     EXPECT_EQ(9, accepted);
     // The last rows of a run, and rows already there, are taken.
-    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, CWinDDE::kMostRows - 99, 0)));
-    EXPECT_EQ(CWinDDE::kMostRows, column->GetNumCells());
-    EXPECT_EQ(1099.0, column->GetValueAt(CWinDDE::kMostRows - 1));
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, GColumn::kMostRows - 99, 0)));
+    EXPECT_EQ(GColumn::kMostRows, column->GetNumCells());
+    EXPECT_EQ(1099.0, column->GetValueAt(GColumn::kMostRows - 1));
     EXPECT_EQ(CWinDDE::kNotProcessed,
-              client.Poke("AddPoints", AddPointsRecord(id, CWinDDE::kMostRows - 98, CWinDDE::kMostRows + 1)));
+              client.Poke("AddPoints", AddPointsRecord(id, GColumn::kMostRows - 98, GColumn::kMostRows + 1)));
     EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 1, 100)));
-    EXPECT_EQ(CWinDDE::kMostRows, column->GetNumCells());
+    EXPECT_EQ(GColumn::kMostRows, column->GetNumCells());
     EXPECT_EQ(1000.0, column->GetValueAt(0));
+}
+
+// Nor may added points take the document past the cells its columns hold
+// together: new rows are refused once they would, rows already there are
+// still written.
+TEST_F(DataService, AddPointsStopsAtTheCellsTheDocumentHolds)
+{
+    GDataSet* run = MakeDataSet(L"Run", {{1, 2, 3}});
+    FillCellsToWithin(*World().CreateDataSet(L"Held"), 150);
+    GColumn* column = ColumnOf(run, 0);
+    const int id = column->GetID();
+    Client client("NonExcel");
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 4, 103)));
+    EXPECT_EQ(103u, column->GetNumCells());
+    EXPECT_EQ(CWinDDE::kNotProcessed, client.Poke("AddPoints", AddPointsRecord(id, 104, 203)));
+    EXPECT_EQ(103u, column->GetNumCells());
+    EXPECT_EQ(50u, GColumn::GetRoomForCells());
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 54, 153)));
+    EXPECT_EQ(153u, column->GetNumCells());
+    EXPECT_EQ(0u, GColumn::GetRoomForCells());
 }
 
 // A program that asks without reading its answers is not read further once

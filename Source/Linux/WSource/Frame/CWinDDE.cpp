@@ -757,8 +757,10 @@ CWinDDE::SAnswer CWinDDE::AddPoints(const std::string& data)
     // end are refused.
     if (static_cast<std::uint64_t>(first) - 1 > std::uint64_t{column->GetNumCells()} + kLongestGap || last < first)
         return Answer(kNotProcessed);
-    // Nor may a column grow past the rows a run may have.
-    if (last > kMostRows && last > column->GetNumCells())
+    // Nor may a column grow past the rows a column holds, or the document
+    // past the cells its columns hold together.
+    const std::uint32_t rows = column->GetNumCells();
+    if (last > rows && (last > GColumn::kMostRows || last - rows > GColumn::GetRoomForCells()))
         return Answer(kNotProcessed);
     for (std::uint32_t row = first, index = 0; row <= last && index < kPointsPerRecord; ++row, ++index)
         column->SetValue(row - 1, ReadDouble(data, 12 + 8 * static_cast<std::size_t>(index)));

@@ -67,9 +67,6 @@ public:
     // A conversation whose answers wait unsent past this many bytes (its
     // program does not read them) is not read further until they go.
     static constexpr qint64 kMostUnsentBytes = qint64{64} << 20;
-    // Rows are added through the service up to a run's most rows, as a
-    // collection's are.
-    static constexpr std::uint32_t kMostRows = 10000000;
     // Columns are added through the service while the document holds fewer
     // than this many, the most a text import makes.
     static constexpr std::size_t kMostColumns = GTextImportSource::kMostColumns;
