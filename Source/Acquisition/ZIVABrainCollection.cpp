@@ -389,6 +389,23 @@ bool ZIVABrain::PrepareToStartCollection()
             return false;
         }
     }
+    // A run of more rows than a column holds, or one that would take the
+    // document past the cells its columns hold together, does not start.
+    if (record->GetCollectMode() == 0 && !record->GetContinuous())
+    {
+        std::uint64_t samples = 0;
+        for (ZIVASource* source : sources)
+            samples = std::max<std::uint64_t>(samples, static_cast<std::uint64_t>(
+                                                           std::max(source->GetNumSamplesToCollect(), 0)));
+        const bool rows = samples > GColumn::kMostRows;
+        if (rows || samples * static_cast<std::uint64_t>(latest->GetChildCount()) > GColumn::GetRoomForCells())
+        {
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(rows ? L"ZUZI_COLLECTION_TOO_MANY_ROWS" : L"ZUZI_COLLECTION_TOO_MANY_CELLS"),
+                L"%LIMIT%", std::to_wstring(rows ? std::uint64_t{GColumn::kMostRows} : GColumn::kMostCells)));
+            return false;
+        }
+    }
 
     bool result = true;
     StopAllLiveReadouts();

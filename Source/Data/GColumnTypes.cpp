@@ -133,6 +133,9 @@ bool GColumn::SetDataType(int type)
                 SetText(row, notANumber);
         }
     }
+    // Cells whose kind alone changed are numbers, or no longer, without a
+    // store that would tell the extremes.
+    InvalidateCachedStatistics();
     return true;
 }
 

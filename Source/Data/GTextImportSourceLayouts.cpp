@@ -744,10 +744,7 @@ bool GTextImportSource::ParseInput(void* data)
     auto refuse = [this](const wchar_t* key, std::size_t limit)
     {
         mDescriptions.clear();
-        std::wstring message = GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key),
-                                                      GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
-                                                      GTextUtils::GetFileNameFromPath(mFilePath));
-        GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+        ShowRefusal(key, limit, mFilePath);
         return false;
     };
     // Before any line is taken apart.
@@ -797,6 +794,29 @@ bool GTextImportSource::RoomForColumns(std::size_t columns)
     if (mColumnsDescribed > kMostColumns)
         mTooManyColumns = true;
     return !mTooManyColumns;
+}
+
+void GTextImportSource::ShowRefusal(const wchar_t* key, std::uint64_t limit, const std::wstring& filePath)
+{
+    const std::wstring message =
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key), GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
+                               GTextUtils::GetFileNameFromPath(filePath));
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+}
+
+bool GTextImportSource::RoomForRows(std::size_t rows, std::size_t columns)
+{
+    if (rows > GColumn::kMostRows)
+    {
+        mRowsRefusal = L"ZUZI_IMPORT_TOO_MANY_ROWS";
+        mRowsRefusalLimit = GColumn::kMostRows;
+    }
+    else if (static_cast<std::uint64_t>(rows) * columns > GColumn::GetRoomForCells())
+    {
+        mRowsRefusal = L"ZUZI_IMPORT_TOO_MANY_CELLS";
+        mRowsRefusalLimit = GColumn::kMostCells;
+    }
+    return !mRowsRefusal;
 }
 
 // The blocks of the program's own export: the format line, the file name,
@@ -1164,7 +1184,10 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
     const bool comma = description.commaSeparatesCells;
     auto isDelimiter = [comma](char c) { return c == '\t' || (comma && c == ','); };
     const std::size_t end = std::min(description.end, text.size());
-    ReserveRows(columns, CountRows(text, std::min(description.start, end), end));
+    const std::size_t rows = CountRows(text, std::min(description.start, end), end);
+    if (!RoomForRows(rows, columns.size()))
+        return;
+    ReserveRows(columns, rows);
     if (description.leadingCells == 0)
     {
         // Rows as LineReader gives them, each scanned once: a cell ends at a
@@ -1265,7 +1288,10 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
     std::size_t end = std::min(description.end, text.size());
     std::string scratch;
     std::size_t at = std::min(description.start, end);
-    ReserveRows(columns, CountRows(text, at, end));
+    const std::size_t rows = CountRows(text, at, end);
+    if (!RoomForRows(rows, columns.size()))
+        return;
+    ReserveRows(columns, rows);
     // The export writes an empty line for an empty cell of a single column:
     // every line break up to the last line ends a row.
     const bool singleBreak = columns.size() == 1;

@@ -331,6 +331,18 @@ bool GUITable::PasteClipData(const std::wstring& text, bool requireEditable)
         GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_PASTE_TOO_LARGE"));
         return false;
     }
+    // Nor may a column grow past the rows a column holds, or the document
+    // past the cells its columns hold together: each column written to
+    // grows at most to the last row reached.
+    const std::uint64_t grown = rowsReached * std::uint64_t{widest};
+    if (rowsReached > GColumn::kMostRows || grown > GColumn::GetRoomForCells())
+    {
+        const bool rows = rowsReached > GColumn::kMostRows;
+        GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+            GTextUtils::GetStringByKey(rows ? L"ZUZI_PASTE_TOO_MANY_ROWS" : L"ZUZI_PASTE_TOO_MANY_CELLS"), L"%LIMIT%",
+            std::to_wstring(rows ? std::uint64_t{GColumn::kMostRows} : GColumn::kMostCells)));
+        return false;
+    }
 
     RecordUndo(L"ZUZI_TABLETEXTEDITPASTE");
     DeactivateLocalEditIfActive(true);
