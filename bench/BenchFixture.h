@@ -4,6 +4,8 @@
 // in its own file.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include "BenchTopLevelObjects.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
@@ -157,5 +159,17 @@ inline std::vector<GColumn*> AddRunColumns(GDataSet* dataSet, std::uint32_t rows
         columns.push_back(column);
     }
     return columns;
+}
+
+// What benchmark_main does, for a benchmark program with a main of its own
+// (one that is also run as a child with an argument of its own).
+inline int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 } // namespace BenchFixture

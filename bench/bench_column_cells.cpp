@@ -30,9 +30,9 @@ double Time(std::int64_t i)
 void ReportCells(benchmark::State& state, const GColumn& column, std::int64_t count)
 {
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["bytes_per_cell"] =
-        static_cast<double>(column.GetCellBytes()) / static_cast<double>(column.GetNumCells());
-    state.counters["bytes_per_cell_allowed"] = kBytesPerCellAllowed;
+    BenchBesideLimit::HoldToLimit(state, "bytes_per_cell",
+                                  static_cast<double>(column.GetCellBytes()) / static_cast<double>(column.GetNumCells()),
+                                  kBytesPerCellAllowed);
 }
 
 void BM_AppendValues(benchmark::State& state)
@@ -52,8 +52,7 @@ void BM_AppendValues(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["bytes_per_cell"] = static_cast<double>(bytes) / cells;
-    state.counters["bytes_per_cell_allowed"] = kBytesPerCellAllowed;
+    BenchBesideLimit::HoldToLimit(state, "bytes_per_cell", static_cast<double>(bytes) / cells, kBytesPerCellAllowed);
 }
 BENCHMARK(BM_AppendValues)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 // built it so). `ratio` is the longest turn over the whole build (medians
 // of the runs); `ratio_allowed` what it must stay within. Also shown: the
 // whole transfer's time (transfer_ms).
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinDDE.h"
 #include "CWinTarn.h"
@@ -155,8 +156,7 @@ void BM_LongAnswerLeavesTheWindowAnswering(benchmark::State& state)
     state.counters["longest_turn_ms"] = Median(longest) * 1000;
     state.counters["limit_ms"] = Median(whole) * 1000;
     state.counters["transfer_ms"] = Median(transfer) * 1000;
-    state.counters["ratio"] = Median(longest) / Median(whole);
-    state.counters["ratio_allowed"] = kRatioAllowed;
+    BenchBesideLimit::HoldToLimit(state, "ratio", Median(longest) / Median(whole), kRatioAllowed);
 }
 BENCHMARK(BM_LongAnswerLeavesTheWindowAnswering)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -17,10 +17,14 @@
 //
 // The peak memory of an open is measured in a fresh process (this program run
 // again with --open-peak): VmHWM after the open against VmRSS with the data
-// loaded, both from /proc/self/status; `data_MB` is what the open added,
+// loaded, both from /proc/self/status; `peak_ratio` is what the open
+// added at its peak over what it added once done (the process's memory
+// before the open left out of both; `process_peak_ratio` keeps it in), held
+// to `peak_ratio_allowed`; `data_MB` is what the open added,
 // beside the eight bytes of each cell's double (`cells_MB`): `growth_ratio`
 // is their ratio, `growth_ratio_allowed` what it must stay within. `open_ms`
 // is the time of that open, the first of its process.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -52,6 +56,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -409,9 +414,8 @@ void RunBesideLimit(benchmark::State& state, double allowed, Path path, Limit li
     }
     state.counters["median_ms"] = Median(pathSeconds) * 1000;
     state.counters["limit_ms"] = Median(limitSeconds) * 1000;
-    state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
+    BenchBesideLimit::HoldToLimit(state, "ratio", Median(pathSeconds) / Median(limitSeconds), allowed);
     state.counters["cpu_ratio"] = Median(pathCPU) / Median(limitCPU);
-    state.counters["ratio_allowed"] = allowed;
     state.SetItemsProcessed(state.iterations() * 4 * kRows);
 }
 
@@ -442,6 +446,50 @@ void BM_OpenDataSet(benchmark::State& state)
         state.SkipWithError("rows lost");
 }
 BENCHMARK(BM_OpenDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The same document compressed as one gzip member by another tool (zlib's
+// default level, as gzip writes), opened beside, in turns with it, the
+// document as the program writes it (members of bounded text): `ratio` must
+// stay within kSingleMemberRatioAllowed.
+constexpr double kSingleMemberRatioAllowed = 1.1;
+
+std::string SingleMemberPath()
+{
+    return NarrowPath("bench_data_set_single.tvrk.gz");
+}
+
+void WriteSingleMember()
+{
+    SaveDataSet(*GetFixture().dataSet, DocumentPath(false), false);
+    std::ifstream in(DocumentPath(false), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    z_stream zip{};
+    deflateInit2(&zip, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string bytes(deflateBound(&zip, static_cast<uLong>(text.size())) + 64, '\0');
+    zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zip.avail_in = static_cast<uInt>(text.size());
+    zip.next_out = reinterpret_cast<Bytef*>(bytes.data());
+    zip.avail_out = static_cast<uInt>(bytes.size());
+    deflate(&zip, Z_FINISH);
+    bytes.resize(zip.total_out);
+    deflateEnd(&zip);
+    std::ofstream(SingleMemberPath(), std::ios::binary) << bytes;
+}
+
+void BM_OpenSingleMemberDataSet(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    SaveDataSet(*fixture.dataSet, DocumentPath(true), true);
+    WriteSingleMember();
+    std::uint32_t rows = 0, limitRows = 0;
+    RunBesideLimit(
+        state, kSingleMemberRatioAllowed, [&] { rows = OpenDataSet(SingleMemberPath()); },
+        [&] { limitRows = OpenDataSet(DocumentPath(true)); });
+    if (rows != 4 * kRows || limitRows != 4 * kRows)
+        state.SkipWithError("rows lost");
+    state.SetLabel("limit: the same document as the program writes it");
+}
+BENCHMARK(BM_OpenSingleMemberDataSet)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // --- Peak memory, in a fresh process ---
 
@@ -529,25 +577,32 @@ void ReportMemory(benchmark::State& state, const SMemory& memory, std::uint32_t 
     state.counters["peak_MB"] = memory.peak;
     state.counters["loaded_MB"] = memory.loaded;
     state.counters["data_MB"] = memory.loaded - memory.before;
-    state.counters["peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
-    state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
+    // What the open took at its peak beside what it keeps, both without the
+    // process's own memory before it.
+    const double data = memory.loaded - memory.before;
+    BenchBesideLimit::HoldToLimit(state, "peak_ratio", data > 0 ? (memory.peak - memory.before) / data : 0,
+                                  kPeakRatioAllowed);
+    state.counters["process_peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
     const double cellsMB = 8.0 * rows / (1024 * 1024);
     state.counters["cells_MB"] = cellsMB;
-    state.counters["growth_ratio"] = (memory.loaded - memory.before) / cellsMB;
-    state.counters["growth_ratio_allowed"] = kGrowthRatioAllowed;
+    BenchBesideLimit::HoldToLimit(state, "growth_ratio", (memory.loaded - memory.before) / cellsMB, kGrowthRatioAllowed);
     state.counters["open_ms"] = memory.seconds * 1000;
 }
 
 void BM_OpenDataSetPeakMemory(benchmark::State& state)
 {
+    // 2: the document as one gzip member of another tool.
     const bool compress = state.range(0) != 0;
     SaveDataSet(*GetFixture().dataSet, DocumentPath(compress), compress);
+    if (state.range(0) == 2)
+        WriteSingleMember();
+    const std::string path = state.range(0) == 2 ? SingleMemberPath() : DocumentPath(compress);
     SMemory memory;
     for (auto _ : state)
-        memory = MeasureOpenInChild(DocumentPath(compress));
+        memory = MeasureOpenInChild(path);
     ReportMemory(state, memory, 4 * kRows);
 }
-BENCHMARK(BM_OpenDataSetPeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenDataSetPeakMemory)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One column of 10,000,000 rows: its cells block is never held as a text.
 void BM_OpenTallColumnPeakMemory(benchmark::State& state)

@@ -9,6 +9,7 @@
 //
 // Each measurement runs in a fresh process (this program run again with
 // --close-resident), so that nothing else the benchmark did counts.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -192,8 +193,7 @@ void BM_ResidentAfterClose(benchmark::State& state)
     state.counters["fresh_MB"] = resident.fresh;
     state.counters["loaded_MB"] = resident.loaded;
     state.counters["closed_MB"] = resident.closed;
-    state.counters["kept_MB"] = resident.closed - resident.fresh;
-    state.counters["kept_MB_allowed"] = kKeptAllowedMB;
+    BenchBesideLimit::HoldToLimit(state, "kept_MB", resident.closed - resident.fresh, kKeptAllowedMB);
 }
 BENCHMARK(BM_ResidentAfterClose)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -287,6 +287,10 @@ void GUIHelper::XDrawSelf(GXDrawingContext* context)
 
     XDrawContent(context);
 
+    // The close and minimise squares are controls of the screen: a printed
+    // or copied page shows the box without them.
+    if (!context->mDrawBackgrounds)
+        return;
     const double d = 3.0 * pixel;
     if (!IsLocked())
     {

@@ -21,8 +21,11 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
+#include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -59,6 +62,43 @@ std::wstring BuildBadFileReport(const GFileRef& file, const std::wstring& messag
     else if (!GUtils::ReadFileIntoString(file.GetPath(), &contents))
         contents = L"Can't read file for error string.";
     return GUtils::BuildAssertReport(L"GDocument", L"OpenFile", 0, message, std::wstring(), contents);
+}
+
+// Whether the file is text that holds no tag to read, from its first 64 KiB
+// (or the whole of a shorter file): no "<" at all, no zero byte, no gzip or
+// UTF-16 mark. A document of any writer (plain or compressed) starts with
+// its first tag, so such a file is no document, and reading it as one would
+// only pass over every byte in search of a tag.
+bool StartsAsText(const GFileRef& file)
+{
+    std::string head(std::size_t{64} << 10, '\0');
+    std::FILE* stream = GFileRef::OSFOpen(file.GetPath(), false);
+    if (!stream)
+        return false;
+    head.resize(std::fread(head.data(), 1, head.size(), stream));
+    std::fclose(stream);
+    if (head.empty())
+        return false;
+    // Gzip's magic bytes, and either UTF-16 byte-order mark.
+    const std::string_view mark = std::string_view(head).substr(0, 2);
+    if (mark == "\x1F\x8B" || mark == "\xFF\xFE" || mark == "\xFE\xFF")
+        return false;
+    return head.find('<') == std::string::npos && head.find('\0') == std::string::npos;
+}
+
+// Where the Open dialog starts: the last folder a document was opened from
+// or saved to; the first time the experiments folder, but only where it
+// exists (a fresh installation has none, and a dialog asked for a missing
+// folder starts anywhere), else the user's documents folder.
+std::wstring OpenStartFolder(const std::wstring& lastOpenFolder, const GPreferences* prefs)
+{
+    if (!lastOpenFolder.empty() || !prefs)
+        return lastOpenFolder;
+    GFileRef experiments(prefs->GetDefaultFolderRef().GetFolderPath(), 0);
+    experiments.SetIsDirectory(true);
+    if (!experiments.GetPath().empty() && experiments.OSExists() && experiments.OSIsDirectory())
+        return experiments.GetPath();
+    return prefs->GetDocumentsFolder().GetPath();
 }
 } // namespace
 
@@ -99,20 +139,14 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     if (file.GetPath().empty() || file.IsDirectory() || file.OSIsDirectory())
     {
         StStopDUDActivity pauseReadouts;
-        const std::wstring experiments =
-            prefs ? prefs->GetDefaultFolderRef().GetFolderPath() : std::wstring();
         std::wstring folder = file.GetPath();
         if (folder.empty())
-            folder = mLastOpenFolder;
-        if (folder.empty())
-            folder = experiments;
+            folder = OpenStartFolder(mLastOpenFolder, prefs);
         if (!GFileRef::OSUserSelectFile(folder, &file, std::wstring(), GFileRef::kNativeFileKind) ||
             file.GetPath().empty())
             return notOpened();
-        // Only a folder inside the experiments folder is remembered.
-        const std::wstring chosenFolder = file.GetFolderPath();
-        if (!experiments.empty() && chosenFolder.compare(0, experiments.size(), experiments) == 0)
-            mLastOpenFolder = chosenFolder;
+        // The next Open starts where the user was, wherever that is.
+        mLastOpenFolder = file.GetFolderPath();
     }
 
     // --- Refusing older files ---
@@ -191,19 +225,25 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             expected *= 8;
         if (displayName.empty())
             displayName = file.GetFileName();
+        // A text file (a CSV) holds no tag: read as a document it would be
+        // passed over byte by byte before its import reads it again.
+        const bool text = StartsAsText(file);
         try
         {
-            GFileIO reader(*file.GetStream(),
-                           static_cast<std::uint32_t>(
-                               std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
-                           displayName);
-            brain->ReadFromFile(reader);
-            // Damaged bytes (a gzip check that fails, malformed text) and a
-            // stream cut short can still leave well-formed tags behind.
-            damaged = readerDamaged = reader.HasReadError();
-            if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
-                if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
-                    otherEncoding = stream->HasOnlyMalformedText();
+            if (!text)
+            {
+                GFileIO reader(*file.GetStream(),
+                               static_cast<std::uint32_t>(
+                                   std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
+                               displayName);
+                brain->ReadFromFile(reader);
+                // Damaged bytes (a gzip check that fails, malformed text) and a
+                // stream cut short can still leave well-formed tags behind.
+                damaged = readerDamaged = reader.HasReadError();
+                if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
+                    if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
+                        otherEncoding = stream->HasOnlyMalformedText();
+            }
         }
         catch (const std::bad_alloc&)
         {
@@ -247,6 +287,10 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             mFileRef = file;
         }
         SetModified(false);
+        // A document opened from the recent files or the command line counts
+        // as one opened from its folder; the start-up file does not.
+        if (!startupFile)
+            mLastOpenFolder = file.GetFolderPath();
         mOpenedAsStartupFile = startupFile;
         mCountsAsNewFile = startupFile && prefs && prefs->mStartupFileReadOnly;
         mOpenedByUser = !startupFile;

@@ -389,5 +389,8 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
         brain->Message(85, &newData);
     GMessenger::PostMessageToObjects(newObjects, 472, "GPage::PastePageObjects", __FILE__, __LINE__);
     GMessenger::PostMessageToObjects(newObjects, 261, "GPage::PastePageObjects", __FILE__, __LINE__);
+    // Objects pasted onto the start-up hint's page take its place.
+    if (!newObjects.empty())
+        DeleteAutoCreatedText();
     return true;
 }

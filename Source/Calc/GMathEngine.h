@@ -293,10 +293,11 @@ public:
     // or y is not finite are left out of the fit and hold NaN, and the rows
     // after the last usable one get no entry. The window (made odd, at most
     // the number of usable points, and above the order) slides along the
-    // points and is held against both ends; the spacing of the first two
-    // usable x values stands for all. Empty when there are not more usable
-    // points than the order, for a window of 1 or less, or for an order
-    // above 6 or below the derivative.
+    // points and is held against both ends. A window on the even grid of the
+    // first two usable x values takes the convolution weights of that
+    // spacing; any other is fitted by least squares on its own x. Empty when
+    // there are not more usable points than the order, for a window of 1 or
+    // less, or for an order above 6 or below the derivative.
     static std::vector<double> SavitzkyGolayFilter(const std::vector<double>& x, const std::vector<double>& y,
                                                    unsigned window, unsigned order, int derivative);
 
@@ -364,13 +365,30 @@ public:
     // --- Slopes ---
     // The slope at points[row]: the mean of the central differences over 1
     // to (window - 1) / 2 neighbours on each side (pairs clamped at the ends
-    // of the points), the nearest pair weighted most. NaN for a window below
-    // 3 points or a pair of equal x values.
+    // of the points), the nearest pair weighted most. Where x is not evenly
+    // spaced around the row, each pair gives instead the slope at the row of
+    // the parabola through the pair and the row, exact for a quadratic. NaN
+    // for a window below 3 points or a pair of equal x values.
     // A row outside the points gives NaN.
     static double WeightedDerivativeAt(const std::vector<GRealPoint>& points, int row, int window);
     // The same over the points (x[k], y[k]) below the shorter length.
     static double WeightedColumnDerivativeAt(const std::vector<double>& x, const std::vector<double>& y, int row,
                                              int window);
+    // The slope at every one of n finite points into out[0 .. n - 1], as
+    // WeightedColumnDerivativeAt gives it; onGrid says that x lies on the
+    // even grid of its first spacing (see FiniteOnGrid).
+    static void WeightedColumnDerivatives(const double* x, const double* y, int n, int window, bool onGrid,
+                                          double* out);
+    // Points whose x lie within this share of their span of an even grid
+    // count as evenly spaced (sample times i dt, rounded as doubles are, stay
+    // within it for millions of rows): the slopes and the Savitzky-Golay
+    // weights of even spacing hold there.
+    static constexpr double kEvenSpacing = 1e-9;
+    // Whether the first rows of x and y are all finite, in one pass; onGrid
+    // tells whether, besides, every spacing of x is within a quarter of
+    // kEvenSpacing of its first, so that every window of x is evenly spaced
+    // at that step.
+    static bool FiniteOnGrid(const double* x, const double* y, std::size_t rows, bool* onGrid);
 
     // The error text for a user's model equation in the variable; empty when
     // it is a valid model equation (the checks of CheckModelEquation).

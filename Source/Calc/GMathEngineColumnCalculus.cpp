@@ -46,26 +46,29 @@ std::vector<double> WeightedDerivative(const std::vector<double>& x, const std::
     // Where every row is finite the columns are their own stripped copies:
     // none is made, so a long column costs no memory beyond its result.
     const std::size_t rows = std::min(x.size(), y.size());
+    bool onGrid = false;
     if (rows <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-        std::all_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(rows), [](double v) { return std::isfinite(v); }) &&
-        std::all_of(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(rows), [](double v) { return std::isfinite(v); }))
+        GMathEngine::FiniteOnGrid(x.data(), y.data(), rows, &onGrid))
     {
         std::vector<double> slopes(rows);
-        for (std::size_t k = 0; k < rows; ++k)
-            slopes[k] = GMathEngine::WeightedColumnDerivativeAt(x, y, static_cast<int>(k), window);
+        GMathEngine::WeightedColumnDerivatives(x.data(), y.data(), static_cast<int>(rows), window, onGrid,
+                                               slopes.data());
         return slopes;
     }
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<std::uint32_t> gaps;
     GMathEngine::StripOutNANs(x, y, &xs, &ys, &gaps);
+    GMathEngine::FiniteOnGrid(xs.data(), ys.data(), xs.size(), &onGrid);
+    const int n = static_cast<int>(xs.size());
+    std::vector<double> kept(xs.size());
+    GMathEngine::WeightedColumnDerivatives(xs.data(), ys.data(), n, window, onGrid, kept.data());
     std::vector<double> slopes;
     slopes.reserve(std::min(x.size(), y.size()));
-    const int n = static_cast<int>(xs.size());
     for (int k = 0; k < n; ++k)
     {
         slopes.insert(slopes.end(), gaps[k], kNaN);
-        slopes.push_back(GMathEngine::WeightedColumnDerivativeAt(xs, ys, k, window));
+        slopes.push_back(kept[k]);
     }
     return slopes;
 }

@@ -1,6 +1,10 @@
 // GMathEngine: the distances covered along a track of positions: over the
-// Earth's surface and in a straight line through it.
+// Earth's surface and in a straight line through it, both on the WGS 84
+// ellipsoid that receivers report positions on.
 #include "GMathEngine.h"
+
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/Geodesic.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -13,34 +17,33 @@
 namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kEarthRadius = 6378.135; // km
 constexpr double kMetresPerKilometre = 1000.0;
-constexpr double kNearZero = 1.1e-99;
 
 GTreeValue Number(double value)
 {
     return GTreeValue::MakeScalar(value);
 }
 
-double Radians(double degrees)
+// The shortest path over the ellipsoid between two positions (degrees), in
+// kilometres: exact to nanometres from equal positions (0) to antipodes, so
+// that short steps of a track add up to its length.
+double GeodesicKilometres(double latitudeP, double longitudeP, double latitudeI, double longitudeI)
 {
-    return degrees * GMathEngine::kPi / GMathEngine::kHalfTurnDegrees;
+    double metres = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(latitudeP, longitudeP, latitudeI, longitudeI, metres);
+    return metres / kMetresPerKilometre;
 }
 
-// The cosine of the angle at the Earth's centre between two positions
-// (degrees). Rounding puts it a hair off 1 for equal or nearly equal
-// positions, where acos turns a hair above 1 into NaN and one below into
-// centimetres that add up while a receiver stands still: equal positions
-// give exactly 1, and the rest is held to [-1, 1].
-double CosineOfCentralAngle(double latitudeP, double longitudeP, double latitudeI, double longitudeI)
+// The straight line between two positions (degrees, metres above the
+// ellipsoid) through their Earth-centred coordinates, in kilometres.
+double ChordKilometres(double latitudeP, double longitudeP, double altitudeP, double latitudeI, double longitudeI,
+                       double altitudeI)
 {
-    if (latitudeP == latitudeI && longitudeP == longitudeI)
-        return 1;
-    const double phiP = Radians(latitudeP);
-    const double phiI = Radians(latitudeI);
-    const double c = std::cos(phiP) * std::cos(phiI) * std::cos(Radians(longitudeI) - Radians(longitudeP)) +
-                     std::sin(phiP) * std::sin(phiI);
-    return std::clamp(c, -1.0, 1.0);
+    const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
+    double xp = 0, yp = 0, zp = 0, xi = 0, yi = 0, zi = 0;
+    earth.Forward(latitudeP, longitudeP, altitudeP, xp, yp, zp);
+    earth.Forward(latitudeI, longitudeI, altitudeI, xi, yi, zi);
+    return std::hypot(xi - xp, yi - yp, zi - zp) / kMetresPerKilometre;
 }
 
 // For each row of the longest column: NaN, or the distance from the last
@@ -78,12 +81,8 @@ GTreeValue GMathEngine::tv_GreatCircleDistance(const GTreeValue& a, const GTreeV
         return Number(0);
     const std::vector<double>& latitude = a.Values;
     const std::vector<double>& longitude = b.Values;
-    return Track({&latitude, &longitude},
-                 [&](std::size_t p, std::size_t i)
-                 {
-                     return kEarthRadius *
-                            std::acos(CosineOfCentralAngle(latitude[p], longitude[p], latitude[i], longitude[i]));
-                 });
+    return Track({&latitude, &longitude}, [&](std::size_t p, std::size_t i)
+                 { return GeodesicKilometres(latitude[p], longitude[p], latitude[i], longitude[i]); });
 }
 
 GTreeValue GMathEngine::tv_StraightLineDistance(const GTreeValue& a, const GTreeValue& b, const GTreeValue& c)
@@ -97,19 +96,7 @@ GTreeValue GMathEngine::tv_StraightLineDistance(const GTreeValue& a, const GTree
     return Track({&latitude, &longitude, &altitude},
                  [&](std::size_t p, std::size_t i)
                  {
-                     // The chord between the two positions, each at its own
-                     // distance from the centre.
-                     const double cosine =
-                         CosineOfCentralAngle(latitude[p], longitude[p], latitude[i], longitude[i]);
-                     const double rp = kEarthRadius + altitude[p] / kMetresPerKilometre;
-                     const double ri = kEarthRadius + altitude[i] / kMetresPerKilometre;
-                     if (std::fabs(cosine - 1) < kNearZero)
-                         return std::fabs(altitude[p] - altitude[i]) / kMetresPerKilometre;
-                     if (std::fabs(cosine + 1) < kNearZero)
-                         return rp + ri;
-                     if (std::fabs(cosine) < kNearZero)
-                         return std::sqrt(rp * rp + ri * ri);
-                     const double along = rp - cosine * ri;
-                     return std::sqrt(along * along + ri * ri - (cosine * ri) * (cosine * ri));
+                     return ChordKilometres(latitude[p], longitude[p], altitude[p], latitude[i], longitude[i],
+                                            altitude[i]);
                  });
 }

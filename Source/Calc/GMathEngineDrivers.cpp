@@ -3,11 +3,14 @@
 
 #include "GNumericalMethods.h"
 
+#include <Eigen/QR>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace
@@ -210,13 +213,74 @@ void ConvolveInterior(const double* c, const double* y, int points, int first, i
     }
 }
 
-bool AllFinite(const std::vector<double>& x, const std::vector<double>& y, std::size_t rows)
+// The least-squares polynomial of a window of points fitted on their own x,
+// by a column-pivoting QR factorisation of its design matrix (the normal
+// equations of uneven points lose up to half the digits), and its
+// derivative at one x. The matrices are kept from window to window.
+class OwnXFit
 {
-    // Branch-free, so that a million rows cost one pass of loads.
-    bool finite = true;
-    for (std::size_t i = 0; i < rows; ++i)
-        finite &= (std::fabs(x[i]) <= kLargest) & (std::fabs(y[i]) <= kLargest);
-    return finite;
+public:
+    OwnXFit(int points, int order) : mDesign(points, order + 1), mQR(points, order + 1), mOrder(order) {}
+
+    // The derivative-th derivative at x = at of the polynomial through the
+    // points x[0 .. count - 1], y[0 .. count - 1]; NaN when they do not hold
+    // the polynomial (fewer distinct x than it has coefficients).
+    double DerivativeAt(const double* x, const double* y, int count, double at, int derivative)
+    {
+        const auto [lowest, highest] = std::minmax_element(x, x + count);
+        // x centred on the window and scaled to [-1, 1], so that the powers
+        // stay of one size.
+        const double centre = 0.5 * (*lowest + *highest);
+        const double radius = 0.5 * (*highest - *lowest);
+        if (!(radius > 0))
+            return std::numeric_limits<double>::quiet_NaN();
+        for (int j = 0; j < count; ++j)
+        {
+            const double t = (x[j] - centre) / radius;
+            double power = 1.0;
+            for (int k = 0; k <= mOrder; ++k)
+            {
+                mDesign(j, k) = power;
+                power *= t;
+            }
+        }
+        mQR.compute(mDesign);
+        if (mQR.rank() <= mOrder)
+            return std::numeric_limits<double>::quiet_NaN();
+        const Eigen::VectorXd coefficients = mQR.solve(Eigen::Map<const Eigen::VectorXd>(y, count));
+        // d/dx of sum c_k t^k is the sum of c_k k! / (k - d)! t^(k - d) over
+        // the radius to the d.
+        const double t = (at - centre) / radius;
+        double value = 0.0;
+        for (int k = mOrder; k >= derivative; --k)
+        {
+            double factor = 1.0;
+            for (int f = k - derivative + 1; f <= k; ++f)
+                factor *= f;
+            value = value * t + factor * coefficients(k);
+        }
+        return value / std::pow(radius, derivative);
+    }
+
+private:
+    Eigen::MatrixXd mDesign;
+    Eigen::ColPivHouseholderQR<Eigen::MatrixXd> mQR;
+    int mOrder;
+};
+
+// Whether the points first .. last lie on an even grid (see
+// GMathEngine::kEvenSpacing) whose step is step.
+bool WindowOnGrid(const double* x, int first, int last, double step)
+{
+    const double span = x[last] - x[first];
+    const double own = span / (last - first);
+    if (!(std::fabs(own - step) <= GMathEngine::kEvenSpacing * std::fabs(step)))
+        return false;
+    const double allowed = GMathEngine::kEvenSpacing * std::fabs(span);
+    for (int j = first + 1; j < last; ++j)
+        if (!(std::fabs(x[j] - x[first] - (j - first) * own) <= allowed))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -227,7 +291,8 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
     // Most columns have no blank row: their own storage serves, with no
     // copies and no gaps to put back.
     const std::size_t allRows = std::min(x.size(), y.size());
-    const bool noGaps = AllFinite(x, y, allRows);
+    bool allEven = false;
+    const bool noGaps = FiniteOnGrid(x.data(), y.data(), allRows, &allEven);
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<std::uint32_t> gaps;
@@ -261,12 +326,23 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
     GNumericalMethods::SavitskyGolay(symmetric.data(), points, half, half, derivative, static_cast<int>(order));
     std::vector<double> oneSided(w + 1, 0.0);
 
+    // The weights hold for points on the grid of the first two points'
+    // spacing; a derivative in offsets is one in x divided by that step (its
+    // sign too: x may fall). A window off that grid is fitted on its own x.
+    const double step = n >= 2 ? xp[1] - xp[0] : std::numeric_limits<double>::quiet_NaN();
+    if (!noGaps)
+        FiniteOnGrid(xp, yp, n, &allEven);
     double scale = 1.0;
     if (derivative > 0)
+        scale = derivative == 1 ? step : 0.5 * step * step;
+    auto onGrid = [&](int first) { return allEven || WindowOnGrid(xp, first, first + points - 1, step); };
+    std::optional<OwnXFit> ownX;
+    auto fitOwnX = [&](int first, int p)
     {
-        const double h = n >= 2 ? std::fabs(xp[1] - xp[0]) : std::numeric_limits<double>::quiet_NaN();
-        scale = derivative == 1 ? h : 0.5 * h * h;
-    }
+        if (!ownX)
+            ownX.emplace(points, static_cast<int>(order));
+        return ownX->DerivativeAt(xp + first, yp + first, points, xp[p], derivative);
+    };
 
     // Every row up to the last kept point gets its entry; the dropped ones
     // hold NaN. The kept points are filtered into the front first and then
@@ -281,6 +357,11 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
     {
         const int nl = p < half ? p : 2 * half - (count - 1 - p);
         const int nr = 2 * half - nl;
+        if (!onGrid(p - nl))
+        {
+            out[p] = fitOwnX(p - nl, p);
+            return;
+        }
         std::fill(oneSided.begin(), oneSided.end(), 0.0);
         GNumericalMethods::SavitskyGolay(oneSided.data(), points, nl, nr, derivative, static_cast<int>(order));
         const double* c = oneSided.data() + 1;
@@ -293,7 +374,19 @@ std::vector<double> GMathEngine::SavitzkyGolayFilter(const std::vector<double>& 
     // The window fits the points, so the interior is never empty.
     for (int p = 0; p < half; ++p)
         filterNearEnd(p);
-    ConvolveInterior(symmetric.data() + 1, yp, points, half, count - half, scale, derivative > 0, out);
+    if (allEven)
+        ConvolveInterior(symmetric.data() + 1, yp, points, half, count - half, scale, derivative > 0, out);
+    else
+        // Runs of windows on the grid are convolved, the rest fitted.
+        for (int p = half; p < count - half;)
+        {
+            int end = p;
+            while (end < count - half && onGrid(end - half))
+                ++end;
+            ConvolveInterior(symmetric.data() + 1, yp, points, p, end, scale, derivative > 0, out);
+            for (p = end; p < count - half && !onGrid(p - half); ++p)
+                out[p] = fitOwnX(p - half, p);
+        }
     for (int p = count - half; p < count; ++p)
         filterNearEnd(p);
     if (!noGaps)

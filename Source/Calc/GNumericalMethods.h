@@ -16,7 +16,10 @@ public:
     // ZUZI_FFT_WINDOW_TYPE names. The first min(|x|, |y|) samples (at least
     // two) are taken as spaced by |x[1] - x[0]|; they are zero-padded to N
     // values (see ZeroPadComplex) and transformed. Out: frequency i / (N dt)
-    // and amplitude 2 |X_i| / N for i below N / 2. Equal first x values leave
+    // and amplitude 2 |X_i| / W for i below N / 2, where W is the sum of the
+    // window over the samples (their number without a window), so that a
+    // sine on a frequency of the list reads its amplitude; at 0 Hz |X_0| / W,
+    // the magnitude of the (windowed) mean. Equal first x values leave
     // the outputs alone; a spacing that is not a number empties them. The
     // working memory and tables are kept in the workspace when one is given
     // (spectra of one size in a row reuse them), else freed on return.

@@ -330,12 +330,12 @@ void Transform(const SFourierLayout& layout, double* in, double* out, GFourierWo
     Kernels().transform(MakeJob(layout, roots, stepRoots, layout.rows, workspace), in, out);
 }
 
-// The amplitudes 2 |X_k| / N, k below count (at most N/2), of N real values
+// The amplitudes scale |X_k|, k below count (at most N/2), of N real values
 // (N a power of two, at least 4) given as the N/2 complex values y[2j] +
 // i y[2j+1] placed for a transform of N/2 points, of which the rows from
 // filledRows on are zeros; in is used as working space.
 void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t filledRows, std::size_t count,
-                    std::vector<double>& amplitudes, GFourierWorkspace& workspace)
+                    double scale, std::vector<double>& amplitudes, GFourierWorkspace& workspace)
 {
     const std::size_t half = layout.n;
     const std::size_t rowLength = layout.fourStep ? layout.rows : half;
@@ -358,12 +358,12 @@ void RealAmplitudes(const SFourierLayout& layout, double* in, std::size_t filled
                                        WorkspaceRootTables(workspace, kTransformRootTables, layout.n));
         StepRootArrays stepRoots;
         Kernels().spectrum(MakeJob(layout, transformRoots, stepRoots, filledRows, workspace), in,
-                           rowRoots.data(), rowFactors.data(), count, amplitudes.data());
+                           rowRoots.data(), rowFactors.data(), count, scale, amplitudes.data());
         return;
     }
     double* z = workspace.GetBlock(GFourierWorkspace::kOutputBlock, 2 * OutputSize(layout));
     Transform(layout, in, z, workspace);
-    Kernels().amplitudes(layout, z, rowRoots.data(), rowFactors.data(), count, amplitudes.data());
+    Kernels().amplitudes(layout, z, rowRoots.data(), rowFactors.data(), count, scale, amplitudes.data());
 }
 
 // The windows that ZUZI_FFT_WINDOW_TYPE names.
@@ -431,6 +431,35 @@ public:
         case EWindow::kNone:
             break;
         }
+    }
+
+    // The sum of the window's factors over the n samples (n without a
+    // window): the height a sine of amplitude 2 gives its bin, so dividing
+    // by it undoes both the number of samples and the window's loss.
+    double Gain() const
+    {
+        const double n = static_cast<double>(mN);
+        double sum = 0;
+        switch (mWindow)
+        {
+        case EWindow::kNone:
+            return n;
+        case EWindow::kHann:
+            // The cosines of a whole period of n >= 2 points sum to 0.
+            return 0.5 * n;
+        case EWindow::kBartlett:
+            for (std::size_t k = 0; k < mN; ++k)
+                sum += 1 - std::fabs((static_cast<double>(k) - mHalf) / mHalf);
+            return sum;
+        case EWindow::kWelch:
+            for (std::size_t k = 0; k < mN; ++k)
+            {
+                const double r = (static_cast<double>(k) - mHalf) / mHalf;
+                sum += 1 - r * r;
+            }
+            return sum;
+        }
+        return n;
     }
 
 private:
@@ -502,9 +531,14 @@ void GNumericalMethods::FFT(int options, const std::vector<double>& x, const std
     const std::size_t padded = PaddedLength(n);
     const SFourierLayout layout = MakeLayout(padded / 2);
     double* in = workspace->GetBlock(GFourierWorkspace::kInputBlock, 2 * InputSize(layout));
-    const std::size_t filledRows = PlaceSamples(layout, y, n, SamplePreparation(options, x, y, n), in);
+    const SamplePreparation preparation(options, x, y, n);
+    const std::size_t filledRows = PlaceSamples(layout, y, n, preparation, in);
     const std::size_t count = std::min(padded / 2, n);
-    RealAmplitudes(layout, in, filledRows, count, amplitudes, *workspace);
+    // A sine's amplitude whatever the number of samples, the padding and the
+    // window: 2 |X_k| over the window's sum. The 0 Hz term has no mirror
+    // frequency to share, so it is |X_0| over that sum, the (windowed) mean.
+    RealAmplitudes(layout, in, filledRows, count, 2 / preparation.Gain(), amplitudes, *workspace);
+    amplitudes[0] *= 0.5;
     frequencies.resize(count);
     Kernels().frequencies(static_cast<double>(padded) * dt, count, frequencies.data());
 }

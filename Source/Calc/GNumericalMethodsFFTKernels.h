@@ -64,18 +64,18 @@ struct SFourierKernels
     // says, transformed into out; in is used as working space.
     void (*transform)(const SFourierJob& job, double* in, double* out);
     // From z, the transform of N/2 = n complex values y[2j] + i y[2j+1],
-    // the amplitudes 2 |X_k| / N of the N real values for k below count: row
+    // the amplitudes scale |X_k| of the N real values for k below count: row
     // k2 of the output (R values, or n for a small transform) is turned by
     // rowFactors[k2] and its value k1 by rowRoots[k1] (pairs, the roots
     // e^(2 pi i k / N)).
     void (*amplitudes)(const SFourierLayout& layout, const double* z, const double* rowRoots,
-                       const double* rowFactors, std::size_t count, double* amplitudes);
+                       const double* rowFactors, std::size_t count, double scale, double* amplitudes);
     // For a four-step layout: the transform and the amplitudes together, the
     // rows of the transform turned into amplitudes while they are in cache,
-    // so that no whole transform is stored (rowRoots and rowFactors as for
-    // amplitudes); in is used as working space.
+    // so that no whole transform is stored (rowRoots, rowFactors and scale as
+    // for amplitudes); in is used as working space.
     void (*spectrum)(const SFourierJob& job, double* in, const double* rowRoots, const double* rowFactors,
-                     std::size_t count, double* amplitudes);
+                     std::size_t count, double scale, double* amplitudes);
     // frequencies[i] = i / span for i below count, each a correctly rounded
     // quotient.
     void (*frequencies)(double span, std::size_t count, double* frequencies);

@@ -480,11 +480,6 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     const int purpose = document ? document->GetSavePurpose() : 0;
     if (purpose != 1 && (!IsComputedColumn() || purpose == 2) && mWriteCells)
     {
-        if (GProgressMonitor* monitor = document ? document->GetSaveProgressMonitor() : nullptr)
-        {
-            monitor->SetValue(monitor->GetValue() + GetNumCells());
-            monitor->Update();
-        }
         WriteCells(stream);
     }
 
@@ -493,6 +488,20 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
 
 void GColumn::WriteCells(std::wostream& stream)
 {
+    // A save's monitor moves on as the cells are written: a column of
+    // millions of cells takes seconds.
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    GProgressMonitor* const monitor = document ? document->GetSaveProgressMonitor() : nullptr;
+    const std::uint32_t progressFrom = monitor ? monitor->GetValue() : 0;
+    constexpr std::size_t kProgressStep = std::size_t{1} << 18;
+    auto progress = [&](std::size_t rows)
+    {
+        monitor->SetValue(progressFrom + static_cast<std::uint32_t>(rows));
+        monitor->Update();
+    };
+    if (monitor)
+        progress(0);
     GFileIO::WriteStartTag(stream, GFileIO::kTagColumnCells, false);
     stream << L'\n';
     const std::size_t count = mCells.Size();
@@ -505,6 +514,8 @@ void GColumn::WriteCells(std::wostream& stream)
     CellLineWriter lines(stream);
     for (std::size_t row = 0; row < count; ++row)
     {
+        if (monitor && row % kProgressStep == 0 && row > 0)
+            progress(row);
         const std::int32_t state = mCells.GetState(row);
         const std::int32_t kind = mCells.GetKind(row);
         const double value = mCells.GetValue(row);
@@ -529,6 +540,8 @@ void GColumn::WriteCells(std::wostream& stream)
             lines.MarkedNumber(state, kind, value);
     }
     lines.Flush();
+    if (monitor)
+        progress(count);
     GFileIO::WriteEndTag(stream, GFileIO::kTagColumnCells, false);
 }
 

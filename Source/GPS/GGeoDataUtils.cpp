@@ -31,9 +31,9 @@ constexpr int kLongitudeRole = 2;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kRadiansToDegrees = 57.29577951308232;
-// The UTM range, compared in radians as the projection's own checks do.
-constexpr double kMinLatitude = (-80.5 * kPi) / 180.0;
-constexpr double kMaxLatitude = (84.5 * kPi) / 180.0;
+// The UTM range of latitudes, ends included.
+constexpr double kMinLatitudeDegrees = -80.5;
+constexpr double kMaxLatitudeDegrees = 84.5;
 constexpr double kMinEasting = 100000.0;
 constexpr double kMaxEasting = 900000.0;
 constexpr double kMinNorthing = 0.0;
@@ -113,30 +113,21 @@ void GGeoDataUtils::SetGlobalGeoDisplayType(int displayType, bool reformatColumn
 
 wchar_t GGeoDataUtils::GetUTMLatitudeBand(double latitude)
 {
-    const double a = std::fabs(std::trunc(latitude));
-    if (latitude < 0)
-    {
-        static const struct
-        {
-            double limit;
-            wchar_t band;
-        } kSouth[] = {{80, L'A'}, {72, L'C'}, {64, L'D'}, {56, L'E'}, {48, L'F'},
-                      {40, L'G'}, {32, L'H'}, {24, L'J'}, {16, L'K'}, {8, L'L'}};
-        for (const auto& entry : kSouth)
-            if (a >= entry.limit)
-                return entry.band;
-        return L'M';
-    }
-    static const struct
-    {
-        double limit;
-        wchar_t band;
-    } kNorth[] = {{84, L'Z'}, {72, L'X'}, {64, L'W'}, {56, L'V'}, {48, L'U'},
-                  {40, L'T'}, {32, L'S'}, {24, L'R'}, {16, L'Q'}, {8, L'P'}};
-    for (const auto& entry : kNorth)
-        if (a >= entry.limit)
-            return entry.band;
-    return L'N';
+    // Bands of 8 degrees from 80 S, each holding its southern edge (-8.0 is
+    // in M, 0 in N); X, the last, reaches 84 N and the UTM range past its
+    // ends (80.5 S, 84.5 N). Beyond them the polar letters A and Z. The
+    // edges are whole numbers, compared exactly.
+    static const wchar_t kBands[] = L"CDEFGHJKLMNPQRSTUVWX";
+    if (std::isnan(latitude))
+        return L'N';
+    if (latitude > kMaxLatitudeDegrees)
+        return L'Z';
+    if (latitude < kMinLatitudeDegrees)
+        return L'A';
+    int band = 19;
+    while (band > 0 && latitude < -80.0 + 8.0 * band)
+        --band;
+    return kBands[band];
 }
 
 wchar_t GGeoDataUtils::GetHemisphereOfBand(wchar_t band)
@@ -149,16 +140,18 @@ wchar_t GGeoDataUtils::GetHemisphereOfBand(wchar_t band)
 int GGeoDataUtils::ConvertLatLongToUTMFlags(double latitudeDegrees, double longitudeDegrees, int* zoneOut,
                                             double* northingOut, double* eastingOut)
 {
-    double latitude = latitudeDegrees * kDegreesToRadians;
+    const double latitude = latitudeDegrees * kDegreesToRadians;
     double longitude = longitudeDegrees * kDegreesToRadians;
     int flags = 0;
     // Written so that NaN fails too.
-    if (!(latitude >= kMinLatitude && latitude <= kMaxLatitude))
+    if (!(latitudeDegrees >= kMinLatitudeDegrees && latitudeDegrees <= kMaxLatitudeDegrees))
         flags |= kUTMLatitudeError;
     if (!(longitude >= -kPi && longitude <= 2 * kPi))
         flags |= kUTMLongitudeError;
     if (flags)
         return flags;
+    // The nudge keeps a longitude on a zone's western edge in that zone; it
+    // chooses the zone only, the projection takes the longitude as given.
     if (longitude < 0)
         longitude += (2 * kPi) + 1.0e-10;
     const long latitudeWhole = static_cast<long>(latitude * 180.0 / kPi);
@@ -182,9 +175,8 @@ int GGeoDataUtils::ConvertLatLongToUTMFlags(double latitudeDegrees, double longi
         zone = 37;
 
     double x = 0, y = 0;
-    GeographicLib::TransverseMercator::UTM().Forward(CentralMeridian(static_cast<int>(zone)),
-                                                     latitude * kRadiansToDegrees,
-                                                     longitude * kRadiansToDegrees, x, y);
+    GeographicLib::TransverseMercator::UTM().Forward(CentralMeridian(static_cast<int>(zone)), latitudeDegrees,
+                                                     longitudeDegrees, x, y);
     const double easting = x + kFalseEasting;
     const double northing = y + (latitude < 0 ? kSouthernFalseNorthing : 0.0);
     if (easting < kMinEasting || easting > kMaxEasting)
@@ -227,8 +219,7 @@ bool GGeoDataUtils::ConvertUTMToLatLong(wchar_t band, int zone, double northing,
     GeographicLib::TransverseMercator::UTM().Reverse(
         CentralMeridian(zone), easting - kFalseEasting,
         northing - (hemisphere == L'S' ? kSouthernFalseNorthing : 0.0), latitude, longitude);
-    const double latitudeRadians = latitude * kDegreesToRadians;
-    if (!(latitudeRadians >= kMinLatitude && latitudeRadians <= kMaxLatitude))
+    if (!(latitude >= kMinLatitudeDegrees && latitude <= kMaxLatitudeDegrees))
         return true;
     if (latitudeOut)
         *latitudeOut = latitude;

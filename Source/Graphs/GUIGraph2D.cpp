@@ -873,17 +873,29 @@ std::pair<double, double> GUIGraph2D::GetAnalysisXRange(int traceID) const
                 std::max(mSelectionRect.left, mSelectionRect.right)};
     double lower = std::min(mXAxis.minimum, mXAxis.maximum);
     double upper = std::max(mXAxis.minimum, mXAxis.maximum);
-    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
-    const int base = GetBaseColumnOfTrace(traceID);
-    std::pair<double, double> xRange;
-    std::pair<double, double> yRange;
-    if (world && IsColumnPlotted(traceID) &&
-        world->GetValidDataRange({{base, traceID}}, xRange, yRange, false, false, false, GetID()))
+    if (std::pair<double, double> data; GetTraceXRange(traceID, data))
     {
-        lower = std::max(lower, xRange.first);
-        upper = std::min(upper, xRange.second);
+        lower = std::max(lower, data.first);
+        upper = std::min(upper, data.second);
     }
     return {lower, upper};
+}
+
+bool GUIGraph2D::AnalysisXRangeHoldsTrace(int traceID) const
+{
+    std::pair<double, double> data;
+    return !IsSelectionActive() && GetTraceXRange(traceID, data) &&
+           std::min(mXAxis.minimum, mXAxis.maximum) <= data.first &&
+           std::max(mXAxis.minimum, mXAxis.maximum) >= data.second;
+}
+
+bool GUIGraph2D::GetTraceXRange(int traceID, std::pair<double, double>& range) const
+{
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    std::pair<double, double> yRange;
+    return world && IsColumnPlotted(traceID) &&
+           world->GetValidDataRange({{GetBaseColumnOfTrace(traceID), traceID}}, range, yRange, false, false,
+                                    false, GetID());
 }
 
 void GUIGraph2D::SetExaminePosition(const GRealPoint& position)

@@ -1,7 +1,9 @@
 // The byte layer under every document stream: a gzip file (RFC 1952) written
 // with level-1 raw deflate and our own headers and trailers as members of a
 // bounded amount of text each, or plain bytes when compression is off;
-// reading takes gzip (of any members) and plain files alike.
+// reading takes gzip (of any members) and plain files alike. The members of
+// a file of more than one are compressed side by side on threads of their
+// own and written in order: the same bytes as one thread writes.
 #pragma once
 
 #include <cstddef>

@@ -109,6 +109,14 @@ std::int64_t LastRowOf(std::int32_t end, const GColumn* column)
         return end;
     return column ? std::int64_t(column->GetNumCells()) - 1 : -1;
 }
+
+// The clipboard holds the text of several cells.
+bool ClipboardHoldsBlockOfCells()
+{
+    std::wstring text;
+    return GTextUtils::OSIsTextOnClipboard() && GTextUtils::OSGetTextFromClipboard(&text) &&
+           GUITable::IsBlockOfCells(text);
+}
 } // namespace
 
 GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent)
@@ -616,7 +624,7 @@ int GUITable::Message(int message, void* data)
     case 20:
         if (!mFocused || !selection)
             return 0;
-        if (IsLocalEditActive())
+        if (IsLocalEditActive() && !(message == 15 && ClipboardHoldsBlockOfCells()))
             return mCellEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
         switch (message)
         {
@@ -625,6 +633,10 @@ int GUITable::Message(int message, void* data)
         case 14:
             return DoEditCopy();
         case 15:
+            // A block pasted while a cell is edited: the edit gives way, as
+            // to Escape, to the cells the block fills from that one.
+            if (IsLocalEditActive())
+                XNudge(6);
             return DoEditPaste(true);
         default:
             return DoEditClearOrDelete(true);

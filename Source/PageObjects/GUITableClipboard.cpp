@@ -303,6 +303,12 @@ int GUITable::DoEditPaste(bool requireEditable)
     return PasteClipData(text, requireEditable) ? 1 : 0;
 }
 
+bool GUITable::IsBlockOfCells(const std::wstring& text)
+{
+    const std::size_t end = text.find_last_not_of(L"\r\n");
+    return end != std::wstring::npos && text.find_first_of(L"\t\r\n") < end;
+}
+
 bool GUITable::PasteClipData(const std::wstring& text, bool requireEditable)
 {
     std::int32_t startRow = 0;

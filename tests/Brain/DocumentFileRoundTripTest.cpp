@@ -373,6 +373,52 @@ TEST_F(DocumentFileRoundTrip, ADamagedFileIsNeverTakenForASoundOne)
     }
 }
 
+// An opened file is read as a document unless its first bytes are text
+// without a tag: a document of any writer, plain or compressed, with a mark
+// or text before its first tag, opens as one; a CSV goes to the import (the
+// user asked first) without being read as a document, which a document put
+// after 64 KiB of text shows.
+TEST_F(DocumentFileRoundTrip, OnlyAFileStartingAsTextWithoutATagGoesStraightToTheImport)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    SaveExperiment("Run.tvrk");
+    const std::string document = ReadBytes(PathOf("Run.tvrk"));
+    ASSERT_FALSE(IsGzip(document));
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        bool document;
+    } cases[] = {
+        {"a document", "Doc.tvrk", document, true},
+        {"after a UTF-8 mark", "Doc.tvrk", "\xEF\xBB\xBF" + document, true},
+        {"after an XML declaration", "Doc.tvrk", "<?xml version=\"1.0\"?>\r\n" + document, true},
+        {"after stray text", "Doc.tvrk", "stray text\n" + document, true},
+        {"compressed", "Doc.tvrk", GzipBytes(document), true},
+        {"a CSV", "Data.csv", "Time,Temperature\n1,20.5\n2,21\n", false},
+        {"a document after 64 KiB of text", "Doc.tvrk", std::string(70000, 'x') + "\n" + document, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestFolder::WriteBytes(mFiles.Path() / c.file, c.bytes);
+        ScopedMessageBoxLog boxes({true});
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        EXPECT_TRUE(Open(GFileRef(PathOf(c.file), 0)));
+        if (c.document)
+        {
+            EXPECT_EQ(0u, boxes.Questions());
+            ExpectExperiment();
+        }
+        else
+            EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_FILE_ERROR")}, boxes.Texts());
+        if (std::string(c.file) == "Data.csv")
+            EXPECT_EQ(4u, mBrain.GetDataWorld()->GetTotalColumnPoints()) << "imported";
+        Document().SetModified(false);
+    }
+}
+
 // A document cut short after its first column's cells keeps that column
 // whole with its data set, plain as gzip: it opens untitled and modified,
 // and its file is never saved over.

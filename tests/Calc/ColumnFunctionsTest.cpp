@@ -18,12 +18,16 @@
 #include "OverriddenStringTables.h"
 #include "SColumnValues.h"
 
+#include "GNumericalMethods.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -453,7 +457,8 @@ TEST_F(ColumnFunctions, DerivativesAverageCentralDifferencesOverTheKeptPoints)
                                              {5, lineEnding},
                                              {6, ZeroToNine([](double v) { return 2 * v + 1; })},
                                              {7, squareGap},
-                                             {8, squareGap4}};
+                                             {8, squareGap4},
+                                             {9, ZeroToNine([](double v) { return v * v * v; })}};
     // The window is clamped at both ends, where a line keeps its slope.
     ExpectCases({{L"derivative(!2., !1.)", Col(std::vector<double>(10, 2))},
                  {L"derivative(!5., !1.)", Col(std::vector<double>(8, 2))},
@@ -465,7 +470,7 @@ TEST_F(ColumnFunctions, DerivativesAverageCentralDifferencesOverTheKeptPoints)
     EXPECT_EQ("++++-+++++", FiniteRows(Evaluate(L"secondDerivative(!8., !1.)", columns)));
 
     // The setting is read at each evaluation of the same tree.
-    const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(L"derivative(!7., !1.)"));
+    const std::shared_ptr<GTreeNode> tree = GTreeNode::ShareTree(GParser::ParseEquation(L"derivative(!9., !1.)"));
     GTreeNode::ClearCreatedNodes();
     ASSERT_NE(nullptr, tree);
     GTreeValue wide;
@@ -474,10 +479,23 @@ TEST_F(ColumnFunctions, DerivativesAverageCentralDifferencesOverTheKeptPoints)
     GTreeValue narrow;
     GTreeNode::EvaluateTree(tree.get(), columns, &narrow);
     Brain().GetDocument()->SetNumDerivativePoints(7);
-    // Rows 1 and 3 take their slopes across the blank row 2.
-    ExpectValue(Col({1, 9.0 / 3, kNaN, 15.0 / 3, 8, 10, 12, 14, 16, 17}), narrow, "derivative with 3 points");
-    EXPECT_EQ("++-+++++++", FiniteRows(wide));
-    EXPECT_NE(narrow.Values[4], wide.Values[4]);
+    // (125 - 27) / 2 over one pair, (3 x 49 + 2 x 52 + 1 x 57) / 6 over three.
+    EXPECT_DOUBLE_EQ(49, narrow.Values[4]);
+    EXPECT_DOUBLE_EQ(308.0 / 6, wide.Values[4]);
+
+    // Rows 1 and 3 take their slopes across the blank row 2, where the kept
+    // points stand unevenly: the slope at each row of a parabola, exact for
+    // the square, row 0 too. Further on x is even again, and the chords stay,
+    // the one-sided chord at the last row as well.
+    Brain().GetDocument()->SetNumDerivativePoints(3);
+    const GTreeValue across = Evaluate(L"derivative(!7., !1.)", columns);
+    Brain().GetDocument()->SetNumDerivativePoints(7);
+    const std::vector<double> twiceX{0, 2, kNaN, 6, 8, 10, 12, 14, 16, 17};
+    ASSERT_EQ(twiceX.size(), across.Values.size());
+    EXPECT_EQ("++-+++++++", FiniteRows(across));
+    for (std::size_t i : {0, 1, 3, 4, 5, 6, 7, 8, 9})
+        EXPECT_NEAR(twiceX[i], across.Values[i], 1e-12 * twiceX[i] + 1e-15) << "row " << i;
+    EXPECT_EQ("++-+++++++", FiniteRows(Evaluate(L"derivative(!7., !1.)", columns)));
 }
 
 TEST_F(ColumnFunctions, SavitzkyGolayDerivativesFitAQuarticFromFivePoints)
@@ -503,6 +521,165 @@ TEST_F(ColumnFunctions, SavitzkyGolayDerivativesFitAQuarticFromFivePoints)
     Brain().GetDocument()->SetNumDerivativePoints(7);
     expectNear(GMathEngine::SavitzkyGolayFilter(x, cube, 3, 2, 1), narrow, "a quadratic over 3 points");
     EXPECT_GT(std::fabs(narrow.Values[4] - 48), 0.5);
+}
+
+// y = 3x^2 - 2x + 1 at x that manual entry, events or a dropped video frame
+// give: 60 random x rising, the same falling, with a blank row, and (for the
+// Savitzky-Golay functions, whose weights once took the first spacing for
+// all, and its size for its sign) 0.1 s steps turning into 0.05 s steps and
+// even steps of x falling. Every derivative function at
+// every window gives the exact 6x - 2 (and 6) at every row, and smoothSG the
+// values themselves, to 1e-9 of their size.
+TEST_F(ColumnFunctions, DerivativesOfAQuadraticAtUnevenXAreExactAtEveryRow)
+{
+    std::mt19937_64 random(276);
+    std::uniform_real_distribution<double> draw(0.0, 10.0);
+    std::vector<double> rising(60);
+    for (double& v : rising)
+        v = draw(random);
+    std::sort(rising.begin(), rising.end());
+    const std::vector<double> falling(rising.rbegin(), rising.rend());
+    std::vector<double> twoRates;
+    std::vector<double> fallingEvenly;
+    for (int i = 0; i < 60; ++i)
+    {
+        twoRates.push_back(i < 30 ? 0.1 * i : 3.0 + 0.05 * (i - 30));
+        fallingEvenly.push_back(10 - 0.25 * i);
+    }
+    auto f = [](double x) { return 3 * x * x - 2 * x + 1; };
+    auto valuesOf = [&](const std::vector<double>& x)
+    {
+        std::vector<double> y;
+        for (double v : x)
+            y.push_back(f(v));
+        return y;
+    };
+    std::vector<double> withGap = valuesOf(rising);
+    withGap[30] = kNaN;
+    const std::vector<SColumnValues> columns{{1, valuesOf(rising)},        {2, rising},
+                                             {3, valuesOf(falling)},       {4, falling},
+                                             {5, withGap},                 {6, valuesOf(twoRates)},
+                                             {7, twoRates},                {8, valuesOf(fallingEvenly)},
+                                             {9, fallingEvenly}};
+    const struct
+    {
+        const wchar_t* y;
+        const wchar_t* x;
+        const std::vector<double>& xs;
+        bool savitzkyGolayOnly;
+    } series[] = {{L"!1.", L"!2.", rising, false},
+                  {L"!3.", L"!4.", falling, false},
+                  {L"!5.", L"!2.", rising, false},
+                  {L"!6.", L"!7.", twoRates, true},
+                  {L"!8.", L"!9.", fallingEvenly, true}};
+    enum class Exact
+    {
+        kValue,
+        kSlope,
+        kCurvature
+    };
+    const struct
+    {
+        const wchar_t* function;
+        Exact exact;
+        bool savitzkyGolay;
+    } functions[] = {{L"derivative", Exact::kSlope, false},
+                     {L"secondDerivative", Exact::kCurvature, false},
+                     {L"derivativeSG", Exact::kSlope, true},
+                     {L"secondDerivativeSG", Exact::kCurvature, true},
+                     {L"smoothSG", Exact::kValue, true}};
+    for (int window : {3, 5, 7, 15, 51})
+    {
+        Brain().GetDocument()->SetNumDerivativePoints(window);
+        Brain().GetDocument()->SetNumSmoothingPoints(window);
+        for (const auto& s : series)
+            for (const auto& function : functions)
+            {
+                if (s.savitzkyGolayOnly && !function.savitzkyGolay)
+                    continue;
+                const std::wstring equation = std::wstring(function.function) + L"(" + s.y + L", " + s.x + L")";
+                SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(equation) + " over " + std::to_string(window));
+                const GTreeValue result = Evaluate(equation, columns);
+                ASSERT_EQ(s.xs.size(), result.Values.size());
+                for (std::size_t i = 0; i < s.xs.size(); ++i)
+                {
+                    const double x = s.xs[i];
+                    if (s.y == std::wstring(L"!5.") && i == 30)
+                    {
+                        EXPECT_TRUE(std::isnan(result.Values[i]));
+                        continue;
+                    }
+                    const double exact = function.exact == Exact::kValue   ? f(x)
+                                         : function.exact == Exact::kSlope ? 6 * x - 2
+                                                                           : 6.0;
+                    const double size = function.exact == Exact::kValue   ? 3 * x * x + 2 * std::fabs(x) + 1
+                                        : function.exact == Exact::kSlope ? 6 * std::fabs(x) + 2
+                                                                          : 6.0;
+                    EXPECT_NEAR(exact, result.Values[i], 1e-9 * size) << "row " << i << " at x " << x;
+                }
+            }
+    }
+    Brain().GetDocument()->SetNumDerivativePoints(7);
+    Brain().GetDocument()->SetNumSmoothingPoints(7);
+}
+
+// On evenly spaced x (even only to rounding: 0.5 + 0.1 i) every value is the
+// one the plain forms give, to the last bit: the weighted mean of the chords
+// across 1 to 3 pairs clamped at the ends, and the Savitzky-Golay weights of
+// integer offsets over the first spacing.
+TEST_F(ColumnFunctions, DerivativesOnEvenSpacingAreThePlainFormsToTheBit)
+{
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    const int n = 40;
+    std::vector<double> x;
+    std::vector<double> y;
+    for (int i = 0; i < n; ++i)
+    {
+        x.push_back(0.5 + 0.1 * i);
+        y.push_back(std::sin(x.back()) + noise(random));
+    }
+    const std::vector<SColumnValues> columns{{1, y}, {2, x}};
+    Brain().GetDocument()->SetNumDerivativePoints(7);
+    Brain().GetDocument()->SetNumSmoothingPoints(7);
+
+    std::vector<double> chords(n);
+    for (int k = 0; k < n; ++k)
+    {
+        double sum = 0;
+        double total = 0;
+        for (int i = 1; i <= 3; ++i)
+        {
+            const int lo = std::max(k - i, 0);
+            const int hi = std::min(k + i, n - 1);
+            sum += (y[hi] - y[lo]) * (4 - i) / (x[hi] - x[lo]);
+            total += 4 - i;
+        }
+        chords[k] = sum / total;
+    }
+    const GTreeValue slopes = Evaluate(L"derivative(!1., !2.)", columns);
+    EXPECT_EQ(chords, slopes.Values);
+
+    // Seven points, a quartic for the derivatives, a quadratic to smooth.
+    auto convolved = [&](int derivative, int order, double divisor)
+    {
+        std::vector<double> values(n);
+        for (int p = 0; p < n; ++p)
+        {
+            const int nl = p < 3 ? p : p >= n - 3 ? 6 - (n - 1 - p) : 3;
+            double weights[8] = {};
+            GNumericalMethods::SavitskyGolay(weights, 7, nl, 6 - nl, derivative, order);
+            double value = 0;
+            for (int j = 0; j < 7; ++j)
+                value += weights[j + 1] * y[p - nl + j];
+            values[p] = derivative > 0 ? value / divisor : value;
+        }
+        return values;
+    };
+    const double h = x[1] - x[0];
+    EXPECT_EQ(convolved(1, 4, h), Evaluate(L"derivativeSG(!1., !2.)", columns).Values);
+    EXPECT_EQ(convolved(2, 4, 0.5 * h * h), Evaluate(L"secondDerivativeSG(!1., !2.)", columns).Values);
+    EXPECT_EQ(convolved(0, 2, 1), Evaluate(L"smoothSG(!1., !2.)", columns).Values);
 }
 
 TEST_F(ColumnFunctions, TimeShiftDerivativesAreExactForAQuadraticAtAnySpacing)

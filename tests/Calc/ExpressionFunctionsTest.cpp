@@ -2,6 +2,8 @@
 // row shift, the distances along a track and TTest, through parsed
 // equations over input columns.
 #include "FunctionCases.h"
+#include "GMathEngine.h"
+#include "GTreeValue.h"
 #include "SColumnValues.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -17,7 +20,8 @@ namespace
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = 3.141592653589793;
-constexpr double kEarthRadius = 6378.135;
+// WGS 84's equatorial radius, in kilometres.
+constexpr double kEquatorialRadius = 6378.137;
 
 class ExpressionFunctions : public FunctionCaseFixture
 {
@@ -172,8 +176,10 @@ TEST_F(ExpressionFunctions, ValueShiftsByWholeRows)
 
 TEST_F(ExpressionFunctions, DistancesJoinConsecutiveValidPositions)
 {
-    const double degree = kEarthRadius * kPi / 180; // along a great circle
-    const double chord = 2 * kEarthRadius * std::sin(0.5 * kPi / 180);
+    // A degree along the equator (PROJ's geod), and its chord: the equator
+    // is a circle of the equatorial radius.
+    const double degree = 111.319490793274;
+    const double chord = 2 * kEquatorialRadius * std::sin(0.5 * kPi / 180);
     const std::vector<SColumnValues> columns{
         {1, {0, 0}},        {2, {0, 1}},           {3, {0, 0, 0}},    {4, {0, kNaN, 1}},
         {5, {0, 500}},      {6, {0, 0}},           {7, {0, 90}},      {8, {0, 180}},
@@ -191,18 +197,115 @@ TEST_F(ExpressionFunctions, DistancesJoinConsecutiveValidPositions)
             {L"GreatCircleDistance(!9., !10.)", Col({kNaN, 0})},
             {L"GreatCircleDistance(!11., !12.)", Col({kNaN, 0}, 1e-4)},
             {L"StraightLineDistance(!1., !6., !5.)", Col({kNaN, 0.5}, t)},
-            {L"StraightLineDistance(!1., !7., !6.)", Col({kNaN, std::sqrt(2.0) * kEarthRadius}, 1e-6)},
-            {L"StraightLineDistance(!1., !2., !6.)", Col({kNaN, chord}, 1e-6)},
-            {L"StraightLineDistance(!1., !8., !6.)", Col({kNaN, 2 * kEarthRadius}, t)},
+            {L"StraightLineDistance(!1., !7., !6.)", Col({kNaN, std::sqrt(2.0) * kEquatorialRadius}, t)},
+            {L"StraightLineDistance(!1., !2., !6.)", Col({kNaN, chord}, t)},
+            {L"StraightLineDistance(!1., !8., !6.)", Col({kNaN, 2 * kEquatorialRadius}, t)},
             {L"StraightLineDistance(!9., !10., !13.)", Col({kNaN, 0.25}, t)},
             {L"StraightLineDistance(!11., !12., !6.)", Col({kNaN, 0}, 1e-4)},
-            {L"StraightLineDistance(!3., !4., !14.)", Col({kNaN, kNaN, chord}, 1e-6)},
+            {L"StraightLineDistance(!3., !4., !14.)", Col({kNaN, kNaN, chord}, t)},
             {L"GreatCircleDistance(1, !2.)", Num(0), L"col 1 GreatCircleDistance"},
             {L"StraightLineDistance(!1., !2., 3)", Num(0), L"col 3 StraightLineDistance"},
             {L"TTest(1, !1., 2, 3)", Num(0)},
         },
         columns);
-    EXPECT_NEAR(111.3195, degree, 1e-4);
     EXPECT_NEAR(111.3180, chord, 1e-4);
+}
+
+namespace
+{
+std::wstring ColumnArgument(int id)
+{
+    return L"!" + std::to_wstring(id) + L".";
+}
+} // namespace
+
+// Distances of two-row tracks against values computed once with PROJ 9.1.1
+// (Debian's proj-bin): geod +ellps=WGS84 -I -F "%.9f" for the surface, and
+// for the straight line the distance between the Earth-centred coordinates
+// that cs2cs +proj=longlat +datum=WGS84 +to +proj=geocent -f "%.9f" gives.
+// From a millimetre to half the Earth, along the meridian and the equator,
+// across the date line and near the pole: to a micrometre and 1e-12 of the
+// distance. Equal positions are 0 apart (the altitudes' difference for the
+// straight line).
+TEST_F(ExpressionFunctions, DistancesAreThoseOfTheEllipsoid)
+{
+    const struct
+    {
+        double latitude[2];
+        double longitude[2];
+        double altitude[2];
+        double surfaceMetres;
+        double straightMetres; // NaN: not computed
+    } cases[] = {
+        {{48.8584, 48.8584}, {2.2945, 2.2945}, {35, 35}, 0, 0},
+        {{48.8584, 48.8584}, {2.2945, 2.2945}, {35, 36.25}, 0, 1.25},
+        {{45, 45.000000009}, {7, 7}, {0, 0}, 0.001000187, kNaN},
+        {{45, 45.0000018}, {7, 7.0000014}, {100, 101.5}, 0.228472875, 1.517300730},
+        {{-33.9, -33.900001}, {18.4, 18.400001}, {0, 0}, 0.144424071, kNaN},
+        {{60, 60.000009}, {10, 10.000009}, {0, 0}, 1.121442513, kNaN},
+        {{0, 1}, {0, 0}, {0, 0}, 110574.388557799, kNaN},
+        {{0, 0}, {0, 1}, {0, 0}, 111319.490793274, kNaN},
+        {{51.5007, -33.8568}, {-0.1246, 151.2153}, {35, 58}, 16988824.400148418, 12379147.057827890},
+        {{0, 0.5}, {0, 179.5}, {0, 0}, 19936288.578965314, kNaN},
+        {{0, 0}, {0, 180}, {0, 0}, 20003931.458625447, 12756274.0},
+        {{10, 10}, {179.9, -179.9}, {0, 0}, 21927.872477937, kNaN},
+        {{89.9, 89.9}, {0, 180}, {0, 0}, 22338.795682520, kNaN},
+        {{0, 0}, {0, 90}, {0, 0}, kNaN, 9020047.848073646},
+        {{90, -90}, {0, 0}, {0, 0}, kNaN, 12713504.628490},
+        {{0, 0}, {0, 0}, {0, 500}, 0, 500},
+    };
+    std::vector<SColumnValues> columns;
+    std::vector<Case> expectations;
+    int id = 1;
+    for (const auto& c : cases)
+    {
+        columns.push_back({id, {c.latitude[0], c.latitude[1]}});
+        columns.push_back({id + 1, {c.longitude[0], c.longitude[1]}});
+        columns.push_back({id + 2, {c.altitude[0], c.altitude[1]}});
+        const std::wstring positions = ColumnArgument(id) + L", " + ColumnArgument(id + 1);
+        auto kilometres = [](double metres) { return Col({kNaN, metres / 1000}, (1e-6 + 1e-12 * metres) / 1000); };
+        if (!std::isnan(c.surfaceMetres))
+            expectations.push_back({L"GreatCircleDistance(" + positions + L")", kilometres(c.surfaceMetres)});
+        if (!std::isnan(c.straightMetres))
+            expectations.push_back({L"StraightLineDistance(" + positions + L", " + ColumnArgument(id + 2) + L")",
+                                    kilometres(c.straightMetres)});
+        id += 3;
+    }
+    ExpectCases(expectations, columns);
+}
+
+// Ten steps of a track add up to the distance from its first position to
+// its last, short steps too (geod, as above): 0.2 m along a meridian, 1 m
+// along the equator, both geodesics.
+TEST_F(ExpressionFunctions, ShortStepsAddUpToTheTrack)
+{
+    const struct
+    {
+        double latitude;
+        double longitude;
+        double latitudeStep;
+        double longitudeStep;
+        double metres;
+    } tracks[] = {{51.5, -0.1, 0.0000018, 0, 2.002641008}, {0, 20, 0, 0.000009, 10.018754171}};
+    for (const auto& t : tracks)
+    {
+        std::vector<double> latitude;
+        std::vector<double> longitude;
+        for (int i = 0; i <= 10; ++i)
+        {
+            latitude.push_back(t.latitude + i * t.latitudeStep);
+            longitude.push_back(t.longitude + i * t.longitudeStep);
+        }
+        const GTreeValue steps = GMathEngine::tv_GreatCircleDistance(GTreeValue::MakeColumn(latitude),
+                                                                     GTreeValue::MakeColumn(longitude));
+        ASSERT_EQ(11u, steps.Values.size());
+        double total = 0;
+        for (int i = 1; i <= 10; ++i)
+        {
+            EXPECT_NEAR(t.metres / 10, 1000 * steps.Values[i], 1e-8) << i;
+            total += steps.Values[i];
+        }
+        EXPECT_NEAR(t.metres, 1000 * total, 1e-8);
+    }
 }
 } // namespace

@@ -175,6 +175,11 @@ TEST(MathEngineSlopes, WeightedSlopeAtAPoint)
         {"a row before the points", Points(x, square), -1, 3, kNaN},
         {"no points", {}, 0, 3, kNaN},
         {"an infinite value", Points(x, {0, 1, 4, kInf, 16}), 2, 3, kInf},
+        // Off an even grid each pair gives the slope at the row of the
+        // parabola through it and the row: a quadratic's own.
+        {"uneven spacing", Points({0, 1, 3, 4, 7}, {0, 1, 9, 16, 49}), 2, 5, 6},
+        {"uneven spacing at the start", Points({0, 1, 3, 4, 7}, {0, 1, 9, 16, 49}), 0, 5, 0},
+        {"uneven spacing at the end", Points({0, 1, 3, 4, 7}, {0, 1, 9, 16, 49}), 4, 3, 14},
     };
     for (const auto& c : cases)
     {

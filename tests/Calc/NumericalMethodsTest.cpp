@@ -63,9 +63,10 @@ std::vector<Complex> Reference(const std::vector<Complex>& x)
     return Transformed(x, roots);
 }
 
-// The amplitudes 2 |X_k| / N, k below count, of the values padded to N.
-std::vector<double> ReferenceAmplitudes(const std::vector<double>& values, std::size_t padded,
-                                        std::size_t count)
+// The amplitudes 2 |X_k| / gain, k below count, of the values padded to N,
+// |X_0| / gain at 0 Hz.
+std::vector<double> ReferenceAmplitudes(const std::vector<double>& values, std::size_t padded, std::size_t count,
+                                        long double gain)
 {
     std::vector<Complex> x(padded);
     for (std::size_t j = 0; j < values.size(); ++j)
@@ -73,7 +74,7 @@ std::vector<double> ReferenceAmplitudes(const std::vector<double>& values, std::
     const std::vector<Complex> transform = Reference(x);
     std::vector<double> amplitudes(count);
     for (std::size_t k = 0; k < count; ++k)
-        amplitudes[k] = static_cast<double>(2 * std::abs(transform[k]) / padded);
+        amplitudes[k] = static_cast<double>((k == 0 ? 1 : 2) * std::abs(transform[k]) / gain);
     return amplitudes;
 }
 
@@ -161,14 +162,17 @@ TEST(FFT, TwoEqualSamplesGiveTheDocumentedSpectrum)
     ASSERT_EQ(2u, amplitudes.size());
     EXPECT_DOUBLE_EQ(0.0, frequencies[0]);
     EXPECT_DOUBLE_EQ(0.25, frequencies[1]);
+    // X_0 = 2 and X_1 = 1 - i over the two samples: the mean, and 2 |X_1| / 2.
     EXPECT_NEAR(1.0, amplitudes[0], 1e-15);
-    EXPECT_NEAR(std::sqrt(2.0) / 2, amplitudes[1], 1e-15);
+    EXPECT_NEAR(std::sqrt(2.0), amplitudes[1], 1e-15);
 }
 
 // 100 samples 0.01 s apart of 2 sin(2 pi f t), f = 19.53125 Hz (bin 25 of the
 // 128-point transform); with options 3 also a line 0.5 + 3t that the trend
-// removal takes away before the Hann window. The amplitudes of bins 22 to 28
-// were computed apart, by a direct sum in double precision.
+// removal takes away before the Hann window. The amplitudes 2 |X_k| over the
+// window's sum (100 samples, 50 for the Hann window) of bins 22 to 28 were
+// computed apart, by a direct sum in double precision (numpy): the sine on
+// bin 25 reads its amplitude, 2, within the leakage of the plain samples.
 TEST(FFT, ASampledSinePeaksAtItsFrequencyAsTheReferenceSays)
 {
     const struct
@@ -181,13 +185,13 @@ TEST(FFT, ASampledSinePeaksAtItsFrequencyAsTheReferenceSays)
         {0,
          0,
          0,
-         {0.194441400910252, 0.321341354230273, 0.410713431603513, 1.56083804221968, 0.399975261570972,
-          0.304838453150138, 0.179835836852126}},
+         {0.248884993165123, 0.411316933414749, 0.525713192452496, 1.99787269404119, 0.511968334810844,
+          0.390193220032176, 0.230189871170721}},
         {3,
          0.5,
          3,
-         {0.0208282600875282, 0.10829856612779, 0.518242404917628, 0.781251581279727, 0.518246343213602,
-          0.108292717328829, 0.0208235790420185}},
+         {0.0533203458240721, 0.277244329287142, 1.32670055658913, 2.0000040480761, 1.32671063862682,
+          0.277229356361803, 0.0533083623475674}},
     };
     ForEachKernelBuild(
         [&]
@@ -250,10 +254,17 @@ TEST(FFT, LongRecordsMatchTheReferenceSpectrumOfTheirPaddedSamples)
                     GNumericalMethods::FFT(options, x, y, frequencies, amplitudes);
                     std::vector<double> prepared = y;
                     GNumericalMethods::DetrendAndWindow(options, x, prepared);
+                    // The window's sum, or the number of samples without one.
+                    std::vector<double> window(c.n, 1.0);
+                    if (options & 2)
+                        GNumericalMethods::ApplyWindow(window);
+                    long double gain = 0;
+                    for (double factor : window)
+                        gain += factor;
                     const std::size_t count = std::min(c.padded / 2, c.n);
                     ASSERT_EQ(count, amplitudes.size()) << c.n;
                     ASSERT_EQ(count, frequencies.size()) << c.n;
-                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, c.padded, count)), 1e-12)
+                    EXPECT_LT(LargestError(amplitudes, ReferenceAmplitudes(prepared, c.padded, count, gain)), 1e-12)
                         << c.n;
                     const double dt = x[1] - x[0];
                     for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},

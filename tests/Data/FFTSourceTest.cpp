@@ -1,6 +1,6 @@
 // The FFT source: the output columns of its (x, y) pairs, the spectrum of
 // each pair recomputed with the graph's region, trend removal and window,
-// deleting inputs, and its document block.
+// the amplitudes it shows, deleting inputs, and its document block.
 #include "BinSourceTestSupport.h"
 #include "DocumentTestSupport.h"
 #include "SourceTestSupport.h"
@@ -8,12 +8,16 @@
 #include "GFFTSource.h"
 #include "GFourierWorkspace.h"
 #include "GMathEngine.h"
+#include "GNumericalMethods.h"
+#include "OverriddenStringTables.h"
 #include "SColumnRowRange.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -171,6 +175,69 @@ TEST_F(FFTSources, TheSpectrumFollowsTheGraphsTrendRemovalAndWindow)
     }
 }
 
+// A sine of amplitude 2 on a mean of 1.5, on a frequency the graph lists
+// (bin k of the padded transform of N points), reads 2 at its bin whatever
+// the number of samples, and 1.5 at 0 Hz without the trend removed: numpy's
+// 2 |X_k| / sum of the window, computed apart, agrees to 0.41 % for the
+// plain samples (their sidelobes) and to 0.003 % with a window.
+TEST_F(FFTSources, ASineOnAListedFrequencyReadsItsAmplitudeForAnyNumberOfSamples)
+{
+    struct Record
+    {
+        std::size_t n;
+        std::size_t padded;
+        std::size_t bin;
+    };
+    std::vector<Record> records;
+    std::vector<int> inputs;
+    const double dt = 0.01;
+    for (const auto& [n, padded] : {std::pair<std::size_t, std::size_t>{1000, 2048}, {1024, 2048}, {1500, 2048},
+                                    {2048, 4096}})
+        for (const std::size_t bin : {padded / 8 + 3, padded / 5})
+        {
+            records.push_back({n, padded, bin});
+            const double frequency = static_cast<double>(bin) / (static_cast<double>(padded) * dt);
+            std::vector<double> times(n);
+            std::vector<double> values(n);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                times[i] = static_cast<double>(i) * dt;
+                values[i] = 1.5 + 2.0 * std::sin(2 * std::numbers::pi * frequency * times[i] + 0.7);
+            }
+            inputs.push_back(Column(L"t", L"s", times)->GetID());
+            inputs.push_back(Column(L"y", L"", values)->GetID());
+        }
+    GFFTSource* source = MakeSource<GFFTSource>(mGraph);
+    Add(source, inputs);
+    const std::vector<int> outputs = Outputs(source);
+    ASSERT_EQ(inputs.size(), outputs.size());
+    for (const std::string window : {"Hann", "Bartlett", "Welch", ""})
+    {
+        OverriddenStringTables tables("ZUZI_FFT_WINDOW_TYPE \"" + window + "\"");
+        for (const bool highPass : {true, false})
+        {
+            mGraph->SetPreparation(highPass, !window.empty());
+            source->Message(489, nullptr);
+            for (std::size_t r = 0; r < records.size(); ++r)
+            {
+                const Record& c = records[r];
+                SCOPED_TRACE(window + " n " + std::to_string(c.n) + " bin " + std::to_string(c.bin) +
+                             (highPass ? " trend removed" : ""));
+                const std::vector<double> frequencies = Values(outputs[2 * r]);
+                const std::vector<double> amplitudes = Values(outputs[2 * r + 1]);
+                ASSERT_EQ(std::min(c.n, c.padded / 2), amplitudes.size());
+                const double frequency = static_cast<double>(c.bin) / (static_cast<double>(c.padded) * dt);
+                EXPECT_NEAR(frequency, frequencies[c.bin], 1e-12 * frequency);
+                EXPECT_NEAR(2.0, amplitudes[c.bin], 0.005 * 2.0);
+                if (highPass)
+                    EXPECT_EQ(static_cast<int>(c.bin), GNumericalMethods::IndexOfLargestMagnitude(amplitudes, true));
+                else
+                    EXPECT_NEAR(1.5, amplitudes[0], 0.005 * 1.5);
+            }
+        }
+    }
+}
+
 TEST_F(FFTSources, WithoutAGraphTheSamplesAreTakenAsTheyAre)
 {
     GFFTSource* source = MakeSource<GFFTSource>(static_cast<FFTGraphDouble*>(nullptr));
@@ -182,8 +249,9 @@ TEST_F(FFTSources, WithoutAGraphTheSamplesAreTakenAsTheyAre)
     EXPECT_EQ((std::vector<double>{0, 0.25}), Values(outputs[0]));
     const std::vector<double> amplitudes = Values(outputs[1]);
     ASSERT_EQ(2u, amplitudes.size());
+    // The mean, and 2 |1 - i| over the two samples.
     EXPECT_NEAR(1.0, amplitudes[0], 1e-15);
-    EXPECT_NEAR(std::sqrt(0.5), amplitudes[1], 1e-15);
+    EXPECT_NEAR(std::sqrt(2.0), amplitudes[1], 1e-15);
 }
 
 TEST_F(FFTSources, TimesInAnyUnitGiveFrequenciesInHertz)

@@ -510,22 +510,53 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
             field += ch == '"' ? std::string("\"\"") : std::string(1, ch);
         return field + "\"";
     };
+    // Besides plain numbers: a semicolon file of decimal commas (every
+    // record of four fields, as such a file is found by), and a file whose
+    // first column is dates (texts), with now and then a number, an empty
+    // field, a text outside ASCII or a quoted one there.
     struct Case
     {
         const char* name;
         bool csv;
         int message;
-    } cases[] = {{"large-forms.csv", true, 496}, {"large-forms.txt", false, 495}};
+        char delimiter;
+        bool decimalComma;
+        bool dated;
+    } cases[] = {{"large-forms.csv", true, 496, ',', false, false},
+                 {"large-forms.txt", false, 495, '\t', false, false},
+                 {"large-commas.csv", true, 496, ';', true, false},
+                 {"large-dated.csv", true, 496, ',', false, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // A number as the file writes it.
+        auto written = [&c](std::string text)
+        {
+            if (c.decimalComma)
+                std::replace(text.begin(), text.end(), '.', ',');
+            return text;
+        };
         std::mt19937 random(2026);
         std::uniform_real_distribution<double> spread(-1e6, 1e6);
         std::uniform_int_distribution<int> percent(0, 99);
         auto number = [&]
         {
             char text[32];
-            return std::string(text, std::to_chars(text, text + sizeof text, spread(random)).ptr);
+            return written(std::string(text, std::to_chars(text, text + sizeof text, spread(random)).ptr));
+        };
+        auto date = [&]
+        {
+            const int kind = percent(random);
+            if (kind < 2)
+                return number();
+            if (kind < 3)
+                return std::string();
+            if (kind < 4)
+                return std::string("caf\xC3\xA9 ") + std::to_string(kind);
+            char text[32];
+            std::snprintf(text, sizeof text, "2026-%02d-%02d %02d:%02d:%02d", 1 + kind % 12, 1 + kind % 28,
+                          percent(random) % 24, percent(random) % 60, percent(random) % 60);
+            return std::string(text);
         };
         // The fourth column holds hundredths, but for one number of five
         // decimals in a row of plain numbers: its precision comes from a
@@ -534,12 +565,13 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
         {
             char text[32];
             const double value = row == 60000 ? 12.34567 : std::round(spread(random)) / 100;
-            return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+            return written(std::string(text, std::to_chars(text, text + sizeof text, value).ptr));
         };
-        const std::string header = c.csv ? "A,B,C,D\r\n"
-                                         : "Dunmar Rozo Text Format 2\r\nlarge.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
-                                           "A\tB\tC\tD\r\na\tb\tc\td\r\nm\tm\tm\tm\r\n\r\n";
-        const char delimiter = c.csv ? ',' : '\t';
+        const char delimiter = c.delimiter;
+        const std::string header =
+            c.csv ? std::string("A") + delimiter + "B" + delimiter + "C" + delimiter + "D\r\n"
+                  : "Dunmar Rozo Text Format 2\r\nlarge.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
+                    "A\tB\tC\tD\r\na\tb\tc\td\r\nm\tm\tm\tm\r\n\r\n";
         std::string bytes = header;
         // Per column, each cell's text as the record holds it (quotes removed).
         std::vector<std::vector<std::string>> model(kColumns);
@@ -555,22 +587,24 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
                 // A quoted field from a little before the block's edge to past it.
                 std::string note = "note";
                 for (int line = 0; line < 40; ++line)
-                    note += "\r\n5,6,7,8";
-                fields = {number(), note, number(), hundredths(model[0].size())};
-                record = fields[0] + "," + quoted(note) + "," + fields[2] + "," + fields[3];
+                    note += std::string("\r\n5") + delimiter + "6" + delimiter + "7" + delimiter + "8";
+                fields = {c.dated ? date() : number(), note, number(), hundredths(model[0].size())};
+                record = fields[0] + delimiter + quoted(note) + delimiter + fields[2] + delimiter + fields[3];
                 nextEdge += kBlock;
             }
             else
             {
                 const int kind = percent(random);
-                const std::size_t count = kind < 3 ? 2 : kind < 6 ? 6 : kColumns;
+                const std::size_t count = c.decimalComma ? kColumns : kind < 3 ? 2 : kind < 6 ? 6 : kColumns;
                 const bool form = kind >= 6 && kind < 12;
                 for (std::size_t f = 0; f < count; ++f)
                 {
-                    const std::string text = f == 3 ? hundredths(model[0].size())
-                                             : form ? forms[static_cast<std::size_t>(percent(random)) % forms.size()]
-                                                    : number();
-                    const bool quote = c.csv && (text.find_first_of(",\"") != std::string::npos || (form && f == 2));
+                    const std::string text = f == 3                ? hundredths(model[0].size())
+                                             : form                ? forms[static_cast<std::size_t>(percent(random)) % forms.size()]
+                                             : c.dated && f == 0 ? date()
+                                                                   : number();
+                    const bool quote = c.csv && (text.find_first_of(std::string(1, delimiter) + "\"") != std::string::npos ||
+                                                 (form && f == 2) || (c.dated && f == 0 && kind == 50));
                     record += (f ? std::string(1, delimiter) : std::string()) + (quote ? quoted(text) : text);
                     fields.push_back(text);
                 }
@@ -596,7 +630,11 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
             for (const std::string& text : model[j])
             {
                 double value = 0;
-                if (GTextUtils::ParseNumberText(text.data(), text.data() + text.size(), &value))
+                // A decimal comma reads as the point it stands for.
+                std::string number = text;
+                if (c.decimalComma)
+                    std::replace(number.begin(), number.end(), ',', '.');
+                if (GTextUtils::ParseNumberText(number.data(), number.data() + number.size(), &value))
                     expected.AppendValue(value);
                 else
                     expected.AppendText(GTextUtils::ConvertNarrowToWide(text));

@@ -584,6 +584,55 @@ TEST_F(CurveFitDialog, OKHandsTheBoxOverAndWritesTheChoices)
     delete box;
 }
 
+TEST_F(CurveFitDialog, AUserEquationIsShownInTheBaseColumnsVariableEverywhere)
+{
+    // The user's equations are kept in x; the list, the dialog's equation,
+    // the box and the manual box show the base column's short name, as for
+    // the built-in equations.
+    std::vector<double> x, y;
+    for (int i = 0; i < 8; ++i)
+    {
+        x.push_back(i);
+        y.push_back(3 * std::exp(0.2 * i) + 1);
+    }
+    Data(x, y);
+    mTime->SetShortName(L"t");
+    mPosition->SetShortName(L"P");
+    mOptions.userEquations = {L"A*exp(B*x)+C"};
+    mOptions.userDescriptions = {L"Mine"};
+    GCurveFitDlg::sSelectedEquation = 19;
+    Open();
+    ASSERT_EQ(1000, L().GetSelectedFunctionType());
+    ASSERT_EQ(L"t", Box()->GetShortVariableName());
+    const std::wstring shown = L"A*exp(B*t)+C";
+    EXPECT_EQ(GTextUtils::ReplaceAll(shown, L"+", L" + "), TextOf(Logic::kEquationTextID));
+    Click(Logic::kTryFitID);
+    EXPECT_EQ(GTextUtils::ReplaceAll(shown, L"+", L" + "), TextOf(Logic::kEquationTextID));
+    ASSERT_TRUE(Box()->IsFitValid());
+    ASSERT_GE(Box()->GetContentLines().size(), 2u);
+    EXPECT_EQ(L"P = " + shown, Box()->GetContentLines()[1]);
+    // Stored as typed, in x.
+    EXPECT_EQ(L"A*exp(B*x)+C", mOptions.userEquations[0]);
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        mDialog->show();
+        mDialog->grab().save(QString::fromStdString(std::string(folder) + "/280-custom-fit-variable.png"));
+    }
+    // Made over the whole trace, the fit takes in the points that follow;
+    // over a selected region it keeps to the region.
+    EXPECT_TRUE(Box()->IsUsingEntireRange());
+    L().GetPreviewGraph()->SetSelectionRect(GRealRect(2, 0, 5, 20), false);
+    Click(Logic::kTryFitID);
+    EXPECT_FALSE(Box()->IsUsingEntireRange());
+    EXPECT_EQ(2, Box()->GetRangeMin());
+    EXPECT_EQ(5, Box()->GetRangeMax());
+    // The manual fit of the same equation.
+    Click(Logic::kManualID);
+    Box()->UpdateCalculation();
+    ASSERT_GE(Box()->GetContentLines().size(), 2u);
+    EXPECT_EQ(L"P = " + shown, Box()->GetContentLines()[1]);
+}
+
 TEST_F(CurveFitDialog, ASineFitAsksAboutItsFrequencyAndNoKeepsTheBoxWithTheDialog)
 {
     std::vector<double> x, y;

@@ -109,9 +109,10 @@ TEST_F(GeoDataUtils, WorkedPositionsFormatInEveryDisplay)
             {151.2153, kLon, kUTM, 2, -33.8568, UTM(L"0334901", L"56")},
             {84.6, kLat, kUTM, 2, 10.0, OutOfRange(L"84" + point + L"6")},
             {-180.5, kLon, kUTM, 2, 10.0, OutOfRange(L"-180" + point + L"5")},
-            // A latitude of exactly -80.5 passes the range test but not the
-            // projection's own: it shows as out of range too.
-            {-80.5, kLat, kUTM, 2, 10.0, OutOfRange(L"-80" + point + L"5")},
+            // The range's southern end is in it (cs2cs: 1062447.131 m), a
+            // tenth of a degree beyond is not.
+            {-80.5, kLat, kUTM, 2, 10.0, UTM(L"1062447", L"C")},
+            {-80.6, kLat, kUTM, 2, 10.0, OutOfRange(L"-80" + point + L"6")},
             // Altitudes and other roles are plain numbers in any display.
             {1234.5, 3, kUTM, 2, kNaN, L"1234" + point + L"500"},
         };
@@ -170,15 +171,21 @@ TEST_F(GeoDataUtils, TheConversionMatchesTheWorkedPositionsAndRoundTrips)
         EXPECT_EQ(c.zone, zone) << c.latitude << ", " << c.longitude;
     }
 
-    // -80.5 degrees lies just beyond the projection's bound in radians: the
-    // latitude error, the band still set, the outputs untouched.
+    // The range's ends, 80.5 S and 84.5 N, belong to it; beyond them the
+    // latitude error, the band still set (a polar letter), the outputs
+    // untouched.
+    EXPECT_FALSE(GGeoDataUtils::ConvertLatLongToUTM(-80.5, 10.0, &band, &zone, &northing, &easting));
+    EXPECT_EQ(L'C', band);
+    EXPECT_FALSE(GGeoDataUtils::ConvertLatLongToUTM(84.5, 10.0, &band, &zone, &northing, &easting));
+    EXPECT_EQ(L'X', band);
     zone = -1;
-    EXPECT_TRUE(GGeoDataUtils::ConvertLatLongToUTM(-80.5, 10.0, &band, &zone, &northing, &easting));
+    EXPECT_TRUE(GGeoDataUtils::ConvertLatLongToUTM(-80.50001, 10.0, &band, &zone, &northing, &easting));
     EXPECT_EQ(L'A', band);
     EXPECT_EQ(-1, zone);
-    EXPECT_EQ(GGeoDataUtils::kUTMLatitudeError, GGeoDataUtils::ConvertLatLongToUTMFlags(-80.5, 10.0, &zone,
+    EXPECT_EQ(GGeoDataUtils::kUTMLatitudeError, GGeoDataUtils::ConvertLatLongToUTMFlags(-80.50001, 10.0, &zone,
                                                                                        &northing, &easting));
-    EXPECT_FALSE(GGeoDataUtils::ConvertLatLongToUTM(84.5, 10.0, &band, &zone, &northing, &easting));
+    EXPECT_TRUE(GGeoDataUtils::ConvertLatLongToUTM(84.50001, 10.0, &band, &zone, &northing, &easting));
+    EXPECT_EQ(L'Z', band);
 
     // The inverse checks its zone, its metres and the latitude it arrives at.
     latitude = longitude = 99;
@@ -191,21 +198,74 @@ TEST_F(GeoDataUtils, TheConversionMatchesTheWorkedPositionsAndRoundTrips)
     EXPECT_EQ(99, longitude);
 }
 
+// The latitude bands of UTM: 8 degrees each from 80 S, lettered C to X
+// without I and O, each holding its southern edge, X reaching 84 N and the
+// range's ends 80.5 S and 84.5 N; A and Z beyond. Every edge and the
+// nearest latitude below it.
 TEST_F(GeoDataUtils, BandsAndHemispheres)
 {
+    const std::wstring bands = L"CDEFGHJKLMNPQRSTUVWX";
+    for (int b = 0; b < 20; ++b)
+    {
+        const double edge = -80.0 + 8.0 * b;
+        EXPECT_EQ(bands[b], GGeoDataUtils::GetUTMLatitudeBand(edge)) << edge;
+        const double below = std::nextafter(edge, -90.0);
+        EXPECT_EQ(b == 0 ? L'C' : bands[b - 1], GGeoDataUtils::GetUTMLatitudeBand(below)) << below;
+    }
     struct Case
     {
         double latitude;
         wchar_t band;
     };
-    for (const Case& c : {Case{-8.0, L'L'}, Case{-16.0, L'K'}, Case{-7.9, L'M'}, Case{-80.0, L'A'},
-                          Case{-79.9, L'C'}, Case{0.0, L'N'}, Case{8.0, L'P'}, Case{48.9, L'U'},
-                          Case{72.0, L'X'}, Case{84.0, L'Z'}, Case{-33.9, L'H'}})
+    for (const Case& c : {Case{84.0, L'X'}, Case{84.5, L'X'}, Case{std::nextafter(84.5, 90.0), L'Z'},
+                          Case{90.0, L'Z'}, Case{-80.5, L'C'}, Case{std::nextafter(-80.5, -90.0), L'A'},
+                          Case{-90.0, L'A'}, Case{-7.9, L'M'}, Case{48.9, L'U'}, Case{-33.9, L'H'},
+                          Case{-0.0, L'N'}})
         EXPECT_EQ(c.band, GGeoDataUtils::GetUTMLatitudeBand(c.latitude)) << c.latitude;
     for (wchar_t band : std::wstring(L"ACDEFGHJKLM"))
         EXPECT_EQ(L'S', GGeoDataUtils::GetHemisphereOfBand(band)) << static_cast<char>(band);
     for (wchar_t band : std::wstring(L"BINPQRSTUVWXZ1 "))
         EXPECT_EQ(L'N', GGeoDataUtils::GetHemisphereOfBand(band)) << static_cast<char>(band);
+}
+
+// Positions west of Greenwich, where the zone is chosen from the longitude
+// plus a turn: their eastings and northings as PROJ 9.1.1's cs2cs gives them
+// (+proj=utm +zone=Z [+south] +datum=WGS84 -f "%.6f"), computed once, to
+// 10 micrometres; the zone's western edge (6 W) and 180 W among them.
+TEST_F(GeoDataUtils, PositionsWestOfGreenwichConvertAsPROJConvertsThem)
+{
+    const struct
+    {
+        double latitude;
+        double longitude;
+        int zone;
+        wchar_t band;
+        double easting;
+        double northing;
+    } cases[] = {
+        {51.5007, -0.1246, 30, L'U', 699567.539549, 5709427.562504},
+        {40.7128, -74.0060, 18, L'T', 583959.372324, 4507350.998243},
+        {-22.9068, -43.1729, 23, L'K', 687394.593291, 7465634.127714},
+        {64.1466, -21.9426, 27, L'W', 454138.376516, 7113689.868974},
+        {21.3069, -157.8583, 4, L'Q', 618417.090182, 2356542.457414},
+        {-33.4489, -70.6693, 19, L'H', 344846.720310, 6297700.155610},
+        {40, -6.0, 30, L'T', 243900.352030, 4432069.056899},
+        {10, -180, 1, L'P', 171071.263941, 1106908.854243},
+        {-0.5, -0.000001, 30, L'M', 833965.790309, 9944658.611835},
+        {83.9, -30.5, 25, L'X', 529650.446857, 9317573.468215},
+    };
+    for (const auto& c : cases)
+    {
+        wchar_t band = 0;
+        int zone = 0;
+        double northing = 0, easting = 0;
+        EXPECT_FALSE(GGeoDataUtils::ConvertLatLongToUTM(c.latitude, c.longitude, &band, &zone, &northing, &easting))
+            << c.latitude << ", " << c.longitude;
+        EXPECT_EQ(c.zone, zone) << c.latitude << ", " << c.longitude;
+        EXPECT_EQ(c.band, band) << c.latitude << ", " << c.longitude;
+        EXPECT_NEAR(c.easting, easting, 1e-5) << c.latitude << ", " << c.longitude;
+        EXPECT_NEAR(c.northing, northing, 1e-5) << c.latitude << ", " << c.longitude;
+    }
 }
 
 // A UTM text without its companion takes the last position formatted; the

@@ -480,6 +480,26 @@ TEST_F(GraphExamine, TheTangentAtARowNeedsTwoPointsAndAFiniteSlope)
     EXPECT_FALSE(mGraph->GetValidTangentValueFromIndex({sameX->GetID(), twoY->GetID()}, 0, &slope, nullptr, 0));
 }
 
+// The tangent takes the weighted slope the derivative column function
+// takes: on unevenly spaced x that of the parabola at each row, so that a
+// quadratic's tangent is its derivative at every row, the end rows too.
+TEST_F(GraphExamine, TheTangentOfAQuadraticAtUnevenXIsItsDerivative)
+{
+    const std::vector<double> xs{0.0, 0.3, 1.1, 1.2, 2.9, 3.0, 4.4, 6.1};
+    std::vector<double> ys;
+    for (double x : xs)
+        ys.push_back(3 * x * x - 2 * x + 1);
+    const STracePair pair{Column(L"Uneven X", xs)->GetID(), Column(L"Quadratic", ys)->GetID()};
+    for (std::int32_t row = 0; row < static_cast<std::int32_t>(xs.size()); ++row)
+    {
+        double slope = kNaN;
+        GRealPoint point;
+        ASSERT_TRUE(mGraph->GetValidTangentValueFromIndex(pair, row, &slope, &point, 0)) << row;
+        EXPECT_EQ(xs[row], point.x);
+        EXPECT_NEAR(6 * xs[row] - 2, slope, 1e-12 * (6 * xs[row] + 2)) << "row " << row;
+    }
+}
+
 TEST_F(GraphExamine, TheReadoutListsEachShownTraceOrOnlyTheModelsWhenInterpolating)
 {
     GColumn* z = Column(L"Z", {5, 6, 7, 8, 9});

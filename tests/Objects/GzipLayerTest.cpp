@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -472,11 +473,42 @@ bool GzipTestPasses(const std::string& path)
 {
     return Shell("gzip -t '" + path + "' 2>&1 && echo passed") == "passed\n";
 }
+
+// The file one thread writes: each member of kGzMemberText text (the last
+// of the rest) our header, the level-1 deflate data zlib makes of its text,
+// its CRC and length.
+std::string OneThreadFile(const std::string& text)
+{
+    std::string file;
+    std::size_t at = 0;
+    do
+    {
+        const std::string member = text.substr(at, kGzMemberText);
+        at += member.size();
+        z_stream stream{};
+        EXPECT_EQ(Z_OK, deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY));
+        std::string data(deflateBound(&stream, static_cast<uLong>(member.size())), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+        stream.avail_in = static_cast<uInt>(member.size());
+        stream.next_out = reinterpret_cast<Bytef*>(data.data());
+        stream.avail_out = static_cast<uInt>(data.size());
+        EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+        data.resize(stream.total_out);
+        deflateEnd(&stream);
+        file += std::string("\x1F\x8B\x08\0\0\0\0\0\0\x0B", 10) + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(member.data()), static_cast<uInt>(member.size()));
+        for (const uLong x : {crc, static_cast<uLong>(member.size())})
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<char>((x >> (8 * i)) & 0xFF));
+    } while (at < text.size());
+    return file;
+}
 } // namespace
 
 // A compressed file is members of kGzMemberText text each, the last with the
 // rest, wherever the writes split the text: gzip and zlib read it as the
-// text, and so does the layer.
+// text, and so does the layer. Its members are compressed side by side, and
+// the file is byte for byte the one a single thread writes.
 TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
 {
     TestFolder dir;
@@ -500,6 +532,7 @@ TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
             ASSERT_NE(buf.close(), nullptr);
         }
         const std::string bytes = TestFolder::ReadBytes(dir.Path() / "doc.tvrk");
+        EXPECT_TRUE(bytes == OneThreadFile(part)) << "the file one thread writes";
         const ZlibReading zlib = ZlibRead(bytes);
         EXPECT_FALSE(zlib.error);
         EXPECT_TRUE(zlib.text == part) << zlib.text.size();
@@ -628,6 +661,43 @@ TEST(GzipLayer, DamageInAnyMemberDeliversWhatZlibReadsBeforeIt)
         ASSERT_GE(read.size(), c.members * M);
         EXPECT_TRUE(read.compare(0, c.members * M, text, 0, c.members * M) == 0);
     }
+
+    // One member of another tool, too large to inflate whole: streamed,
+    // its damage shown after what zlib reads before it, wherever it lies.
+    const std::string single = GzipBytes(text, 6) + GzipBytes(text.substr(0, 100), 1);
+    const std::size_t end = GzipBytes(text, 6).size();
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut in its data", single.substr(0, end / 2)},
+        {"cut in its trailer", single.substr(0, end - 3)},
+        {"its data damaged", [&] { std::string b = single; b[end / 2] ^= 0x20; return b; }()},
+        {"its check sum damaged", [&] { std::string b = single; b[end - 8] ^= 0x01; return b; }()},
+        {"its length damaged", [&] { std::string b = single; b[end - 2] ^= 0x01; return b; }()},
+        {"bytes after it", single + "x"},
+    };
+    for (const auto& [name, bytes] : damaged)
+    {
+        SCOPED_TRACE(name);
+        const ZlibReading zlib = ZlibRead(bytes);
+        TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
+        bool dataError = false;
+        const std::string read = ReadInBlocks(dir.Wide("file.gz"), &dataError);
+        EXPECT_TRUE(dataError);
+        EXPECT_EQ(zlib.text.size(), read.size());
+        EXPECT_TRUE(read == zlib.text);
+        dataError = false;
+        EXPECT_TRUE(ReadAll(dir.Wide("file.gz"), &dataError) == zlib.text);
+        EXPECT_TRUE(dataError);
+        // Damage in the streamed member is known with the last bytes read
+        // before it (after it, with the next read).
+        if (std::string_view(name) == "bytes after it")
+            continue;
+        gzstreambuf buf;
+        ASSERT_NE(buf.open(dir.Wide("file.gz"), gzstreambuf::kIn, true), nullptr);
+        std::string before(zlib.text.size(), '\0');
+        EXPECT_EQ(static_cast<std::streamsize>(before.size()),
+                  buf.sgetn(before.data(), static_cast<std::streamsize>(before.size())));
+        EXPECT_TRUE(buf.data_error());
+    }
 }
 
 // The stream buffer's put-back room holds the last bytes read across a
@@ -647,7 +717,12 @@ TEST(GzipLayer, PutBackReachesAcrossMemberEnds)
         const char* file;
         std::string expected;
         std::size_t memberEnd;
-    } cases[] = {{"ours.gz", text, M}, {"ours.gz", text, 2 * M}, {"streamed.gz", noise + small, 3 * M}};
+    } cases[] = {{"ours.gz", text, M},
+                 {"ours.gz", text, 2 * M},
+                 // Inside the streamed member, where its pieces meet, and at its end.
+                 {"streamed.gz", noise + small, M},
+                 {"streamed.gz", noise + small, 2 * M},
+                 {"streamed.gz", noise + small, 3 * M}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.memberEnd));

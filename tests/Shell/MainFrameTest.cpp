@@ -304,6 +304,42 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarOfTheDescriptionAndPlacesTheHiddenWind
     EXPECT_EQ(desktop.adjusted(72, 72, -72, -72), mFrame->geometry());
 }
 
+TEST_F(MainFrame, TheDebugMenuIsOnTheBarOnlyWhenTheCommandLineAsksAndHelpOffersNoTips)
+{
+    CWinTarn& app = *CWinTarn::GetApp();
+    const auto titles = [this]
+    {
+        std::vector<std::wstring> shown = Labels(*mFrame->GetMenuBar());
+        EXPECT_EQ(shown, Texts(*mFrame->menuBar())) << "the bar shows what the menu holds";
+        return shown;
+    };
+    const auto has = [](const std::vector<std::wstring>& labels, const wchar_t* key)
+    { return std::find(labels.begin(), labels.end(), Key(key)) != labels.end(); };
+
+    app.ApplyCommandLine({});
+    ASSERT_EQ(0, mFrame->OnCreate());
+    const std::vector<std::wstring> plain = titles();
+    EXPECT_TRUE(has(plain, L"ZUZI_MENU_HELP"));
+    EXPECT_FALSE(has(plain, L"ZUZI_MENU_DEBUG")) << "a student's menu bar";
+    EXPECT_EQ(nullptr, CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_DEBUG")));
+    // Help > Tips has nothing to show: it is not offered.
+    COwnerDrawMenu* help = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_HELP"));
+    ASSERT_NE(nullptr, help);
+    EXPECT_FALSE(has(Labels(*help), L"ZUZI_MENU_HELP_TIPS"));
+    EXPECT_TRUE(has(Labels(*help), L"ZUZI_MENU_HELP_ABOUT"));
+
+    // "/debug" brings it, last on the bar.
+    app.ApplyCommandLine({L"/debug"});
+    mFrame->LoadMenuBar();
+    mFrame->FillMenuBar();
+    std::vector<std::wstring> developer = titles();
+    ASSERT_FALSE(developer.empty());
+    EXPECT_EQ(Key(L"ZUZI_MENU_DEBUG"), developer.back());
+    developer.pop_back();
+    EXPECT_EQ(plain, developer);
+    app.ApplyCommandLine({});
+}
+
 TEST_F(MainFrame, OnlyTheExactTextTrueLaysTheWindowOutRightToLeft)
 {
     const struct

@@ -585,13 +585,20 @@ void CPainterDC::DrawImagePart(const PlatformRect& rect, const QImage& image, in
     if (!mPainter)
         return;
     const QRect target = Inside(rect);
+    // The source is counted in the image's own pixels, of which an image
+    // made for a high-density screen holds several to each of the device's.
+    const double ratio = image.devicePixelRatio();
+    const QRect source = ratio == 1.0 ? QRect(sourceX, sourceY, target.width(), target.height())
+                                      : QRectF(sourceX * ratio, sourceY * ratio, target.width() * ratio,
+                                               target.height() * ratio)
+                                            .toAlignedRect();
     // Drawn straight from the image, not from a copy of the part: a
     // collection repaints megabytes of element and page bitmaps at every
     // tick. Only an image drawn into itself is copied first.
     if (mDevice == &image)
-        mPainter->drawImage(target, image.copy(sourceX, sourceY, target.width(), target.height()));
+        mPainter->drawImage(QRectF(target), image.copy(source), QRectF(QPointF(), QSizeF(source.size())));
     else
-        mPainter->drawImage(target, image, QRect(sourceX, sourceY, target.width(), target.height()));
+        mPainter->drawImage(QRectF(target), image, QRectF(source));
 }
 
 void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
@@ -601,5 +608,14 @@ void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
     const auto* source = static_cast<const QImage*>(mDevice);
     QPainter painter(&into);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), *source, Inside(rect));
+    // Both counted in the device's pixels; each image holds its own screen
+    // pixels of them.
+    const QRect part = Inside(rect);
+    const double ratio = source->devicePixelRatio();
+    if (ratio == 1.0 && into.devicePixelRatio() == 1.0)
+        painter.drawImage(QPoint(0, 0), *source, part);
+    else
+        painter.drawImage(
+            QRectF(QPointF(), QSizeF(part.size())), *source,
+            QRectF(part.left() * ratio, part.top() * ratio, part.width() * ratio, part.height() * ratio));
 }

@@ -197,6 +197,9 @@ void CWinMainFrame::UpdateToolbarCommandStates()
             toolbar->EnableButton(item.id, state.enabled);
         }
     };
+    // The standard toolbar's own rules are the menu's enabling too.
+    if (mStandardToolbar)
+        mStandardToolbar->UpdateEnabledButtons();
     update(mStandardToolbar.get(), [](int id) { return IsEnabledByStandardToolbar(id); });
     update(mCollectionToolbar.get(), [](int id)
            { return id == CWinCollectionToolbar::kCollectButton || id == CWinCollectionToolbar::kKeepButton; });
