@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -255,6 +256,9 @@ TEST_F(HelpTopics, TheViewersBackForwardAndHomeWalkThePagesSeen)
 
     home->trigger();
     EXPECT_EQ(HelpFolder() + L"HelpIntro.html", ViewedPage());
+    // With DUNMAR_RENDER_FOLDER set, the viewer goes there for a person to look at.
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        viewer->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("help-viewer.png")));
     EXPECT_FALSE(forward->isEnabled()) << "a new page ends the way forward";
     back->trigger();
     EXPECT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());

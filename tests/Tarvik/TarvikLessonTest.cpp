@@ -957,6 +957,10 @@ TEST_F(TarvikLesson, ConnectingToASilentTarvikKeepsTheWindowPaintedAndCanBeCance
             while (clock.elapsed() < 300)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             paintedWhileWaiting = paints.mPaints - before;
+            // For a person to look at: the wait's window (connect-wait.png).
+            const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+            wait->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("connect-wait.png"))
+                                            : QDir(bin).filePath(QStringLiteral("../connect-wait.png")));
             auto* cancel = wait->findChild<QPushButton*>();
             ASSERT_NE(nullptr, cancel);
             cancel->click();
