@@ -1112,7 +1112,7 @@ TEST_F(FirstWindow, ADoubleClickOnAHistogramOrAnFFTGraphOpensItsOptions)
         CWinTarn::GetApp()->SetInitialised(false);
         Settle();
     };
-    for (const std::pair<const wchar_t*, int> insert : {std::pair{L"HstG", 71}, std::pair{L"FFTG", 72}})
+    for (const auto& insert : {std::pair{L"HstG", 71}, std::pair{L"FFTG", 72}})
     {
         SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(insert.first));
         page->SelectAll(false);

@@ -1143,8 +1143,10 @@ TEST_F(TarvikLesson, FourRunsAnalysedReadAsTheyShouldOnTheScreenAndOnPaper)
                 EXPECT_LE(end, right - 2.0 * dpi / 96.0) << GTextUtils::ConvertWideToNarrow(drawn.text);
                 // The examine box's rows in their runs' colours, each readable.
                 if (box == examine)
+                {
                     EXPECT_GE(Contrast(drawn.color, {255, 255, 255}), 4.5)
                         << GTextUtils::ConvertWideToNarrow(drawn.text);
+                }
             }
             EXPECT_GT(texts, 0);
         }
