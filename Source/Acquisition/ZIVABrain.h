@@ -383,6 +383,8 @@ public:
     // number, 544 sent), -1 when it could not be opened or failed the test
     // (the device is closed again).
     virtual int ConnectDUDSource(int sourceID);
+    // The user cancelled the last connection's wait for its device.
+    bool WasConnectionCancelled() const { return mConnectionCancelled; }
     // Detaches the source from its device (its transport is deleted and its
     // port reference reset) but keeps the source and its sensors; 545 sent.
     // An unknown source is traced. Always 0.
@@ -1064,6 +1066,7 @@ protected:
     std::vector<SUSBFamily> mUSBFamilies;
     std::vector<std::pair<int, std::vector<std::wstring>>> mFoundUSBDevices;
     bool mInitAndConnectRan = false;
+    bool mConnectionCancelled = false;
 
 public:
     // --- Requests of the interface windows ---

@@ -348,6 +348,8 @@ private:
     bool mAnotherInstance = false;
     int mPreventSleepCount = 0;
     bool mSystemSleeping = false;
+    // The folder the last export of this run went to, where the next starts.
+    std::wstring mLastExportFolder;
     int mSensorSetupMode = 0;
 
     static std::uint32_t sRKIOHandle;

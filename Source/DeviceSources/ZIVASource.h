@@ -385,6 +385,10 @@ public:
     virtual bool ListsRemoteSensorChoice() { return false; }
     virtual void DUDRefreshChannels() {}
     virtual void ConfigureSerialDevice() {}
+    // Opening the port and the connection test may run on a worker thread
+    // while the window waits: what the family does there is its device's
+    // alone (no window, message or other object of the program).
+    virtual bool CanConnectOffWindowThread() const { return false; }
     // The port is of the kind the controller opens by name (serial).
     virtual bool HasNamedPort() { return mPortRef.GetPortType() == GPortRef::kSerial; }
     virtual void Identify() {}

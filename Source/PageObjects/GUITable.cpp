@@ -1419,19 +1419,24 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
             if (!GUtils::Assert(column != nullptr, __FILE__, "GUITable::XDrawColumnNamesAndUnits", __LINE__))
                 return false;
             GFontSpec font(base);
-            font.color = column->GetColor();
             const GRealRect nameRect(x0, C.top, x1, mid);
             GRealRect shade(x0, C.top, x1, C.bottom);
             shade.Inset(px);
             const bool pressed = id == mPressedColumnID;
             const bool headerSelected =
                 std::find(mHeaderSelection.begin(), mHeaderSelection.end(), id) != mHeaderSelection.end();
+            GXColor under = Standard(screen ? L"ZUZI_LIGHTGRAY" : L"ZUZI_WHITE");
             if (pressed || headerSelected)
             {
                 const GXColor gray = pressed ? gLightDisplayGray : gDarkDisplayGray;
                 GXStPen pen(context, gray, 0.0, 1, gray, screen ? 0 : 1);
                 pen.OSRectangle(shade);
+                if (screen)
+                    under = gray;
             }
+            // A pale column colour (a fourth run's sky blue) is darkened
+            // until its name can be read.
+            font.color = column->GetColor().GetReadableOn(under);
             {
                 GXStTextPen pen(context, font);
                 std::wstring name = column->GetName();
@@ -1511,6 +1516,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
     GFontSpec base = Scaled(GetFontSpecForContext(context));
     base.justification = 2;
     base.verticalJustification = 1;
+    const GXColor white = Standard(L"ZUZI_WHITE");
     const std::uint32_t start = static_cast<std::uint32_t>(std::max(mStartIndex, 0));
     WalkColumns(E.left, E.right,
                 [&](int id, double x0, double x1)
@@ -1519,7 +1525,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
                     if (!GUtils::Assert(column != nullptr, __FILE__, "GUITable::XDrawCellValues", __LINE__))
                         return false;
                     GFontSpec font(base);
-                    font.color = mDisplayBlackAndWhite ? black : column->GetColor();
+                    font.color = mDisplayBlackAndWhite ? black : column->GetColor().GetReadableOn(white);
                     const std::uint32_t cells = column->GetNumCells();
                     // Only the rows in view: the cost follows the view, not
                     // the column's length.

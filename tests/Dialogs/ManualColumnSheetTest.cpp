@@ -458,6 +458,50 @@ TEST_F(ManualColumnSheet, InTheLabelFieldsTabMovesOnEnterPressesOKAndNoLineBreak
     EXPECT_EQ(made->GetUnits(), L"m");
 }
 
+// As the sheet opens, only the field that has the focus shows its
+// insert-symbol button beside it; the focus moved on takes the button with
+// it.
+TEST_F(ManualColumnSheet, OnlyTheFocusedLabelFieldShowsItsInsertSymbolButton)
+{
+    const std::pair<int, int> pairs[] = {{Panel::kNameID, Panel::kNameSymbolID},
+                                         {Panel::kShortNameID, Panel::kShortNameSymbolID},
+                                         {Panel::kUnitsID, Panel::kUnitsSymbolID}};
+    std::vector<std::vector<bool>> shown;
+    std::vector<int> focused;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            CWinManualColumnMultiDlg* sheet = SheetOf(modal);
+            ASSERT_NE(sheet, nullptr);
+            CWinManualColumnDefDlg* page = sheet->GetDefinitionPage();
+            const auto look = [&]
+            {
+                QCoreApplication::processEvents();
+                std::vector<bool> visible;
+                int withFocus = 0;
+                for (const auto& [field, button] : pairs)
+                {
+                    visible.push_back(page->GetDlgItem(button)->isVisible());
+                    if (page->GetDlgItem(field)->hasFocus())
+                        withFocus = field;
+                }
+                shown.push_back(visible);
+                focused.push_back(withFocus);
+            };
+            look();
+            page->GetDlgItem(Panel::kShortNameID)->setFocus(Qt::TabFocusReason);
+            look();
+            SaveShot(sheet, "manual-column-symbol-button.png");
+            sheet->GetButton(2)->click();
+        });
+    mWorld->NewManualColumn(nullptr);
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(Panel::kNameID, focused[0]) << "the sheet opens in the name";
+    EXPECT_EQ((std::vector<bool>{true, false, false}), shown[0]);
+    EXPECT_EQ(Panel::kShortNameID, focused[1]);
+    EXPECT_EQ((std::vector<bool>{false, true, false}), shown[1]);
+}
+
 TEST_F(ManualColumnSheet, AnEditReopensOnThePageLastAcceptedAndANewColumnOnTheFirst)
 {
     GColumn* mass = mWorld->AddNewColumn(mRun1->GetName(), L"Mass");

@@ -10,6 +10,7 @@
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "DialogDoubles.h"
+#include "FakeSoundOutput.h"
 #include "GColumn.h"
 #include "GDataBrowser.h"
 #include "GDataSet.h"
@@ -22,16 +23,19 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUIGraph.h"
+#include "GUIMeter.h"
 #include "GUIObject.h"
 #include "GUITable.h"
 #include "GUIText.h"
 #include "GXEdit.h"
+#include "ModalDialogs.h"
 #include "PlatformMeasureItem.h"
 #include "SPrintOptions.h"
 #include "SSelectNamesDlgData.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -919,5 +923,53 @@ TEST(OwnerDrawMenuMeasure, AMenuIsAtLeastAsWideAsItsWidestMeasuredItem)
     EXPECT_GE(menu.minimumWidth(), static_cast<int>(widest.itemWidth));
     EXPECT_GE(menu.actionGeometry(menu.GetItemAction(0)).width(), static_cast<int>(widest.itemWidth));
     menu.hide();
+}
+} // namespace
+
+namespace
+{
+// File > Read Meters Aloud on a page with one meter: the item is checked
+// while the meter reads aloud; turned on where no sound output opens, the
+// user is told the values cannot be heard; turned off, nothing is said.
+TEST_F(MainFrameCommands, ReadMetersAloudIsCheckedWhileAMeterReadsAndSaysWhenNoSoundCanBeHeard)
+{
+    ASSERT_EQ(0, mFrame->OnCreate());
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* meter = dynamic_cast<GUIMeter*>(GDocument::CreateGUIObjectOfType(76, page));
+    ASSERT_NE(nullptr, meter);
+    ASSERT_TRUE(page->InsertObject(meter, 0, false));
+    COwnerDrawMenu* file = Popup(L"ZUZI_MENU_FILE");
+    ASSERT_NE(nullptr, file);
+    const auto item = [&]
+    {
+        mFrame->OnInitMenuPopup(file);
+        for (int i = 0; i < file->GetMenuItemCount(); ++i)
+            if (file->GetRecords()[static_cast<std::size_t>(i)].command == 4293)
+                return i;
+        return -1;
+    };
+    const std::wstring silent = Key(L"ZUZI_AUDIO_METER_NO_SOUND_OUTPUT");
+    for (const bool present : {false, true})
+    {
+        SCOPED_TRACE(present ? "a sound output" : "no sound output");
+        FakeSoundOutput output;
+        output.SetPresent(present);
+        ScopedMessageBoxLog boxes;
+        int at = item();
+        ASSERT_GE(at, 0);
+        EXPECT_FALSE(file->IsItemGrayed(at));
+        EXPECT_FALSE(file->IsItemChecked(at));
+        file->GetItemAction(at)->trigger();
+        EXPECT_TRUE(meter->GetAudio());
+        at = item();
+        EXPECT_TRUE(file->IsItemChecked(at)) << "the meter reads aloud";
+        EXPECT_EQ(present ? std::vector<std::wstring>{} : std::vector<std::wstring>{silent}, boxes.Texts());
+        boxes.Clear();
+        file->GetItemAction(at)->trigger();
+        EXPECT_FALSE(meter->GetAudio());
+        EXPECT_FALSE(file->IsItemChecked(item()));
+        EXPECT_TRUE(boxes.Texts().empty()) << "turning it off says nothing";
+    }
 }
 } // namespace

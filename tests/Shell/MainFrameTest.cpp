@@ -33,8 +33,10 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +229,41 @@ TEST_F(MainFrame, TheAcceleratorsTakeTheirFlagsAndKeysAndAnUnknownKeyNameRunsNot
         else
             EXPECT_TRUE(mCommandFrame->mCommands.empty());
     }
+}
+
+// The shipped keys: Redo answers Ctrl+Shift+Z as it answers Ctrl+Y, both
+// as a window shortcut and as a key the frame's tables translate.
+TEST_F(MainFrame, RedoAnswersCtrlShiftZAsItAnswersCtrlY)
+{
+    ASSERT_EQ(0, mFrame->OnCreate());
+    const int redo = CommandOf(L"Redo");
+    ASSERT_NE(0, redo);
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        int key;
+    } presses[] = {
+        {"Ctrl+Y", Qt::ControlModifier, Qt::Key_Y},
+        {"Ctrl+Shift+Z", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z},
+    };
+    const QList<QShortcut*> shortcuts = mFrame->findChildren<QShortcut*>();
+    for (const auto& p : presses)
+    {
+        SCOPED_TRACE(p.name);
+        mCommandFrame->mCommands.clear();
+        QKeyEvent press(QEvent::KeyPress, p.key, p.modifiers);
+        EXPECT_TRUE(mFrame->TranslateFrameAccelerators(&press));
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{redo, -1}}), mCommandFrame->mCommands);
+        const QKeySequence sequence(QKeyCombination(p.modifiers, static_cast<Qt::Key>(p.key)));
+        EXPECT_TRUE(std::any_of(shortcuts.begin(), shortcuts.end(),
+                                [&](const QShortcut* shortcut) { return shortcut->key() == sequence; }));
+    }
+    // Ctrl+Z stays Undo.
+    mCommandFrame->mCommands.clear();
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(mFrame->TranslateFrameAccelerators(&undo));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{CommandOf(L"Undo"), -1}}), mCommandFrame->mCommands);
 }
 
 TEST_F(MainFrame, CreationBuildsTheMenuBarOfTheDescriptionAndPlacesTheHiddenWindowInsideTheDesktop)

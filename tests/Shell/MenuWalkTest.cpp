@@ -529,6 +529,8 @@ public:
         if (frequency > 0)
             ++tones;
     }
+    // The recording hears every tone.
+    bool CanPlayTones() override { return true; }
     int tones = 0;
 };
 
@@ -1039,6 +1041,61 @@ TEST_F(LessonWindow, AnExportStartsInTheDocumentsFolderUnderItsName)
     files.answer = (folder / "lesson1.txt").wstring();
     ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExTx")));
     EXPECT_TRUE(std::filesystem::exists(folder / "lesson1.txt"));
+}
+
+// The lesson saved, opened again from the disk, and exported: the export
+// starts beside it, whatever folder the program runs in; the next export
+// starts where the last one went. An untitled experiment's export starts in
+// a folder that is there, never in one that is not.
+TEST_F(LessonWindow, AnExportStartsBesideTheReopenedDocumentThenWhereTheLastExportWent)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    const std::filesystem::path folder = std::filesystem::path(TemporaryFolder()) / "saved lessons";
+    const std::filesystem::path exports = std::filesystem::path(TemporaryFolder()) / "exports";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(exports);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    FileDialogAnswers files;
+    {
+        ScopedMessageBoxLog boxes({false});
+        files.answer = (folder / "lesson1.tvrk").wstring();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FSas")));
+        Settle();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FNew")));
+        Settle();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FOpN")));
+        Settle();
+    }
+    files.requests.clear();
+    files.answer = (exports / "lesson1.csv").wstring();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExCS")));
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(folder.wstring() + L"/", files.requests[0].initialFolder) << "beside the reopened document";
+    EXPECT_EQ(L"lesson1", files.requests[0].proposedName);
+    EXPECT_TRUE(std::filesystem::exists(exports / "lesson1.csv"));
+    files.requests.clear();
+    files.answer.clear();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExTx")));
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(exports.wstring() + L"/", files.requests[0].initialFolder) << "where the last export went";
+
+    // An untitled experiment, the last export's folder gone: a folder that
+    // is there.
+    std::filesystem::remove_all(exports);
+    {
+        ScopedMessageBoxLog boxes({false});
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FNew")));
+        Settle();
+    }
+    files.requests.clear();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExTx")));
+    ASSERT_EQ(1u, files.requests.size());
+    const std::wstring start = files.requests[0].initialFolder;
+    EXPECT_TRUE(start.empty() || std::filesystem::is_directory(std::filesystem::path(start))) << start;
+    EXPECT_NE(L"/", start);
+    std::filesystem::current_path(before);
 }
 
 // The same lesson opened by its path with the program started in its folder

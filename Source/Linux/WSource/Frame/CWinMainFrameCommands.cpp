@@ -1086,6 +1086,11 @@ void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
     case 4301:
         OnUpdateTextAndEnable(update);
         return;
+    case 4293:
+        // Read Meters Aloud is checked while a meter it acts on reads aloud.
+        SetEnabled(update, BaseEnabledState(update));
+        SetChecked(update, GUIMeter::IsAnyMeterReadAloud());
+        return;
     case 3653:
         OnUpdateTextStyle(update, 3);
         return;
