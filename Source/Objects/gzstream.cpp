@@ -1,6 +1,7 @@
 #include "gzstream.h"
 
 #include "GLargeBlock.h"
+#include "GWorkerThreads.h"
 
 #include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
@@ -112,7 +113,7 @@ public:
             const std::lock_guard<std::mutex> lock(mMutex);
             mStopping = true;
         }
-        mChanged.notify_all();
+        mWork.notify_all();
         for (std::thread& thread : mThreads)
             thread.join();
     }
@@ -136,21 +137,45 @@ public:
             const std::lock_guard<std::mutex> lock(mMutex);
             mQueue.push_back(std::move(member));
         }
-        mChanged.notify_all();
+        mWork.notify_one();
     }
-    // The oldest member, once compressed (null when none is queued).
-    std::unique_ptr<SMember> TakeOldest()
+    // The oldest member, once compressed (null when none is queued). Rather
+    // than wait for it, the caller compresses (with z) members that no
+    // thread has taken yet.
+    std::unique_ptr<SMember> TakeOldest(z_stream& z)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         if (mQueue.empty())
             return nullptr;
-        mChanged.wait(lock, [this] { return mQueue.front()->done; });
+        while (!mQueue.front()->done)
+        {
+            SMember* const next = Unclaimed();
+            if (next == nullptr)
+            {
+                mDone.wait(lock);
+                continue;
+            }
+            next->claimed = true;
+            lock.unlock();
+            const bool compressed = CompressMember(z, *next);
+            lock.lock();
+            next->failed = !compressed;
+            next->done = true;
+        }
         std::unique_ptr<SMember> member = std::move(mQueue.front());
         mQueue.pop_front();
         return member;
     }
 
 private:
+    // The oldest member no thread has taken; with the lock held.
+    SMember* Unclaimed() const
+    {
+        for (const std::unique_ptr<SMember>& member : mQueue)
+            if (!member->claimed)
+                return member.get();
+        return nullptr;
+    }
     void Work()
     {
         z_stream z{};
@@ -159,17 +184,7 @@ private:
         for (;;)
         {
             SMember* next = nullptr;
-            mChanged.wait(lock,
-                          [&]
-                          {
-                              for (const std::unique_ptr<SMember>& member : mQueue)
-                                  if (!member->claimed)
-                                  {
-                                      next = member.get();
-                                      return true;
-                                  }
-                              return mStopping;
-                          });
+            mWork.wait(lock, [&] { return (next = Unclaimed()) != nullptr || mStopping; });
             if (!next)
                 break;
             next->claimed = true;
@@ -178,7 +193,8 @@ private:
             lock.lock();
             next->failed = !compressed;
             next->done = true;
-            mChanged.notify_all();
+            if (next == mQueue.front().get())
+                mDone.notify_one();
         }
         lock.unlock();
         if (ready)
@@ -188,7 +204,9 @@ private:
     const int mLevel;
     const int mStrategy;
     mutable std::mutex mMutex;
-    std::condition_variable mChanged;
+    // The threads wait for work, the writer for the oldest member.
+    std::condition_variable mWork;
+    std::condition_variable mDone;
     std::deque<std::unique_ptr<SMember>> mQueue;
     bool mStopping = false;
     std::vector<std::thread> mThreads;
@@ -1188,7 +1206,7 @@ bool WriteMember(SGzipFile* s, std::unique_ptr<SMember> member)
 bool WriteCompressedMembers(SGzipFile* s, bool all)
 {
     while (s->pool && !s->pool->IsEmpty() && (all || s->pool->IsFull()))
-        if (!WriteMember(s, s->pool->TakeOldest()))
+        if (!WriteMember(s, s->pool->TakeOldest(s->stream)))
             return false;
     return !s->writeFailed;
 }
@@ -1204,8 +1222,7 @@ bool EndMember(SGzipFile* s, bool more)
     {
         // A file of more than one member: its members are compressed side
         // by side, up to eight at a time.
-        const unsigned hardware = std::thread::hardware_concurrency();
-        const std::size_t threads = std::min<std::size_t>(8, hardware > 1 ? hardware - 1 : 0);
+        const std::size_t threads = GWorkerThreads::Count(8);
         if (threads > 0)
             s->pool = std::make_unique<SMemberPool>(s->level, s->strategy, threads);
     }
