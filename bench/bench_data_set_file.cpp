@@ -11,6 +11,8 @@
 // leaves a whole file on the disk, as every save does). A gzip open is held
 // to the zlib limit itself: the open inflates each member of the file whole,
 // faster than zlib streams it.
+// BM_SaveDataSetBesideOneThread holds the save to the same save with every
+// thread beside the saving one held back.
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within. file_bytes reports the
 // size of the file written.
@@ -38,6 +40,7 @@
 #include "GLargeBlock.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "GWorkerThreads.h"
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -426,6 +429,48 @@ void BM_SaveDataSet(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DocumentPath(compress)));
 }
 BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The save beside the same save on one thread (the cells' text made and
+// the members compressed by the saving thread alone), in turns: the text
+// is made and compressed side by side, so a compressed save must take at
+// most kSaveBesideOneThreadAllowed of the time, and a plain one no longer.
+// `cores` is the processors the save had on average.
+constexpr double kSaveBesideOneThreadAllowed = 0.35;
+
+// The processor time of the whole process, every thread's.
+double ProcessSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_SaveDataSetBesideOneThread(benchmark::State& state)
+{
+    const bool compress = state.range(0) != 0;
+    Fixture& fixture = GetFixture();
+    // How many processors the save had on average, its processor time over
+    // its time: on a shared machine, what bounds the ratio (1 / cores).
+    std::vector<double> cores;
+    RunBesideLimit(
+        state, compress ? kSaveBesideOneThreadAllowed : 1.0,
+        [&]
+        {
+            const double cpu = ProcessSeconds();
+            const Clock::time_point start = Clock::now();
+            SaveDataSet(*fixture.dataSet, DocumentPath(compress), compress);
+            cores.push_back((ProcessSeconds() - cpu) / Seconds(start));
+        },
+        [&]
+        {
+            GWorkerThreads::Hold(0);
+            SaveDataSet(*fixture.dataSet, NarrowPath("bench_data_set_one_thread.out"), compress);
+            GWorkerThreads::Hold(GWorkerThreads::kNoHold);
+        });
+    state.counters["cores"] = Median(cores);
+    state.SetLabel("limit: the same save on one thread");
+}
+BENCHMARK(BM_SaveDataSetBesideOneThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_OpenDataSet(benchmark::State& state)
 {

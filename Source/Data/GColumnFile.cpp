@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GByteStreambuf.h"
 #include "GCalcColumnOrder.h"
+#include "GCellLineFormatter.h"
 #include "GDecimalPlaces.h"
 #include "GDocument.h"
 #include "GFileIO.h"
@@ -132,24 +133,23 @@ void PutSmallInt(std::wostream& stream, std::int32_t value)
 
 // Writes the lines of number cells. Where the stream writes numbers in the
 // form PutDouble gives them, the lines are formatted as ASCII into a batch
-// that goes straight into a document file's bytes, or widened into the
-// stream otherwise: the same characters as putting them one by one, without
-// a round through the wide stream and its encoder per character.
+// (GCellLineFormatter) that goes straight into a document file's bytes, or
+// widened into the stream otherwise: the same characters as putting them one
+// by one, without a round through the wide stream and its encoder per
+// character. A long column's lines are then made side by side.
 class CellLineWriter
 {
 public:
     explicit CellLineWriter(std::wostream& stream)
         : mStream(stream), mBytes(dynamic_cast<GByteStreambuf*>(stream.rdbuf())),
-          mPrecision(static_cast<int>(stream.precision())), mFast(WritesPlainDoubles(stream))
+          mFast(WritesPlainDoubles(stream)),
+          mFormat(static_cast<int>(stream.precision()), GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH"))
     {
-        const std::wstring nan = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
-        mNaNFits = nan.size() < kMaxNaNLength;
-        for (wchar_t c : nan)
-            if (c <= 0 || c >= 0x80)
-                mNaNFits = false;
-        if (mNaNFits)
-            mNaN.assign(nan.begin(), nan.end());
     }
+
+    // Whether lines are made as bytes (and so may be made side by side).
+    bool MakesBytes() const { return mFast; }
+    const GCellLineFormatter& Formatter() const { return mFormat; }
 
     // A valid finite number.
     void Number(double value)
@@ -160,21 +160,16 @@ public:
             EndLine();
             return;
         }
-        char* at = Room();
-        char* end = GFileNumberFacet::FormatDouble(value, mPrecision, false, at);
-        *end++ = '\n';
-        mUsed = static_cast<std::size_t>(end - mText);
+        mUsed = static_cast<std::size_t>(mFormat.Format(Room(), GCell::kValid, GCell::kNumber, value) - mText);
     }
 
-    // A number cell of another state: "Z", the state, the kind and the value
-    // in the general form with twelve digits and a period whatever the
-    // user's decimal mark (more digits where twelve would change it); a
-    // missing number as the English not-a-number text, which every interface
-    // language reads back.
+    // A number cell of another state (see GCellLineFormatter::Format); a
+    // missing number as the English not-a-number text, which every
+    // interface language reads back.
     void MarkedNumber(std::int32_t state, std::int32_t kind, double value)
     {
-        const bool finite = std::isfinite(value);
-        if (!finite && !mNaNFits)
+        char* const end = mFormat.Format(Room(), state, kind, value);
+        if (end == nullptr)
         {
             Flush();
             mStream.put(L'Z');
@@ -186,18 +181,7 @@ public:
             EndLine();
             return;
         }
-        char* at = Room();
-        *at++ = 'Z';
-        at = std::to_chars(at, at + 16, state).ptr;
-        *at++ = ' ';
-        at = std::to_chars(at, at + 16, kind).ptr;
-        *at++ = ':';
-        if (finite)
-            at = GFileNumberFacet::FormatDouble(value, 12, true, at);
-        else
-            at = std::copy(mNaN.begin(), mNaN.end(), at);
-        *at++ = '\n';
-        mUsed = static_cast<std::size_t>(at - mText);
+        mUsed = static_cast<std::size_t>(end - mText);
         if (!mFast)
             Flush();
     }
@@ -210,6 +194,26 @@ public:
         mUsed = static_cast<std::size_t>(at - mText);
         if (!mFast)
             Flush();
+    }
+
+    // Lines made elsewhere, after those of the batch.
+    void Put(const char* bytes, std::size_t size)
+    {
+        Flush();
+        if (mBytes != nullptr)
+        {
+            if (size != 0 && mStream.good() && !mBytes->PutBytes(bytes, size))
+                mStream.setstate(std::ios::badbit);
+            return;
+        }
+        for (std::size_t at = 0; at < size;)
+        {
+            const std::size_t n = std::min(size - at, kBatchSize);
+            std::copy_n(bytes + at, n, mText);
+            mUsed = n;
+            Flush();
+            at += n;
+        }
     }
 
     void Flush()
@@ -235,13 +239,10 @@ public:
 
 private:
     static constexpr std::size_t kBatchSize = 8192;
-    static constexpr std::size_t kMaxNaNLength = 64;
-    // The longest line: "Z", two integers, a number and a line break.
-    static constexpr std::size_t kMaxLine = 40 + GFileNumberFacet::kFormatBufferSize + kMaxNaNLength;
 
     char* Room()
     {
-        if (kBatchSize - mUsed < kMaxLine)
+        if (kBatchSize - mUsed < GCellLineFormatter::kMaxLine)
             Flush();
         return mText + mUsed;
     }
@@ -254,11 +255,9 @@ private:
 
     std::wostream& mStream;
     GByteStreambuf* mBytes;
-    int mPrecision;
     // Whether the numbers of the stream are those FormatDouble gives.
     bool mFast;
-    bool mNaNFits;
-    std::string mNaN;
+    GCellLineFormatter mFormat;
     char mText[kBatchSize];
     std::size_t mUsed = 0;
 };
@@ -513,33 +512,52 @@ void GColumn::WriteCells(std::wostream& stream)
         stream.flush();
     }
     CellLineWriter lines(stream);
-    for (std::size_t row = 0; row < count; ++row)
+    std::size_t row = 0;
+    auto writeRows = [&](std::size_t end)
     {
-        if (monitor && row % kProgressStep == 0 && row > 0)
-            progress(row);
-        const std::int32_t state = mCells.GetState(row);
-        const std::int32_t kind = mCells.GetKind(row);
-        const double value = mCells.GetValue(row);
-        if (kind == GCell::kText)
+        for (; row < end; ++row)
         {
-            lines.Flush();
-            stream.put(L'Z');
-            PutSmallInt(stream, state);
-            stream.put(L' ');
-            PutSmallInt(stream, kind);
-            stream.put(L':');
-            // A text stays on its line and inside its block.
-            stream << GTextUtils::EscapeForTag(mCells.GetText(row), false);
-            stream.put(L'\n');
-            stream.flush();
+            if (monitor && row % kProgressStep == 0 && row > 0)
+                progress(row);
+            const std::int32_t state = mCells.GetState(row);
+            const std::int32_t kind = mCells.GetKind(row);
+            const double value = mCells.GetValue(row);
+            if (kind == GCell::kText)
+            {
+                lines.Flush();
+                stream.put(L'Z');
+                PutSmallInt(stream, state);
+                stream.put(L' ');
+                PutSmallInt(stream, kind);
+                stream.put(L':');
+                // A text stays on its line and inside its block.
+                stream << GTextUtils::EscapeForTag(mCells.GetText(row), false);
+                stream.put(L'\n');
+                stream.flush();
+            }
+            else if (state == GCell::kValid && std::isfinite(value))
+                lines.Number(value);
+            else if (state == GCell::kValid)
+                lines.Text("Z1 1:\n");
+            else
+                lines.MarkedNumber(state, kind, value);
         }
-        else if (state == GCell::kValid && std::isfinite(value))
-            lines.Number(value);
-        else if (state == GCell::kValid)
-            lines.Text("Z1 1:\n");
-        else
-            lines.MarkedNumber(state, kind, value);
-    }
+    };
+    // A long column's lines are made side by side, a stretch at a time; the
+    // rows from a text cell on to the stretch's end are written here.
+    if (lines.MakesBytes())
+        lines.Formatter().FormatSideBySide(mCells, 0, count,
+                                           [&](const char* bytes, std::size_t size, std::size_t formattedEnd,
+                                               std::size_t stretchEnd)
+                                           {
+                                               if (monitor && row / kProgressStep != stretchEnd / kProgressStep)
+                                                   progress(row);
+                                               lines.Put(bytes, size);
+                                               row = formattedEnd;
+                                               writeRows(stretchEnd);
+                                               return stream.good();
+                                           });
+    writeRows(count);
     lines.Flush();
     if (monitor)
         progress(count);

@@ -1,7 +1,9 @@
 #include "gzstream.h"
 
 #include "GLargeBlock.h"
+#include "GWorkerThreads.h"
 
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -23,7 +25,7 @@ constexpr unsigned kGzBufferSize = 16384;
 // A member is inflated whole (libdeflate, about twice zlib's speed) into a
 // buffer of this much text; a larger member (of an older build or another
 // tool), one whose compressed bytes do not fit the input window and a
-// damaged one stream through zlib instead, as every member once did.
+// damaged one stream instead (SMemberStreamer).
 constexpr std::size_t kMostMemberText = kGzMemberText;
 // The input of a gzip file once a member is to be inflated whole (one huge
 // page): topped up whenever less than a member of the most text, stored
@@ -111,7 +113,7 @@ public:
             const std::lock_guard<std::mutex> lock(mMutex);
             mStopping = true;
         }
-        mChanged.notify_all();
+        mWork.notify_all();
         for (std::thread& thread : mThreads)
             thread.join();
     }
@@ -135,21 +137,45 @@ public:
             const std::lock_guard<std::mutex> lock(mMutex);
             mQueue.push_back(std::move(member));
         }
-        mChanged.notify_all();
+        mWork.notify_one();
     }
-    // The oldest member, once compressed (null when none is queued).
-    std::unique_ptr<SMember> TakeOldest()
+    // The oldest member, once compressed (null when none is queued). Rather
+    // than wait for it, the caller compresses (with z) members that no
+    // thread has taken yet.
+    std::unique_ptr<SMember> TakeOldest(z_stream& z)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         if (mQueue.empty())
             return nullptr;
-        mChanged.wait(lock, [this] { return mQueue.front()->done; });
+        while (!mQueue.front()->done)
+        {
+            SMember* const next = Unclaimed();
+            if (next == nullptr)
+            {
+                mDone.wait(lock);
+                continue;
+            }
+            next->claimed = true;
+            lock.unlock();
+            const bool compressed = CompressMember(z, *next);
+            lock.lock();
+            next->failed = !compressed;
+            next->done = true;
+        }
         std::unique_ptr<SMember> member = std::move(mQueue.front());
         mQueue.pop_front();
         return member;
     }
 
 private:
+    // The oldest member no thread has taken; with the lock held.
+    SMember* Unclaimed() const
+    {
+        for (const std::unique_ptr<SMember>& member : mQueue)
+            if (!member->claimed)
+                return member.get();
+        return nullptr;
+    }
     void Work()
     {
         z_stream z{};
@@ -158,17 +184,7 @@ private:
         for (;;)
         {
             SMember* next = nullptr;
-            mChanged.wait(lock,
-                          [&]
-                          {
-                              for (const std::unique_ptr<SMember>& member : mQueue)
-                                  if (!member->claimed)
-                                  {
-                                      next = member.get();
-                                      return true;
-                                  }
-                              return mStopping;
-                          });
+            mWork.wait(lock, [&] { return (next = Unclaimed()) != nullptr || mStopping; });
             if (!next)
                 break;
             next->claimed = true;
@@ -177,7 +193,8 @@ private:
             lock.lock();
             next->failed = !compressed;
             next->done = true;
-            mChanged.notify_all();
+            if (next == mQueue.front().get())
+                mDone.notify_one();
         }
         lock.unlock();
         if (ready)
@@ -187,7 +204,9 @@ private:
     const int mLevel;
     const int mStrategy;
     mutable std::mutex mMutex;
-    std::condition_variable mChanged;
+    // The threads wait for work, the writer for the oldest member.
+    std::condition_variable mWork;
+    std::condition_variable mDone;
     std::deque<std::unique_ptr<SMember>> mQueue;
     bool mStopping = false;
     std::vector<std::thread> mThreads;
@@ -238,9 +257,9 @@ struct SGzipFile
     // The last bytes read, for the room before the next member's text.
     unsigned char tail[kTextBack] = {};
     std::size_t tailCount = 0;
-    // A member too large to inflate whole, streamed by zlib on a thread of
-    // its own ahead of the reader (which reads none of the fields above
-    // while it runs), or here when no thread could be had (inline).
+    // A member too large to inflate whole, streamed on a thread of its own
+    // ahead of the reader (which reads none of the fields above while it
+    // runs), or here by zlib when no thread could be had (inline).
     std::unique_ptr<SMemberStreamer> streamer;
     bool inlineMember = false;
     // The damage the reader has been shown while the thread streams.
@@ -549,16 +568,23 @@ unsigned StreamMember(SGzipFile* s, unsigned char* out, unsigned length, bool& e
     return length - s->stream.avail_out;
 }
 
-// Streams one member ahead of the reader in pieces of bounded size (three at
-// a time), so that inflating it and reading its text go on side by side: a
-// member of another tool may hold a whole document, too large to inflate
-// whole in bounded memory.
+// Streams one member ahead of the reader in pieces of bounded size, so that
+// inflating it and reading its text go on side by side: a member of another
+// tool may hold a whole document, too large to inflate whole in bounded
+// memory. Where the file can be read again from the member's start, ISA-L
+// inflates it (about twice zlib's speed), each piece shown only once the
+// next has inflated too; when ISA-L meets damage (or the member is cut
+// short, or its trailer does not match), zlib reads the member again from
+// its start, passes over what was shown and goes on to deliver exactly what
+// it reads before the damage, flagged. ISA-L finds some damage a little
+// later than zlib does, by a few bytes: the piece held back keeps those out
+// of what is shown.
 class SMemberStreamer
 {
 public:
     // Small pieces: the streamed text costs little beside a document's cells
     // (an open's peak stays within a tenth over what it keeps).
-    static constexpr std::size_t kPieces = 3;
+    static constexpr std::size_t kPieces = 4;
     static constexpr unsigned kPieceBytes = 128u << 10;
 
     // Throws std::bad_alloc or std::system_error when it cannot be had.
@@ -630,38 +656,250 @@ private:
     };
     static constexpr std::size_t kNone = kPieces;
 
+    // How the fast inflate of a member ended.
+    enum class EFast
+    {
+        kEnded,    // the member read whole and checked, its pieces shown
+        kStopping, // the reader is gone
+        kRedo,     // damage, or a cut: zlib reads the member again
+        kCannot    // the file cannot be read again: zlib reads on from here
+    };
+
     void Run()
     {
-        for (;;)
-        {
-            std::size_t index = kNone;
+        std::uint64_t shown = 0;
+        const EFast fast = StreamFast(shown);
+        // zlib reads on from where ISA-L could not start, or from where it
+        // passes over what was shown before the damage.
+        if (fast == EFast::kCannot || (fast == EFast::kRedo && Rewind(shown)))
+            for (;;)
             {
-                std::unique_lock<std::mutex> lock(mMutex);
-                mChanged.wait(lock, [this] { return mStopping || !mFree.empty(); });
-                if (mStopping)
+                const std::size_t index = FreePiece();
+                if (index == kNone)
                     break;
-                index = mFree.front();
-                mFree.pop_front();
+                SPiece& piece = mPieces[index];
+                bool ended = false;
+                piece.size = StreamMember(mFile, piece.buffer + kTextBack, kPieceBytes, ended);
+                piece.last = ended || mFile->lastError != kGzOK;
+                piece.damaged = mFile->dataError;
+                Show(index);
+                if (piece.last)
+                    break;
             }
-            SPiece& piece = mPieces[index];
-            bool ended = false;
-            piece.size = StreamMember(mFile, piece.buffer + kTextBack, kPieceBytes, ended);
-            piece.last = ended || mFile->lastError != kGzOK;
-            piece.damaged = mFile->dataError;
-            {
-                const std::lock_guard<std::mutex> lock(mMutex);
-                mFull.push_back(index);
-            }
-            mChanged.notify_all();
-            if (piece.last)
-                break;
+        Finish();
+    }
+
+    // A free piece to fill; kNone once the reader is gone.
+    std::size_t FreePiece()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return mStopping || !mFree.empty(); });
+        if (mStopping)
+            return kNone;
+        const std::size_t index = mFree.front();
+        mFree.pop_front();
+        return index;
+    }
+    void GiveBack(std::size_t index)
+    {
+        if (index == kNone)
+            return;
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mFree.push_back(index);
+    }
+    void Show(std::size_t index)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mFull.push_back(index);
         }
+        mChanged.notify_all();
+    }
+    void Finish()
+    {
         {
             const std::lock_guard<std::mutex> lock(mMutex);
             mFinished = true;
         }
         mChanged.notify_all();
     }
+
+    // Inflates the member by ISA-L; shown: the bytes of the pieces shown.
+    EFast StreamFast(std::uint64_t& shown)
+    {
+        SGzipFile* const s = mFile;
+        const long at = std::ftell(s->file);
+        if (at < 0 || s->lastError != kGzOK)
+            return EFast::kCannot;
+        mMemberStart = at - static_cast<long>(s->stream.avail_in);
+        std::unique_ptr<inflate_state> state(new (std::nothrow) inflate_state);
+        if (!state)
+            return EFast::kCannot;
+        inflate_state& st = *state;
+        isal_inflate_init(&st);
+        st.crc_flag = ISAL_DEFLATE;
+        st.next_in = s->stream.next_in;
+        st.avail_in = s->stream.avail_in;
+        std::uint32_t crc = 0;
+        std::uint64_t made = 0;
+        std::size_t held = kNone;
+        for (;;)
+        {
+            const std::size_t index = FreePiece();
+            if (index == kNone)
+                return EFast::kStopping;
+            SPiece& piece = mPieces[index];
+            unsigned char* const out = piece.buffer + kTextBack;
+            st.next_out = out;
+            st.avail_out = kPieceBytes;
+            bool finished = false;
+            bool failed = false;
+            while (st.avail_out != 0)
+            {
+                if (st.avail_in == 0 && !s->endOfInput)
+                {
+                    s->stream.avail_in = 0;
+                    Refill(s);
+                    st.next_in = s->stream.next_in;
+                    st.avail_in = s->stream.avail_in;
+                    if (s->lastError == kGzFileError)
+                    {
+                        failed = true;
+                        break;
+                    }
+                }
+                const std::uint32_t inBefore = st.avail_in, outBefore = st.avail_out;
+                const std::int32_t bitsBefore = st.read_in_length;
+                if (isal_inflate(&st) < 0)
+                {
+                    failed = true;
+                    break;
+                }
+                if (st.block_state == ISAL_BLOCK_FINISH)
+                {
+                    finished = true;
+                    break;
+                }
+                // Nothing more comes: the member was cut short.
+                if (st.avail_in == inBefore && st.avail_out == outBefore && st.read_in_length == bitsBefore &&
+                    s->endOfInput)
+                {
+                    failed = true;
+                    break;
+                }
+            }
+            piece.size = kPieceBytes - st.avail_out;
+            piece.last = false;
+            piece.damaged = false;
+            crc = libdeflate_crc32(crc, out, piece.size);
+            made += piece.size;
+            if (finished && !failed)
+                failed = !ReadTrailer(st, crc, made);
+            if (failed)
+            {
+                GiveBack(index);
+                GiveBack(held);
+                return EFast::kRedo;
+            }
+            if (held != kNone)
+            {
+                shown += mPieces[held].size;
+                Show(held);
+            }
+            held = index;
+            if (finished)
+            {
+                // What follows the member, as at a streamed member's end.
+                CheckHeader(s, false);
+                piece.last = true;
+                piece.damaged = s->dataError;
+                Show(held);
+                return EFast::kEnded;
+            }
+        }
+    }
+
+    // With the member's deflate data inflated, its trailer: the bytes after
+    // the data's last one, some of them still in ISA-L's bits. True when it
+    // matches the text; the input is then after it.
+    bool ReadTrailer(inflate_state& st, std::uint32_t crc, std::uint64_t made)
+    {
+        SGzipFile* const s = mFile;
+        // Bytes ISA-L took into a buffer of its own cannot be given back.
+        if (st.tmp_in_size != 0)
+            return false;
+        const int partial = st.read_in_length % 8;
+        st.read_in >>= partial;
+        st.read_in_length -= partial;
+        unsigned char trailer[8];
+        std::size_t n = 0;
+        for (; n < sizeof trailer && st.read_in_length >= 8; ++n)
+        {
+            trailer[n] = static_cast<unsigned char>(st.read_in & 0xFF);
+            st.read_in >>= 8;
+            st.read_in_length -= 8;
+        }
+        if (st.read_in_length != 0)
+            return false;
+        s->stream.next_in = st.next_in;
+        s->stream.avail_in = st.avail_in;
+        for (; n < sizeof trailer; ++n)
+        {
+            const int c = GetByte(s);
+            if (c < 0)
+                return false;
+            trailer[n] = static_cast<unsigned char>(c);
+        }
+        return LongAt(trailer) == crc && LongAt(trailer + 4) == (made & 0xFFFFFFFFUL);
+    }
+
+    // zlib reads the member again from its start and passes over the bytes
+    // shown. False when there is nothing more to read: the reader is gone,
+    // or zlib's reading ends before those bytes (its damage is then shown
+    // at once).
+    bool Rewind(std::uint64_t shown)
+    {
+        SGzipFile* const s = mFile;
+        std::clearerr(s->file);
+        s->stream.next_in = s->inBuffer;
+        s->stream.avail_in = 0;
+        s->endOfInput = false;
+        s->lastError = kGzOK;
+        s->crc = 0;
+        s->memberBytes = 0;
+        if (std::fseek(s->file, mMemberStart, SEEK_SET) != 0 || inflateReset(&s->stream) != Z_OK)
+            return ShowDamage();
+        while (shown > 0)
+        {
+            const std::size_t index = FreePiece();
+            if (index == kNone)
+                return false;
+            bool ended = false;
+            const unsigned n =
+                StreamMember(s, mPieces[index].buffer + kTextBack,
+                             static_cast<unsigned>(std::min<std::uint64_t>(shown, kPieceBytes)), ended);
+            GiveBack(index);
+            shown -= n;
+            if (shown > 0 && (ended || s->lastError != kGzOK || n == 0))
+                return ShowDamage();
+        }
+        return true;
+    }
+    // An empty last piece that shows damage. False.
+    bool ShowDamage()
+    {
+        SetDataError(mFile);
+        const std::size_t index = FreePiece();
+        if (index != kNone)
+        {
+            mPieces[index].size = 0;
+            mPieces[index].last = true;
+            mPieces[index].damaged = true;
+            Show(index);
+        }
+        return false;
+    }
+
     void FreeBuffers()
     {
         for (SPiece& piece : mPieces)
@@ -680,6 +918,8 @@ private:
     std::size_t mTaken = kNone;
     bool mStopping = false;
     bool mFinished = false;
+    // Where the member's deflate data begin in the file.
+    long mMemberStart = 0;
     std::thread mThread;
 };
 // Ends compressor or decompressor, closes the file (committing a replacing
@@ -971,7 +1211,7 @@ bool WriteMember(SGzipFile* s, std::unique_ptr<SMember> member)
 bool WriteCompressedMembers(SGzipFile* s, bool all)
 {
     while (s->pool && !s->pool->IsEmpty() && (all || s->pool->IsFull()))
-        if (!WriteMember(s, s->pool->TakeOldest()))
+        if (!WriteMember(s, s->pool->TakeOldest(s->stream)))
             return false;
     return !s->writeFailed;
 }
@@ -987,8 +1227,7 @@ bool EndMember(SGzipFile* s, bool more)
     {
         // A file of more than one member: its members are compressed side
         // by side, up to eight at a time.
-        const unsigned hardware = std::thread::hardware_concurrency();
-        const std::size_t threads = std::min<std::size_t>(8, hardware > 1 ? hardware - 1 : 0);
+        const std::size_t threads = GWorkerThreads::Count(8);
         if (threads > 0)
             s->pool = std::make_unique<SMemberPool>(s->level, s->strategy, threads);
     }

@@ -723,6 +723,86 @@ TEST(GzipLayer, ATrailerCutShortNeverMatchesWhatLiesBeyondIt)
     EXPECT_TRUE(gz_trailer_matches(after.data(), 8, crc, text.size() + (std::size_t{1} << 32)));
 }
 
+namespace
+{
+// Where the deflate blocks of a gzip file's first member begin (zlib stops
+// at each): the byte holding a block's first bit, with the text before it.
+std::vector<std::pair<std::size_t, std::size_t>> BlockStarts(const std::string& bytes, std::size_t textSize)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> starts;
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, inflateInit2(&stream, 15 + 16));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string text(textSize, '\0');
+    stream.next_out = reinterpret_cast<Bytef*>(text.data());
+    stream.avail_out = static_cast<uInt>(text.size());
+    for (int result = Z_OK; result == Z_OK;)
+    {
+        result = inflate(&stream, Z_BLOCK);
+        if ((stream.data_type & 128) != 0 && (stream.data_type & 64) == 0)
+        {
+            const std::size_t at = bytes.size() - stream.avail_in - ((stream.data_type & 7) != 0 ? 1 : 0);
+            starts.emplace_back(at, stream.total_out);
+        }
+    }
+    inflateEnd(&stream);
+    return starts;
+}
+
+// One gzip member of the text whose deflate blocks end also just before
+// the text's byte at blockEnd.
+std::string GzipBytesWithBlockEnd(const std::string& text, std::size_t blockEnd)
+{
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 64, '\0');
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(blockEnd);
+    EXPECT_EQ(Z_OK, deflate(&stream, Z_BLOCK));
+    stream.avail_in = static_cast<uInt>(text.size() - blockEnd);
+    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+} // namespace
+
+// The streamed member's inflater finds some damage later than zlib does (a
+// block whose codes zlib refuses at once is decoded for a few bytes): what
+// is read is still exactly what zlib reads before the damage, flagged, at
+// the member's first block and at one that begins just before the streamed
+// pieces meet (every 1 MiB of text is such a place).
+TEST(GzipLayer, AStreamedMemberDamagedInABlockHeaderReadsAsZlibReadsIt)
+{
+    TestFolder dir;
+    const std::string text = SampleText(3 * kGzMemberText / 2) + NoiseText(kGzMemberText / 2, 5);
+    const std::size_t blockEnd = kGzMemberText - 2;
+    const std::string good = GzipBytesWithBlockEnd(text, blockEnd);
+    const std::vector<std::pair<std::size_t, std::size_t>> starts = BlockStarts(good, text.size());
+    const auto atPieceEnd = std::find_if(starts.begin(), starts.end(),
+                                         [&](const auto& start) { return start.second == blockEnd; });
+    ASSERT_FALSE(starts.empty());
+    ASSERT_NE(atPieceEnd, starts.end());
+    for (const std::size_t blockStart : {starts.front().first, atPieceEnd->first})
+        for (std::size_t at = blockStart; at < blockStart + 4; ++at)
+            for (int bit = 0; bit < 8; ++bit)
+            {
+                SCOPED_TRACE(std::to_string(at) + " bit " + std::to_string(bit));
+                std::string bytes = good;
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+                const ZlibReading zlib = ZlibRead(bytes);
+                TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
+                bool dataError = false;
+                const std::string read = ReadInBlocks(dir.Wide("file.gz"), &dataError);
+                EXPECT_EQ(zlib.error, dataError);
+                EXPECT_EQ(zlib.text.size(), read.size());
+                EXPECT_TRUE(read == zlib.text);
+            }
+}
+
 // The stream buffer's put-back room holds the last bytes read across a
 // member's end, whether the member before was inflated whole or streamed.
 TEST(GzipLayer, PutBackReachesAcrossMemberEnds)
