@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GCalcColumnSource.h"
 #include "GCollectionRecord.h"
+#include "GColumnUnitsGeneration.h"
 #include "GDataFilterSource.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -64,7 +65,10 @@ GColumn::GColumn(GStdObject* parent)
     ++mBroadcastCount; // broadcasts from now on
 }
 
-GColumn::~GColumn() = default;
+GColumn::~GColumn()
+{
+    GColumnUnitsGeneration::Advance();
+}
 
 GDataWorld* GColumn::FindDataWorld()
 {
@@ -95,6 +99,7 @@ void GColumn::SetUnits(const std::wstring& units)
     if (units == mUnits)
         return;
     const std::wstring oldUnits = std::exchange(mUnits, units);
+    GColumnUnitsGeneration::Advance();
     IndexedFieldsChanged();
     // Without a data world there is no column to tell. Only calculated
     // columns take their units from their inputs': their sources are the

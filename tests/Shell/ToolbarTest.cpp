@@ -24,6 +24,7 @@
 #include "GDynamicMenus.h"
 #include "GMessenger.h"
 #include "GPage.h"
+#include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "PlatformMeasureItem.h"
@@ -240,11 +241,9 @@ public:
         if (mHasTemperatureSensor)
             sensors.push_back(mSensor.get());
     }
-    int GetCurrentTemperatureSetting() const override { return mSetting; }
     int GetNextTemperatureSetting() const override { return mMenuState; }
 
     bool mHasTemperatureSensor = true;
-    int mSetting = 0;
     int mMenuState = 2;
     std::unique_ptr<ZIVASensor> mSensor = std::make_unique<ZIVASensor>();
 };
@@ -472,30 +471,44 @@ TEST_F(Toolbars, TheTemperatureButtonShowsTheUnitsOfTheTemperatureData)
     const int own = image();
     const int width = toolbar->GetIdealWidth();
 
+    // The units of the document's own columns, changed as a user changes them.
+    const std::wstring celsius = GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_CELSIUS");
+    const std::wstring fahrenheit = GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_FARENHEIT");
+    const std::wstring kelvin = GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_KELVIN");
+    GDataSet* run = GetAppBrain()->GetDataWorld()->CreateDataSet(L"Run");
+    GColumn* first = run->CreateColumn(L"Temperature");
     const struct
     {
-        int setting;
+        std::wstring units;
         int image;
         int state;
     } steps[] = {
-        {3, toolbar->GetFahrenheitImage(), 3}, {2, toolbar->GetCelsiusImage(), 2}, {4, toolbar->GetCelsiusImage(), 2},
-        {0, toolbar->GetNeutralImage(), 1},
+        {fahrenheit, toolbar->GetFahrenheitImage(), 3},
+        {celsius, toolbar->GetCelsiusImage(), 2},
+        {kelvin, toolbar->GetCelsiusImage(), 2},
+        {L"m", toolbar->GetNeutralImage(), 1},
     };
     for (const auto& step : steps)
     {
-        Controller().mSetting = step.setting;
+        first->SetUnits(step.units);
         toolbar->UpdateTemperatureButton();
-        EXPECT_EQ(step.image, image()) << step.setting;
+        EXPECT_EQ(step.image, image()) << GTextUtils::ConvertWideToNarrow(step.units);
         EXPECT_EQ(step.state, toolbar->GetTemperatureButtonState());
     }
     EXPECT_NE(own, image());
 
-    // Mixed units hide it; units agreeing again show it and give the band its width back.
-    Controller().mSetting = 1;
+    // Mixed units hide it (a new column of others); units agreeing again
+    // (that column deleted) show it and give the band its width back.
+    first->SetUnits(celsius);
+    toolbar->UpdateTemperatureButton();
+    GColumn* second = run->CreateColumn(L"Outside");
+    second->SetUnits(fahrenheit);
     toolbar->UpdateTemperatureButton();
     EXPECT_TRUE(toolbar->IsButtonHidden(4288));
     EXPECT_EQ(width - toolbar->GetButtonWidth() - 1, toolbar->GetIdealWidth());
-    Controller().mSetting = 2;
+    // Deleted with undo on, the column lives on for the undo step.
+    GetAppBrain()->GetPreferences()->mUndoLevels = 3;
+    run->DeleteDataObject(L"Outside");
     toolbar->UpdateTemperatureButton();
     EXPECT_FALSE(toolbar->IsButtonHidden(4288));
     EXPECT_EQ(toolbar->GetCelsiusImage(), image());
@@ -503,7 +516,7 @@ TEST_F(Toolbars, TheTemperatureButtonShowsTheUnitsOfTheTemperatureData)
 
     // Without temperature sensors nothing changes.
     Controller().mHasTemperatureSensor = false;
-    Controller().mSetting = 3;
+    first->SetUnits(fahrenheit);
     toolbar->UpdateTemperatureButton();
     EXPECT_EQ(toolbar->GetCelsiusImage(), image());
 }

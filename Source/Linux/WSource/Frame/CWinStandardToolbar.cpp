@@ -1,12 +1,15 @@
 #include "CWinStandardToolbar.h"
 
 #include "GApplicationBrain.h"
+#include "GColumnUnitsGeneration.h"
+#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "SToolBarItem.h"
 #include "ZIVABrain.h"
+#include "ZIVASensor.h"
 
 #include <algorithm>
 
@@ -270,7 +273,24 @@ void CWinStandardToolbar::UpdateTemperatureButton()
     controller->GetTemperatureSensors(sensors, 0);
     if (sensors.empty())
         return;
-    const int setting = controller->GetCurrentTemperatureSetting();
+    // The setting reads the units of every column: at every idle beat a
+    // document of many columns paid for all of them.
+    TemperatureKey key;
+    key.unitsGeneration = GColumnUnitsGeneration::Current();
+    if (GDataWorld* world = brain->GetDataWorld())
+        for (int i = 0; i < world->GetChildCount(); ++i)
+            if (const GStdObject* dataSet = world->GetChildPtrFromIndex(i))
+                key.dataSetChildren += static_cast<std::size_t>(dataSet->GetChildCount()) + 1;
+    for (ZIVASensor* sensor : sensors)
+        key.sensorUnits += sensor->GetCurrentUnits() + L'\n';
+    if (!mTemperatureKey || !(*mTemperatureKey == key))
+    {
+        mTemperatureSetting = controller->GetCurrentTemperatureSetting();
+        // Reading the units may have brought a sensor column's up to date.
+        key.unitsGeneration = GColumnUnitsGeneration::Current();
+        mTemperatureKey = key;
+    }
+    const int setting = mTemperatureSetting;
     auto giveImage = [&](int image, int state)
     {
         if (mTemperatureState == state)
