@@ -1096,8 +1096,9 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
         // Where each column's next numbers and texts lie in the block.
         std::vector<std::size_t> numbers(columns.size(), 0);
         std::vector<std::size_t> texts(columns.size(), 0);
-        for (const GPlainNumberRows::Run& run : read.runs)
+        for (std::size_t r = 0; r < read.runs.size(); ++r)
         {
+            const GPlainNumberRows::Run& run = read.runs[r];
             while (at < run.start)
                 at = readRecord(at);
             // A run read from where this reading stands holds what it would
@@ -1108,7 +1109,8 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
                 if (c >= GPlainNumberRows::kMostTextColumns || (run.texts >> c & 1) == 0)
                 {
                     if (taken)
-                        columns[c]->AppendValuesToBlock(read.columns[c].data() + numbers[c], run.rows);
+                        columns[c]->AppendValuesToBlock(read.columns[c].data() + numbers[c], run.rows,
+                                                        read.decimals[r * columns.size() + c]);
                     numbers[c] += run.rows;
                     continue;
                 }
