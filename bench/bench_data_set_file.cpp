@@ -43,8 +43,6 @@
 #include "GWorkerThreads.h"
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -65,7 +63,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace
 {
@@ -547,22 +544,13 @@ struct SMemory
     double seconds = 0; // of the open, the first of the process
 };
 
-double StatusMegabytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::size_t length = std::strlen(field);
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::strtod(line.c_str() + length + 1, nullptr) / 1024;
-    return 0;
-}
 
 // The child: opens the document and prints what the memory did.
 int OpenPeak(const char* path)
 {
     GetApplication();
     SMemory memory;
-    memory.before = StatusMegabytes("VmRSS");
+    memory.before = BenchFixture::StatusMegabytes("VmRSS");
     GDataWorld* world = GetApplication().world;
     GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
     ref.OSOpenFStream(GFileRef::kIn, false);
@@ -578,8 +566,8 @@ int OpenPeak(const char* path)
         memory.rows = 0;
     reader.reset();
     ref.CloseFStream();
-    memory.peak = StatusMegabytes("VmHWM");
-    memory.loaded = StatusMegabytes("VmRSS");
+    memory.peak = BenchFixture::StatusMegabytes("VmHWM");
+    memory.loaded = BenchFixture::StatusMegabytes("VmRSS");
     std::printf("%f %f %f %u %f\n", memory.before, memory.peak, memory.loaded, memory.rows, memory.seconds);
     std::fflush(stdout);
     std::_Exit(0);
@@ -588,28 +576,7 @@ int OpenPeak(const char* path)
 SMemory MeasureOpenInChild(const std::string& path)
 {
     SMemory memory;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return memory;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string flag = "--open-peak";
-    std::string target = path;
-    char* argv[] = {self.data(), flag.data(), target.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string output;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        output.append(chunk, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    if (spawned == 0)
-        ::waitpid(child, nullptr, 0);
+    const std::string output = BenchFixture::OutputOfFreshRun({"--open-peak", path});
     std::sscanf(output.c_str(), "%lf %lf %lf %u %lf", &memory.before, &memory.peak, &memory.loaded,
                 &memory.rows, &memory.seconds);
     return memory;

@@ -1,6 +1,7 @@
 #include "ZIVABrain.h"
 #include "GCheckedNumbers.h"
 #include "GFirmwareUpdateStatusList.h"
+#include "ZIVAConnectionAttempt.h"
 #include "ZIVARemoteDataInfo.h"
 
 #include "GApplicationBrain.h"
@@ -168,9 +169,12 @@ void HandleSourceTrouble(ZIVABrain& controller, int sourceID)
     ZIVASource* source = controller.GetSourceByID(sourceID, false);
     const bool wasCollecting = controller.IsCollecting();
     const std::wstring name = source ? TroubleName(*source) : std::wstring();
+    // An interface removed after its firmware update failed did not stop
+    // answering: the update's window says how the update ended.
+    const bool updateFailed = source && source->HasFirmwareUpdateFailed();
     controller.StopDUDActivity(0);
     controller.DestroyDUDSource(sourceID, true);
-    if (!source)
+    if (!source || updateFailed)
         return;
     const wchar_t* const key =
         wasCollecting ? L"ZUZI_INTERFACE_STOPPED_ANSWERING_COLLECTING" : L"ZUZI_INTERFACE_STOPPED_ANSWERING";
@@ -1140,24 +1144,24 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
 int ZIVABrain::ConnectDUDSource(int sourceID)
 {
     ZIVASource* source = GetSourceByID(sourceID, true);
+    mConnectionCancelled = false;
     if (!source)
         return -1;
-    if (!source->IsDeviceOpen())
+    // The Brightwing's radio link drops when the computer sleeps.
+    if (!source->IsDeviceOpen() && source->GetType() == kBrightwingSourceType)
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->PreventSleep();
+    ZIVAConnectionAttempt::EResult result = ZIVAConnectionAttempt::kNotOpened;
     {
-        // The Brightwing's radio link drops when the computer sleeps.
-        if (source->GetType() == kBrightwingSourceType)
-            if (GApplicationBrain* brain = GetAppBrain())
-                brain->PreventSleep();
         StWaitCursor wait;
-        const GPortRef port = source->GetPortRef();
-        source->OpenDevice(&port);
+        ZIVAConnectionAttempt attempt(*source, source->GetPortRef());
+        result = attempt.Run();
+        mConnectionCancelled = attempt.WasCancelled();
     }
-    if (!source->IsDeviceOpen())
+    if (result == ZIVAConnectionAttempt::kNotOpened)
         return -1;
-    source->ConfigureSerialDevice();
-    if (GDeviceIO* device = source->GetDeviceIO())
-        device->ClearIO();
-    if (source->DUDTestConnection() == -1)
+    // A device that answered just as the user cancelled is let go as well.
+    if (result != ZIVAConnectionAttempt::kAnswered || mConnectionCancelled)
     {
         source->CloseDeviceIO();
         return -1;

@@ -14,6 +14,7 @@
 #include "GPreferences.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIGraph2D.h"
 #include "GUtils.h"
 #include "SColumnInfo.h"
 #include "StStopDUDActivity.h"
@@ -32,6 +33,7 @@ const int kMainWindowID = 7;
 const int kDataBrowserID = 8;
 const int kSourceServerID = 13;
 const int kDCUSourceType = 40;
+const int kGraphType = 70;
 
 GColumn* ColumnOf(int id)
 {
@@ -203,6 +205,24 @@ void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
     }
 
     std::vector<int> redrawIDs;
+    // A graph the set-up made for the columns that went shows nothing now:
+    // like any empty object the set-up made it goes, and its page is laid
+    // out again for what is left, as a new experiment with the sensors left
+    // would be.
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr; document && document->IsAutomaticSetupEnabled())
+        for (int p = 0; p < document->GetPageCount(); ++p)
+            if (GPage* page = document->GetPagePtr(static_cast<unsigned>(p)))
+            {
+                std::vector<int> emptied;
+                for (int id : page->GetObjectIDsOfType(kGraphType))
+                    if (auto* graph = dynamic_cast<GUIGraph2D*>(page->GetChildPtrFromID(id));
+                        graph && graph->IsAutoCreated() && graph->HasNoTraces())
+                        emptied.push_back(id);
+                if (emptied.empty())
+                    continue;
+                page->DeleteGUIObjects(emptied);
+                redrawIDs.push_back(page->GetID());
+            }
     GMessenger::SendMessageToObject(kAppBrainID, 440, &redrawIDs);
     for (int id : GUtils::RemoveDuplicateIDs(redrawIDs))
         if (auto* page = dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(id)))

@@ -17,6 +17,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraphCartesian.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
 
@@ -154,6 +155,7 @@ void GApplicationBrain::NewDefaultExperiment()
     document->SetCountsAsNewFile(true);
     document->Message(411, &dataSetID);
     GMessenger::SendMessage(148, nullptr);
+    GUIQuickTime::TellRefusedMedia();
 }
 
 void GApplicationBrain::OnFileUserPreferences()
@@ -241,7 +243,12 @@ void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>* dataSetIDs
         if (!GUtils::Assert(dataSet != nullptr, __FILE__, "GApplicationBrain::EnsureImportIsGraphed",
                             __LINE__))
             continue;
-        const std::vector<int> columnIDs = dataSet->GetColumnIDs(true);
+        // The first two columns that hold values: an empty list imported
+        // among others would make a graph of nothing.
+        std::vector<int> columnIDs;
+        for (int columnID : dataSet->GetColumnIDs(true))
+            if (GColumn* column = world->GetColumn(columnID); column && column->GetNumCells() > 0)
+                columnIDs.push_back(columnID);
         if (columnIDs.size() < 2)
             continue;
         GColumn* x = world->GetColumn(columnIDs[0]);

@@ -452,24 +452,32 @@ int GApplicationBrain::ExportData(int message)
 {
     GFileRef file;
     const unsigned kind = message == 158 ? GFileRef::kCSVFileKind : GFileRef::kTextFileKind;
-    // The export is proposed beside the document, under its name; an
-    // untitled document's where Save As would propose it.
-    std::wstring folder;
+    // The export starts where the last one went, else beside the document
+    // (proposed under its name), else where Save As would start, else in the
+    // documents folder: the first of them that is there.
+    std::vector<std::wstring> folders{mLastExportFolder};
     if (const GDocument* document = GetDocument())
     {
         const GFileRef& saved = document->GetFileRef();
         if (!saved.GetPath().empty() && !saved.IsUntitled() && !document->IsStationery())
         {
-            folder = saved.GetFolderPath();
+            folders.push_back(saved.GetFolderPath());
             file.SetPath(saved.GetPath());
         }
-        else
-            folder = document->GetLastSaveFolder();
+        folders.push_back(document->GetLastSaveFolder());
     }
-    if (folder.empty() && GetPreferences())
-        folder = GetPreferences()->GetDocumentsFolder().GetPath();
+    if (GetPreferences())
+        folders.push_back(GetPreferences()->GetDocumentsFolder().GetPath());
+    std::wstring folder;
+    for (const std::wstring& candidate : folders)
+        if (!candidate.empty() && GFileRef(candidate, 0).OSIsDirectory())
+        {
+            folder = candidate;
+            break;
+        }
     if (!GFileRef::OSUserSelectSaveFile(folder, kind, &file))
         return 0;
+    mLastExportFolder = file.GetFolderPath();
     // The program's own text layout is narrow 8-bit text; GIS and CSV files are UTF-8.
     file.SetTextEncoding(message == 155 ? 2 : 1);
     if (!file.OSOpenFStream(GFileRef::kOut, false))

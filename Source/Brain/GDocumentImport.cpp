@@ -4,6 +4,7 @@
 #include "GDocument.h"
 
 #include "GApplicationBrain.h"
+#include "GCalcColumnOrder.h"
 #include "GCalcColumnSource.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
@@ -248,7 +249,7 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                     server->AddSource(calc);
                     calc->SetBroadcastCount(broadcasts);
                     // It computes its column on the next heartbeat.
-                    GMessenger::PostMessageToObject(calc->GetID(), 489, kFunction, __FILE__, __LINE__);
+                    GCalcColumnOrder::ComputeAfterReading(calc->GetID(), 489, kFunction, __FILE__, __LINE__);
                     continue;
                 }
                 at = line.find(baseTag);

@@ -6,6 +6,8 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GDrawing.h"
+#include "GXDrawingContext.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
 #include "GMessenger.h"
@@ -14,6 +16,7 @@
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GUITable.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "SGAppErrorDlgOptions.h"
 #include "STextImportRequest.h"
@@ -21,6 +24,7 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -37,6 +41,17 @@ std::wstring TitleName(const std::wstring& fileName)
 {
     return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
                             : GTextUtils::GetFileNameFromPath(fileName);
+}
+
+// Whether a page rectangle read from a file is one to keep: numbers, an
+// area, and within the largest page the program shows.
+bool IsStoredPageSize(const GRealRect& page)
+{
+    constexpr double extent = GDrawing::kLargestPageExtent;
+    for (const double edge : {page.left, page.top, page.right, page.bottom})
+        if (!std::isfinite(edge) || std::fabs(edge) > extent)
+            return false;
+    return page.right > page.left && page.bottom > page.top;
 }
 } // namespace
 
@@ -85,7 +100,38 @@ bool StartsAsText(const GFileRef& file)
         return false;
     return head.find('<') == std::string::npos && head.find('\0') == std::string::npos;
 }
+
+// Where the Open dialog starts: the last folder a document was opened from
+// or saved to; the first time the experiments folder, but only where it
+// exists (a fresh installation has none, and a dialog asked for a missing
+// folder starts anywhere), else the user's documents folder.
+std::wstring OpenStartFolder(const std::wstring& lastOpenFolder, const GPreferences* prefs)
+{
+    if (!lastOpenFolder.empty() || !prefs)
+        return lastOpenFolder;
+    GFileRef experiments(prefs->GetDefaultFolderRef().GetFolderPath(), 0);
+    experiments.SetIsDirectory(true);
+    if (!experiments.GetPath().empty() && experiments.OSExists() && experiments.OSIsDirectory())
+        return experiments.GetPath();
+    return prefs->GetDocumentsFolder().GetPath();
+}
 } // namespace
+
+void GDocument::TakeFilePageSize()
+{
+    // The pages keep the size they were saved with, and their objects their
+    // bounds: whatever the window's size, a save writes back what was read.
+    GRealRect size = mFilePageBounds;
+    if (IsStoredPageSize(size))
+        gWindowPageRect = size;
+    else
+        size = GetEntireWindowPageShape();
+    if (size.IsEmpty())
+        return;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+            page->SetXBounds(size);
+}
 
 bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName,
                          bool rememberAsRecent)
@@ -124,20 +170,14 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     if (file.GetPath().empty() || file.IsDirectory() || file.OSIsDirectory())
     {
         StStopDUDActivity pauseReadouts;
-        const std::wstring experiments =
-            prefs ? prefs->GetDefaultFolderRef().GetFolderPath() : std::wstring();
         std::wstring folder = file.GetPath();
         if (folder.empty())
-            folder = mLastOpenFolder;
-        if (folder.empty())
-            folder = experiments;
+            folder = OpenStartFolder(mLastOpenFolder, prefs);
         if (!GFileRef::OSUserSelectFile(folder, &file, std::wstring(), GFileRef::kNativeFileKind) ||
             file.GetPath().empty())
             return notOpened();
-        // Only a folder inside the experiments folder is remembered.
-        const std::wstring chosenFolder = file.GetFolderPath();
-        if (!experiments.empty() && chosenFolder.compare(0, experiments.size(), experiments) == 0)
-            mLastOpenFolder = chosenFolder;
+        // The next Open starts where the user was, wherever that is.
+        mLastOpenFolder = file.GetFolderPath();
     }
 
     // --- Refusing older files ---
@@ -278,27 +318,25 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             mFileRef = file;
         }
         SetModified(false);
+        // A document opened from the recent files or the command line counts
+        // as one opened from its folder; the start-up file does not.
+        if (!startupFile)
+            mLastOpenFolder = file.GetFolderPath();
         mOpenedAsStartupFile = startupFile;
         mCountsAsNewFile = startupFile && prefs && prefs->mStartupFileReadOnly;
         mOpenedByUser = !startupFile;
 
         SetCurrentPageIndex(0, false);
-        // The pages take the window's shape before the objects are fitted
-        // from the page they were saved on: fitted twice (to the pages'
-        // first shape, then to the window's), an object that keeps its
-        // proportions takes the smaller scale each time and shrinks.
-        if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
-            for (int i = 0; i < GetChildCount(); ++i)
-                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
-                    page->SetXBounds(shape);
-        GRealRect pageBounds = mFilePageBounds;
-        MessageToAllChildren(459, &pageBounds, true);
+        TakeFilePageSize();
         GPage* first = GetPagePtr(0);
         if (first->GetReplayWindowRect().bottom == 0 && brain->IsUtilityWindowVisible(9))
             first->SetReplayWindowShown(true);
         SetCurrentPageIndex(0, true);
-        UseEntireWindow();
+        if (GMainWindow* window = brain->GetMainWindow())
+            window->OSResizePage();
         GetCurrentPage()->OS_XInvalidateAll();
+        // The movies and pictures that could not be shown, in one message.
+        GUIQuickTime::TellRefusedMedia();
 
         int tableID = 0;
         int columnID = 0;

@@ -17,6 +17,7 @@
 #include "GPage.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIQuickTime.h"
 #include "GUITable.h"
 #include "GUITextAnnotation.h"
 #include "GUITextEdit.h"
@@ -292,6 +293,7 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
             if (GPage* page = GetPagePtr(static_cast<unsigned>(i)))
                 page->SetPageInfoPending(false);
         GMessenger::SendMessage(150, nullptr);
+        GUIQuickTime::TellRefusedMedia();
     }
     else
         CreateInitialPage();

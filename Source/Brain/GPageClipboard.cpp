@@ -16,6 +16,7 @@
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIObject.h"
+#include "GUIQuickTime.h"
 #include "GUITable.h"
 #include "GUtils.h"
 #include "StWaitCursor.h"
@@ -384,10 +385,14 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
     for (int id : newObjects)
         if (GStdObject* object = GetObjectPtrFromID(id))
             object->Message(149, nullptr);
+    GUIQuickTime::TellRefusedMedia();
     world->RelinkSourcesAndPruneDerivedDataSets();
     if (!newData.empty())
         brain->Message(85, &newData);
     GMessenger::PostMessageToObjects(newObjects, 472, "GPage::PastePageObjects", __FILE__, __LINE__);
     GMessenger::PostMessageToObjects(newObjects, 261, "GPage::PastePageObjects", __FILE__, __LINE__);
+    // Objects pasted onto the start-up hint's page take its place.
+    if (!newObjects.empty())
+        DeleteAutoCreatedText();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GBulkSource.h"
+#include "GCalcColumnOrder.h"
 #include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GFFTSource.h"
@@ -124,8 +125,8 @@ void G3_0CalcColumnSource::CreateCalcColumnSources()
             if (GColumn* input = ColumnFromID(id))
                 input->AddBroadcastTarget(source->GetID());
         server->AddSource(source);
-        GMessenger::PostMessageToObject(source->GetID(), 489, "G3_0CalcColumnSource::CreateNewObjects", __FILE__,
-                                        __LINE__);
+        GCalcColumnOrder::ComputeAfterReading(source->GetID(), 489, "G3_0CalcColumnSource::CreateNewObjects",
+                                              __FILE__, __LINE__);
     }
 }
 

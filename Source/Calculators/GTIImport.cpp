@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
 
 namespace
@@ -333,8 +334,9 @@ void Progress(GProgressMonitor& monitor, const wchar_t* key, std::uint32_t value
 }
 
 // Fills the data set from the chosen items; the name of the item that
-// failed, or empty.
-std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GProgressMonitor& monitor)
+// failed, or empty. The data set is asked for only once an item has come.
+std::wstring Transfer(const SGTIImportSettings& settings, const std::function<GDataSet*()>& dataSet,
+                      GProgressMonitor& monitor)
 {
     const int sourceID = settings.catalog.sourceID;
     std::vector<std::string> lists = settings.catalog.lists;
@@ -350,9 +352,10 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_LIST", value);
         STIListRecord record;
         record.name = folder + name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetList, &record) == -1)
+        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetList, &record) == -1 ||
+            !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
-        AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(name), record.values, defaultUnits);
+        AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(name), record.values, defaultUnits);
         value += step;
     }
     for (const std::string& name : settings.catalog.dataTables)
@@ -360,10 +363,11 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_CBLDATA", value);
         STIDataTableRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetDataTable, &record) == -1)
+        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetDataTable, &record) == -1 ||
+            !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
         for (std::size_t c = 0; c < record.columnNames.size(); ++c)
-            AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(record.columnNames[c]),
+            AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(record.columnNames[c]),
                       c < record.columnValues.size() ? record.columnValues[c] : std::vector<double>(),
                       c < record.columnTitles.size() ? GTextUtils::ConvertNarrowToWide(record.columnTitles[c])
                                                      : std::wstring());
@@ -375,10 +379,11 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         STIExperimentRecord record;
         record.name = name;
         if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageRestoreExperiment, &record) ==
-            -1)
+                -1 ||
+            !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
         for (const STIListRecord& column : record.columns)
-            AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(column.name), column.values, defaultUnits);
+            AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(column.name), column.values, defaultUnits);
         value += step;
     }
     return std::wstring();
@@ -404,20 +409,19 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
     brain->RecordComboUndo(GTextUtils::GetStringByKey(fromTarvik ? L"ZUZI_FILEIMPORTTARVIK" : L"ZUZI_FILEIMPORTTI"),
                            true, true);
     GDataWorld* world = brain->GetDataWorld();
-    if (world)
-        world->DeleteEmptyAutoCreatedDataSet();
-
     const std::wstring name = GTIImport::GetCalculatorName(settings.model);
-    GDataSet* dataSet = world ? world->CreateDataSet(name) : nullptr;
-    int result = -1;
-    std::wstring failed;
-    if (dataSet)
+    // The data set is made once the first item has come: an import of
+    // nothing (a cut packet at the first list) leaves the world and the page
+    // as they were.
+    GDataSet* dataSet = nullptr;
+    const auto target = [&]() -> GDataSet*
     {
-        result = 0;
-        auto monitor = std::make_unique<GProgressMonitor>(false);
-        monitor->mHeading = GTextUtils::GetStringByKey(L"ZUZI_TI_PROGRESS_MAINTEXT");
-        monitor->Show();
-        Progress(*monitor, L"ZUZI_TI_PREPARING_DATA_SET", 1);
+        if (dataSet || !world)
+            return dataSet;
+        world->DeleteEmptyAutoCreatedDataSet();
+        dataSet = world->CreateDataSet(name);
+        if (!dataSet)
+            return nullptr;
         std::wstring sourceName = GTextUtils::GetStringByKey(L"ZUZI_PORT_AND_NAME");
         sourceName = GTextUtils::ReplaceAll(sourceName, GTextUtils::GetStringByKey(L"ZUZI_PORT_AND_NAME_SUB1"),
                                             settings.portName);
@@ -425,10 +429,24 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
                                             dataSet->GetName());
         dataSet->SetSourceName(sourceName);
         selection.expanded.push_back(dataSet->GetID());
+        return dataSet;
+    };
+    int result = -1;
+    std::wstring failed;
+    if (world)
+    {
+        auto monitor = std::make_unique<GProgressMonitor>(false);
+        monitor->mHeading = GTextUtils::GetStringByKey(L"ZUZI_TI_PROGRESS_MAINTEXT");
+        monitor->Show();
+        Progress(*monitor, L"ZUZI_TI_PREPARING_DATA_SET", 1);
 
-        failed = Transfer(settings, *dataSet, *monitor);
+        failed = Transfer(settings, target, *monitor);
 
         Progress(*monitor, L"ZUZI_TI_ADDING_DATA_TO_DATA_SET", 99);
+    }
+    if (dataSet)
+    {
+        result = 0;
         std::vector<int> ids = {dataSet->GetID()};
         GMessenger::SendMessage(85, &ids);
         if (GPage* page = GetCurrentPage(false))

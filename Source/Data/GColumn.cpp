@@ -9,6 +9,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GGeoDataUtils.h"
+#include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -32,6 +33,8 @@ GColumn::GColumn(GStdObject* parent)
     : GQZTData(68, parent), mSortLastValue(kNaN), mGeoDisplay(GGeoDataUtils::GetGlobalGeoDisplayType()),
       mGroupID(GetNextObjectID(68))
 {
+    // A column's cells are the document's: they count towards its most cells.
+    mCells.SetCounted(true);
     InvalidateCachedStatistics();
 
     SetColumnOptions(GetDefaultColumnOptions());
@@ -93,16 +96,27 @@ void GColumn::SetUnits(const std::wstring& units)
         return;
     const std::wstring oldUnits = std::exchange(mUnits, units);
     IndexedFieldsChanged();
-    // Without a data world there is no column to tell.
-    if (GDataWorld* world = FindDataWorld())
+    // Without a data world there is no column to tell. Only calculated
+    // columns take their units from their inputs': their sources are the
+    // source server's, and those that read this column listen to it. Asked
+    // in place of every column, a column made among many costs what it
+    // costs among few.
+    if (FindDataWorld())
     {
+        GApplicationBrain* brain = GetAppBrain();
+        GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+        std::vector<GStdObject*> sources;
+        if (server)
+            sources = server->GetChildPtrVectorOfType(26);
+        for (int listener : GetBroadcastTargetIDVectorOfType(26))
+            if (GStdObject* object = GetObjectPtrFromID(listener);
+                object && std::find(sources.begin(), sources.end(), object) == sources.end())
+                sources.push_back(object);
         const int id = GetID();
-        for (int columnID : world->GetColumnIDs())
-        {
-            auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
-            if (GUtils::Assert(column != nullptr, __FILE__, "GColumn::SetUnits", __LINE__))
-                column->DependentColumnChangedUnits(id, oldUnits);
-        }
+        for (GStdObject* object : sources)
+            if (auto* source = dynamic_cast<GCalcColumnSource*>(object))
+                if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(source->GetOutputColumnID())))
+                    column->DependentColumnChangedUnits(id, oldUnits);
     }
     mReadoutChanged = true;
 }
@@ -218,6 +232,7 @@ void GColumn::CopyCells(const GColumn& source)
     if (&source == this)
         return;
     mCells = source.mCells;
+    mExtremes.reset();
     // The source's extremes and sorted test describe the same cells.
     std::copy(std::begin(source.mStatistics), std::end(source.mStatistics), std::begin(mStatistics));
     mSortCheckNeeded = source.mSortCheckNeeded;

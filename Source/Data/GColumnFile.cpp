@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GByteStreambuf.h"
+#include "GCalcColumnOrder.h"
 #include "GCellLineFormatter.h"
 #include "GDecimalPlaces.h"
 #include "GDocument.h"
@@ -740,7 +741,9 @@ bool GColumn::ReadCells(GFileIO& reader)
     public:
         CellLines(GColumn& column, GFileIO& reader)
             : mColumn(column), mReader(reader),
-              mRoom(column.mCells.Size() < kMostRows ? kMostRows - column.mCells.Size() : 0)
+              mRowRoom(column.mCells.Size() < kMostRows ? kMostRows - column.mCells.Size() : 0),
+              mRoom(static_cast<std::size_t>(std::min<std::uint64_t>(mRowRoom, GetRoomForCells()))),
+              mBoundByCells(mRoom < mRowRoom)
         {
             mLines.numberColumn = column.mDataType != 4;
             mLines.notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
@@ -815,8 +818,10 @@ bool GColumn::ReadCells(GFileIO& reader)
         }
 
         bool mWhole = true;
-        // The block held more rows than a column may have.
+        // The block held more rows than a column may have, or more cells
+        // than the document may still take.
         bool mTooLong = false;
+        bool mTooManyCells = false;
 
     private:
         // Only a magnitude out of the column's range changes.
@@ -828,8 +833,9 @@ bool GColumn::ReadCells(GFileIO& reader)
         }
 
         // Room for the rows, or the read ends here: a block of more rows
-        // than a column may have is damage (a small compressed file may
-        // inflate to billions of lines), and the rest is not read.
+        // than a column may have, or of more cells than the document may
+        // still take, is damage (a small compressed file may inflate to
+        // billions of lines), and the rest is not read.
         bool Take(std::size_t rows)
         {
             if (rows <= mRoom)
@@ -838,7 +844,10 @@ bool GColumn::ReadCells(GFileIO& reader)
                 return true;
             }
             mWhole = false;
-            mTooLong = true;
+            if (mBoundByCells)
+                mTooManyCells = true;
+            else
+                mTooLong = true;
             mReader.StopRead();
             return false;
         }
@@ -905,22 +914,26 @@ bool GColumn::ReadCells(GFileIO& reader)
         SCellLines mLines;
         SReadCell mCell;
         std::uint32_t mPendingBlanks = 0;
-        // The rows the column may still take.
+        // The rows the column may still take, and of those the cells the
+        // document's columns may still take together.
+        std::size_t mRowRoom;
         std::size_t mRoom;
+        bool mBoundByCells;
     } lines(*this, reader);
 
     const std::size_t rowsBefore = mCells.Size();
     reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
     if (mCells.Size() != rowsBefore)
         InvalidateCachedStatistics();
-    if (lines.mTooLong)
+    if (lines.mTooLong || lines.mTooManyCells)
     {
         // The damaged-file message says why.
         GApplicationBrain* brain = GetAppBrain();
         if (GDocument* document = brain ? brain->GetDocument() : nullptr)
             document->SetReadErrorText(GTextUtils::ReplaceAll(
-                GTextUtils::GetStringByKey(L"ZUZI_FILE_TOO_MANY_ROWS"), L"%LIMIT%", std::to_wstring(kMostRows)));
+                GTextUtils::GetStringByKey(lines.mTooLong ? L"ZUZI_FILE_TOO_MANY_ROWS" : L"ZUZI_FILE_TOO_MANY_CELLS"),
+                L"%LIMIT%", std::to_wstring(lines.mTooLong ? std::uint64_t{kMostRows} : kMostCells)));
     }
-    GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
+    GCalcColumnOrder::ComputeAfterReading(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
     return lines.mWhole;
 }

@@ -382,7 +382,9 @@ bool GTextImportSource::UserGenerateData(void* data)
     // rows is never held whole beside all of its cells.
     mReleasable = &request->text;
     mReleased = 0;
-    for (std::size_t d = 0; d < mDescriptions.size(); ++d)
+    mRowsRefusal = nullptr;
+    std::vector<int> made;
+    for (std::size_t d = 0; d < mDescriptions.size() && !mRowsRefusal; ++d)
     {
         const STextImportDataSet& description = mDescriptions[d];
         mReleaseLimit = text.size();
@@ -391,6 +393,7 @@ bool GTextImportSource::UserGenerateData(void* data)
         GDataSet* dataSet = world->CreateDataSet(description.name);
         if (!dataSet)
             continue;
+        made.push_back(dataSet->GetID());
         selection.expanded.push_back(dataSet->GetID());
         dataSet->SetSourceName(mFilePath);
 
@@ -459,11 +462,20 @@ bool GTextImportSource::UserGenerateData(void* data)
             else
                 FillColumns(description, text, columns);
         }
+        if (mRowsRefusal)
+            break;
         std::vector<int> ids{dataSet->GetID()};
         GMessenger::SendMessage(85, &ids);
     }
     mReleasable = nullptr;
     STextImportRequest::Text().swap(request->text);
+    if (mRowsRefusal)
+    {
+        // Refused before a row was taken: the data sets made go again.
+        world->DeleteDataObjects(&made);
+        ShowRefusal(mRowsRefusal, mRowsRefusalLimit, mFilePath);
+        return false;
+    }
     GMessenger::SendMessage(174, nullptr);
     GMessenger::SendMessage(118, &selection);
     GMessenger::SendMessage(11, nullptr);

@@ -94,6 +94,14 @@ private:
     // and the import refused, once the import would make more than
     // kMostColumns.
     bool RoomForColumns(std::size_t columns);
+    // Whether rows more rows in each of the columns fit, counted before any
+    // is taken: no column past the rows a column holds, and the document's
+    // columns within the cells they hold together. False, and the import
+    // refused, when they do not.
+    bool RoomForRows(std::size_t rows, std::size_t columns);
+    // Tells the user why the file was not imported: the message of the key,
+    // with the file's name and the limit.
+    static void ShowRefusal(const wchar_t* key, std::uint64_t limit, const std::wstring& filePath);
 
     // Appends the rows of the description to the columns, in column order.
     void FillColumns(const STextImportDataSet& description, std::string_view text,
@@ -122,6 +130,9 @@ private:
     // The columns described so far, and whether they are too many.
     std::size_t mColumnsDescribed = 0;
     bool mTooManyColumns = false;
+    // The message and limit of rows RoomForRows refused; null while none was.
+    const wchar_t* mRowsRefusal = nullptr;
+    std::uint64_t mRowsRefusalLimit = 0;
     // The text being read into columns, while its memory can be given back.
     STextImportRequest::Text* mReleasable = nullptr;
     std::size_t mReleased = 0;

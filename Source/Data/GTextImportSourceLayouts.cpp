@@ -780,10 +780,7 @@ bool GTextImportSource::ParseInput(void* data)
     auto refuse = [this](const wchar_t* key, std::size_t limit)
     {
         mDescriptions.clear();
-        std::wstring message = GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key),
-                                                      GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
-                                                      GTextUtils::GetFileNameFromPath(mFilePath));
-        GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+        ShowRefusal(key, limit, mFilePath);
         return false;
     };
     // Before any line is taken apart.
@@ -833,6 +830,29 @@ bool GTextImportSource::RoomForColumns(std::size_t columns)
     if (mColumnsDescribed > kMostColumns)
         mTooManyColumns = true;
     return !mTooManyColumns;
+}
+
+void GTextImportSource::ShowRefusal(const wchar_t* key, std::uint64_t limit, const std::wstring& filePath)
+{
+    const std::wstring message =
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key), GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
+                               GTextUtils::GetFileNameFromPath(filePath));
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+}
+
+bool GTextImportSource::RoomForRows(std::size_t rows, std::size_t columns)
+{
+    if (rows > GColumn::kMostRows)
+    {
+        mRowsRefusal = L"ZUZI_IMPORT_TOO_MANY_ROWS";
+        mRowsRefusalLimit = GColumn::kMostRows;
+    }
+    else if (static_cast<std::uint64_t>(rows) * columns > GColumn::GetRoomForCells())
+    {
+        mRowsRefusal = L"ZUZI_IMPORT_TOO_MANY_CELLS";
+        mRowsRefusalLimit = GColumn::kMostCells;
+    }
+    return !mRowsRefusal;
 }
 
 // The blocks of the program's own export: the format line, the file name,
@@ -1072,14 +1092,31 @@ bool GTextImportSource::ParseCSVLayout(std::string_view text)
         while (description.start < text.size() && IsLineBreak(text[description.start]))
             ++description.start;
     const std::wstring units = GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_UNITS");
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
     for (const std::wstring& field : header)
     {
+        // The program's own export heads a column "run|name (units)": the
+        // separator, which no name holds, marks it.
+        std::wstring named = field;
+        std::wstring unitsOf = units;
+        if (const std::size_t at = separator.empty() ? std::wstring::npos : field.find(separator);
+            at != std::wstring::npos)
+        {
+            named = field.substr(at + separator.size());
+            std::wstring plain;
+            std::wstring given;
+            if (GColumn::SplitNameWithUnits(named, &plain, &given))
+            {
+                named = plain;
+                unitsOf = given;
+            }
+        }
         // Names never hold double quotes or the separator: equations and
         // exports rely on it.
-        const std::wstring name = GTextUtils::RemoveSeparatorsFromName(field);
+        const std::wstring name = GTextUtils::RemoveSeparatorsFromName(named);
         description.names.push_back(name);
         description.shortNames.push_back(name);
-        description.units.push_back(units);
+        description.units.push_back(unitsOf);
     }
     description.columnCount = static_cast<int>(header.size());
     description.end = text.size();
@@ -1185,7 +1222,10 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
     const bool comma = description.commaSeparatesCells;
     auto isDelimiter = [comma](char c) { return c == '\t' || (comma && c == ','); };
     const std::size_t end = std::min(description.end, text.size());
-    ReserveRows(columns, CountRows(text, std::min(description.start, end), end));
+    const std::size_t rows = CountRows(text, std::min(description.start, end), end);
+    if (!RoomForRows(rows, columns.size()))
+        return;
+    ReserveRows(columns, rows);
     if (description.leadingCells == 0)
     {
         // Rows as LineReader gives them, each scanned once: a cell ends at a
@@ -1286,7 +1326,10 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
     std::size_t end = std::min(description.end, text.size());
     std::string scratch;
     std::size_t at = std::min(description.start, end);
-    ReserveRows(columns, CountRows(text, at, end));
+    const std::size_t rows = CountRows(text, at, end);
+    if (!RoomForRows(rows, columns.size()))
+        return;
+    ReserveRows(columns, rows);
     // The export writes an empty line for an empty cell of a single column:
     // every line break up to the last line ends a row.
     const bool singleBreak = columns.size() == 1;

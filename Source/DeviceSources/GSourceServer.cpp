@@ -1,6 +1,7 @@
 #include "GSourceServer.h"
 
 #include "G3_0CalcColumnSource.h"
+#include "GCalcColumnOrder.h"
 #include "GCalcColumnSource.h"
 #include "GDUDDCUSource.h"
 #include "GDUDGPSGarminSource.h"
@@ -282,7 +283,14 @@ int GSourceServer::Message(int message, void* data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
     }
-    if (const int answer = MessageToAllChildren(message, data, false); answer != 0)
+    int answer = 0;
+    {
+        // Calculated columns that the message recomputes are computed once
+        // each, in dependency order, after every source has had it.
+        GCalcColumnOrder::StWaiting waiting;
+        answer = MessageToAllChildren(message, data, false);
+    }
+    if (answer != 0)
         return answer;
     return GStdObject::Message(message, data);
 }
@@ -315,7 +323,7 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         AddSource(calc);
         calc->SetBroadcastCount(calc->GetBroadcastCount() + 1);
         // It computes its column, and listens to its inputs, on the next heartbeat.
-        GMessenger::PostMessageToObject(calc->GetID(), 489, "GSourceServer::ProcessTag", __FILE__, __LINE__);
+        GCalcColumnOrder::ComputeAfterReading(calc->GetID(), 489, "GSourceServer::ProcessTag", __FILE__, __LINE__);
         return true;
     }
     case GFileIO::kTagCalcColumnSource:

@@ -40,6 +40,8 @@ const int kLatestValueMessage = 104;
 const int kEntryValuesMessage = 105;
 const int kEntryEndedMessage = 106;
 const int kCollectionStateMessage = 186;
+// The brain shows the text it is given (a std::wstring the message owns).
+const int kShowMessageMessage = 60;
 const int kLiveValuesMessage = 280;
 const int kScrollTablesMessage = 582;
 // Two times closer than this are the same sample.
@@ -428,6 +430,30 @@ int ZIVASource::DUDProcessCollectedData()
         // The end is kept in seconds; the times come in the run's unit.
         const double end = GTimeUtils::ConvertSecondsToUnits(controller->GetEndTime(), handler->GetTimeUnit());
         bool finished = false;
+        // The run ends where a column would pass the rows a column holds, or
+        // the document the cells its columns hold together.
+        const std::size_t offered = points;
+        for (const GColumn* column : columns)
+            if (column)
+                points = std::min<std::size_t>(points, GColumn::kMostRows - std::min(GColumn::kMostRows,
+                                                                                      column->GetNumCells()));
+        points = std::min<std::size_t>(points, GColumn::GetRoomForCells() / std::max<std::size_t>(taken + others.size(), 1));
+        if (points < offered && !handler->IsFinished())
+        {
+            handler->SetFinished(true);
+            GMessenger::PostMessageToObject(kAppBrainID, kCollectionStateMessage, "ZIVASource::DUDProcessCollectedData",
+                                            __FILE__, __LINE__);
+            const bool rows = GColumn::GetRoomForCells() >= taken + others.size();
+            SPendingMessage told;
+            told.target = kAppBrainID;
+            told.message = kShowMessageMessage;
+            told.data = new std::wstring(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(rows ? L"ZUZI_COLLECTION_STOPPED_AT_MOST_ROWS"
+                                                : L"ZUZI_COLLECTION_STOPPED_AT_MOST_CELLS"),
+                L"%LIMIT%", std::to_wstring(rows ? std::uint64_t{GColumn::kMostRows} : GColumn::kMostCells)));
+            told.ownsData = true;
+            GMessenger::PostAsyncMessage(std::move(told), "ZIVASource::DUDProcessCollectedData", __FILE__, __LINE__);
+        }
         const bool sortedTime = hasTime && columns[0] && columns[0]->IsTimeColumn() && columns[0]->IsSorted();
         double previousTime = 0.0;
         std::uint32_t timeHint = 0;

@@ -226,6 +226,10 @@ void GUIGraph2D::SetBaseColumnID(int columnID, bool listen)
 {
     ListenToColumn(columnID, listen);
     mBaseColumnID = columnID;
+    // Every value as a major tick is said of the base column: the ticks follow
+    // it, so that what is saved is what reading it back gives.
+    if (mXAxis.categoryColumnID != 0)
+        mXAxis.categoryColumnID = GetBaseColumnID();
     const std::vector<int> plotted = GetPlottedColumnIDs(false);
     const std::vector<int> right = mRightYAxisShown ? GetRightYAxisColumnIDs() : std::vector<int>();
     // The traces are re-paired, not removed: the right axis stays, and so do
@@ -1335,6 +1339,8 @@ void GUIGraph2D::ReplaceColumnID(const SColumnIDChange& change)
         return;
     if (mBaseColumnID == change.oldID)
         mBaseColumnID = change.newID;
+    if (mXAxis.categoryColumnID == change.oldID)
+        mXAxis.categoryColumnID = change.newID;
     for (STracePair& pair : mTracePairs)
     {
         if (pair.baseColumnID == change.oldID)

@@ -385,6 +385,9 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
     XDrawRainbow(context);
     XDrawSelectionShading(context);
     XDrawGridLines(context);
+    // The integrals' shading lies under every trace and fitted curve, which
+    // it would hide drawn over them.
+    XDrawIntegralAreas(context);
     // What a collection's rows will be drawn over. Kept by every graph that
     // could extend its drawing, not only once rows come: the first tick of
     // a collection would otherwise redraw the graph whole and make the copy.
@@ -392,7 +395,6 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
         OS_XKeepUnderlay(context);
     XDrawPlotData(context);
     XDrawFittedCurves(context);
-    XDrawIntegralAreas(context);
     if (!IsPreview())
         XDrawHelperBrackets(context);
 }

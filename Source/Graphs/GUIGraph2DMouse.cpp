@@ -32,6 +32,8 @@ const wchar_t* const kRightYDrop = L"GXE_Graph2DRightYAxisDropTarget";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kColumnType = 68;
 constexpr int kDataSetType = 65;
+constexpr int kHistogramGraphType = 71;
+constexpr int kFFTGraphType = 72;
 
 bool IsOfType(int id, int type)
 {
@@ -619,7 +621,11 @@ void GUIGraph2D::HandleDoubleClick(const GXMouseEvent& event)
                 return;
             }
         }
-        return;
+        // A histogram's or a spectrum's plot area is its bars and lines,
+        // which no point marks: a double click there opens the graph's
+        // options, as one on any other part of a graph does.
+        if (GetType() != kHistogramGraphType && GetType() != kFFTGraphType)
+            return;
     }
     GUIGraph::HandleDoubleClick(event);
 }

@@ -477,8 +477,7 @@ bool InflateMember(SGzipFile* s)
     std::size_t made = 0;
     if (libdeflate_deflate_decompress_ex(s->inflater, in, inBytes, out, kMostMemberText, &used, &made) !=
             LIBDEFLATE_SUCCESS ||
-        inBytes - used < 8 || LongAt(in + used) != libdeflate_crc32(0, out, made) ||
-        LongAt(in + used + 4) != (static_cast<uLong>(made) & 0xFFFFFFFFUL))
+        !gz_trailer_matches(in + used, inBytes - used, libdeflate_crc32(0, out, made), made))
         return false;
     std::memcpy(out - s->tailCount, s->tail, s->tailCount);
     s->textBack = s->tailCount;
@@ -1124,6 +1123,12 @@ int TakePiece(SGzipFile* s, const char** data, std::size_t* before)
     return static_cast<int>(size);
 }
 } // namespace
+
+bool gz_trailer_matches(const unsigned char* after, std::size_t available, unsigned long crc, std::size_t length)
+{
+    return after != nullptr && available >= 8 && LongAt(after) == (crc & 0xFFFFFFFFUL) &&
+           LongAt(after + 4) == (static_cast<uLong>(length) & 0xFFFFFFFFUL);
+}
 
 int gz_read_view(SGzipFile* s, const char** data, std::size_t* before, unsigned length)
 {

@@ -109,6 +109,14 @@ std::int64_t LastRowOf(std::int32_t end, const GColumn* column)
         return end;
     return column ? std::int64_t(column->GetNumCells()) - 1 : -1;
 }
+
+// The clipboard holds the text of several cells.
+bool ClipboardHoldsBlockOfCells()
+{
+    std::wstring text;
+    return GTextUtils::OSIsTextOnClipboard() && GTextUtils::OSGetTextFromClipboard(&text) &&
+           GUITable::IsBlockOfCells(text);
+}
 } // namespace
 
 GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent)
@@ -616,7 +624,7 @@ int GUITable::Message(int message, void* data)
     case 20:
         if (!mFocused || !selection)
             return 0;
-        if (IsLocalEditActive())
+        if (IsLocalEditActive() && !(message == 15 && ClipboardHoldsBlockOfCells()))
             return mCellEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
         switch (message)
         {
@@ -625,6 +633,10 @@ int GUITable::Message(int message, void* data)
         case 14:
             return DoEditCopy();
         case 15:
+            // A block pasted while a cell is edited: the edit gives way, as
+            // to Escape, to the cells the block fills from that one.
+            if (IsLocalEditActive())
+                XNudge(6);
             return DoEditPaste(true);
         default:
             return DoEditClearOrDelete(true);
@@ -1407,19 +1419,24 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
             if (!GUtils::Assert(column != nullptr, __FILE__, "GUITable::XDrawColumnNamesAndUnits", __LINE__))
                 return false;
             GFontSpec font(base);
-            font.color = column->GetColor();
             const GRealRect nameRect(x0, C.top, x1, mid);
             GRealRect shade(x0, C.top, x1, C.bottom);
             shade.Inset(px);
             const bool pressed = id == mPressedColumnID;
             const bool headerSelected =
                 std::find(mHeaderSelection.begin(), mHeaderSelection.end(), id) != mHeaderSelection.end();
+            GXColor under = Standard(screen ? L"ZUZI_LIGHTGRAY" : L"ZUZI_WHITE");
             if (pressed || headerSelected)
             {
                 const GXColor gray = pressed ? gLightDisplayGray : gDarkDisplayGray;
                 GXStPen pen(context, gray, 0.0, 1, gray, screen ? 0 : 1);
                 pen.OSRectangle(shade);
+                if (screen)
+                    under = gray;
             }
+            // A pale column colour (a fourth run's sky blue) is darkened
+            // until its name can be read.
+            font.color = column->GetColor().GetReadableOn(under);
             {
                 GXStTextPen pen(context, font);
                 std::wstring name = column->GetName();
@@ -1499,6 +1516,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
     GFontSpec base = Scaled(GetFontSpecForContext(context));
     base.justification = 2;
     base.verticalJustification = 1;
+    const GXColor white = Standard(L"ZUZI_WHITE");
     const std::uint32_t start = static_cast<std::uint32_t>(std::max(mStartIndex, 0));
     WalkColumns(E.left, E.right,
                 [&](int id, double x0, double x1)
@@ -1507,7 +1525,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
                     if (!GUtils::Assert(column != nullptr, __FILE__, "GUITable::XDrawCellValues", __LINE__))
                         return false;
                     GFontSpec font(base);
-                    font.color = mDisplayBlackAndWhite ? black : column->GetColor();
+                    font.color = mDisplayBlackAndWhite ? black : column->GetColor().GetReadableOn(white);
                     const std::uint32_t cells = column->GetNumCells();
                     // Only the rows in view: the cost follows the view, not
                     // the column's length.

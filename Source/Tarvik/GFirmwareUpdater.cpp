@@ -38,11 +38,13 @@ GFirmwareUpdateStatusList* StatusList()
 // updating state on 312, a failed one is removed so that polling finds it
 // again, and the queue flows again (the controller held it while the
 // updaters had the devices).
-void EndUpdate(int sourceID, bool succeeded, const char* function)
+void EndUpdate(ZIVASource& source, bool succeeded, const char* function)
 {
+    const int sourceID = source.GetID();
     GMessenger::PostFrontMessageToObject(sourceID, kFirmwareDoneMessage, function, __FILE__, __LINE__);
     if (!succeeded)
     {
+        source.MarkFirmwareUpdateFailed();
         SPendingMessage record;
         record.target = kControllerID;
         record.message = kRemoveSourceMessage;
@@ -129,10 +131,9 @@ int GFirmwareUpdater::gThreadMainFunction(void* data)
     if (tDeviceNotTaken)
         return -1;
     ZIVASource* source = static_cast<ZIVASource*>(data);
-    const int sourceID = source->GetID();
     GFirmwareUpdater* updater = source->CreateFirmwareUpdater();
     const bool ok = updater && updater->UpdateFirmware(nullptr);
-    EndUpdate(sourceID, ok, "GFirmwareUpdater::gThreadMainFunction");
+    EndUpdate(*source, ok, "GFirmwareUpdater::gThreadMainFunction");
     delete updater;
     GMessenger::sDeliveryEnabled = true;
     return -1;
@@ -162,7 +163,7 @@ int GFirmwareUpdater::gLockThreadFunction(void* data)
     GUtils::Trace(L"*** The firmware updater could not take the device of source " +
                       std::to_wstring(sourceID),
                   __FILE__, "GFirmwareUpdater::gLockThreadFunction", __LINE__);
-    EndUpdate(sourceID, false, "GFirmwareUpdater::gLockThreadFunction");
+    EndUpdate(*source, false, "GFirmwareUpdater::gLockThreadFunction");
     GMessenger::sDeliveryEnabled = true;
     return 1;
 }

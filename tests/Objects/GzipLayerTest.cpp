@@ -700,6 +700,29 @@ TEST(GzipLayer, DamageInAnyMemberDeliversWhatZlibReadsBeforeIt)
     }
 }
 
+// A member's trailer is its text's CRC-32 and length after its deflate
+// data. One cut short is no trailer even when what lies past the bytes at
+// hand would complete it: the check reads nothing beyond them.
+TEST(GzipLayer, ATrailerCutShortNeverMatchesWhatLiesBeyondIt)
+{
+    const std::string text = "abc";
+    const unsigned long crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    // The whole trailer, then bytes of another member.
+    std::vector<unsigned char> after;
+    for (const unsigned long value : {crc, static_cast<unsigned long>(text.size())})
+        for (int i = 0; i < 4; ++i)
+            after.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    after.insert(after.end(), {0x1F, 0x8B, 0x08, 0x00});
+    EXPECT_TRUE(gz_trailer_matches(after.data(), after.size(), crc, text.size()));
+    EXPECT_TRUE(gz_trailer_matches(after.data(), 8, crc, text.size()));
+    for (std::size_t available = 0; available < 8; ++available)
+        EXPECT_FALSE(gz_trailer_matches(after.data(), available, crc, text.size())) << available;
+    EXPECT_FALSE(gz_trailer_matches(after.data(), after.size(), crc ^ 1, text.size())) << "another text's check sum";
+    EXPECT_FALSE(gz_trailer_matches(after.data(), after.size(), crc, text.size() + 1)) << "another length";
+    // The length counts modulo 2^32.
+    EXPECT_TRUE(gz_trailer_matches(after.data(), 8, crc, text.size() + (std::size_t{1} << 32)));
+}
+
 namespace
 {
 // Where the deflate blocks of a gzip file's first member begin (zlib stops

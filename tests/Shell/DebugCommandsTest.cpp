@@ -8,6 +8,7 @@
 #include "COwnerDrawMenu.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
+#include "CWinTarn.h"
 #include "ControllerDouble.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -81,11 +82,14 @@ class DebugCommands : public BrainFixture
 protected:
     DebugCommands() : mBrain(MakeBrainOf<DebugBrain>(mObjects))
     {
+        // As "/debug" on the command line asks.
+        CWinTarn::GetApp()->SetDebugMenuShown(true);
         EXPECT_EQ(0, mFrame->OnCreate());
         GMessenger::ClearPendingMessages();
     }
     ~DebugCommands() override
     {
+        CWinTarn::GetApp()->SetDebugMenuShown(false);
         DeleteBrain();
         GMessenger::ClearPendingMessages();
     }
