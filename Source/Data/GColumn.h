@@ -96,8 +96,12 @@ public:
     // AppendValue stores it, but the cached statistics are renewed once, by
     // EndAppendBlock, after the last cell of the block.
     void AppendValueToBlock(double value);
-    // AppendValueToBlock of each of the values, in order.
-    void AppendValuesToBlock(const double* values, std::size_t count);
+    // AppendValueToBlock of each of the values, in order; mostDecimals, when
+    // not -1, is their MostDecimalsOf, found beforehand (on another thread).
+    void AppendValuesToBlock(const double* values, std::size_t count, int mostDecimals = -1);
+    // The decimals automatic precision grows to on appending the values to
+    // a column of precision 0 (at most 9). Called on any thread.
+    static int MostDecimalsOf(const double* values, std::size_t count);
     void EndAppendBlock() { InvalidateCachedStatistics(); }
     void AppendText(const std::wstring& text);
     void AppendEmptyCell();

@@ -204,7 +204,7 @@ void GColumn::AppendValueToBlock(double value)
         SetLatestValue(value);
 }
 
-void GColumn::AppendValuesToBlock(const double* values, std::size_t count)
+void GColumn::AppendValuesToBlock(const double* values, std::size_t count, int mostDecimals)
 {
     auto kept = [](double value)
     {
@@ -216,8 +216,19 @@ void GColumn::AppendValuesToBlock(const double* values, std::size_t count)
     // The precision takes the most decimals any of the values shows, as it
     // would one append at a time: a number cell appended holds no text that
     // a change of precision would clear.
-    for (std::size_t i = 0; i < count && mAutomaticDecimal && mUseDecimalPlaces && mPrecision <= 8; ++i)
-        UpdateAutomaticPrecision(kept(values[i]));
+    // The precision only grows, and a value within it leaves it: the one the
+    // appends would leave is the greater of it and the most decimals of any.
+    if (mostDecimals >= 0)
+    {
+        if (mAutomaticDecimal && mUseDecimalPlaces && mPrecision <= 8 && mostDecimals > mPrecision)
+        {
+            SetPrecision(mostDecimals);
+            ClearNumberCellTexts();
+        }
+    }
+    else
+        for (std::size_t i = 0; i < count && mAutomaticDecimal && mUseDecimalPlaces && mPrecision <= 8; ++i)
+            UpdateAutomaticPrecision(kept(values[i]));
     // The latest value ends as the last finite one, and the readout is
     // marked changed when any of them differed from the latest before.
     const double latestBefore = mLatestValue;
@@ -445,6 +456,9 @@ void GColumn::SetCell(std::uint32_t row, const GCell& cell)
 
 std::uint32_t GColumn::GetNumValidCells() const
 {
+    // Every row of a plain store is in state valid.
+    if (mCells.IsPlain())
+        return static_cast<std::uint32_t>(mCells.Size());
     std::uint32_t count = 0;
     for (std::size_t row = 0; row < mCells.Size(); ++row)
         if (mCells.GetState(row) == GCell::kValid)

@@ -207,6 +207,19 @@ namespace
 }
 } // namespace
 
+int GColumn::MostDecimalsOf(const double* values, std::size_t count)
+{
+    // As UpdateAutomaticPrecision does for each value as it is stored.
+    int most = 0;
+    for (std::size_t i = 0; i < count && most <= 8; ++i)
+    {
+        const double value = GUtils::LimitMagnitude(values[i]);
+        if (std::isfinite(value) && !GDecimalPlaces::SurelyWithin(value, most))
+            most = std::max(most, NineDecimalsUsed(value));
+    }
+    return most;
+}
+
 void GColumn::UpdateAutomaticPrecision(double value)
 {
     if (!mAutomaticDecimal || !mUseDecimalPlaces || mPrecision > 8 || !std::isfinite(value))

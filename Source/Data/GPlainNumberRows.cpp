@@ -1,5 +1,7 @@
 #include "GPlainNumberRows.h"
 
+#include "GColumn.h"
+
 #include <algorithm>
 #include <charconv>
 #include <new>
@@ -99,7 +101,7 @@ GPlainNumberRows::~GPlainNumberRows()
         const std::lock_guard<std::mutex> lock(mMutex);
         mStopping = true;
     }
-    mChanged.notify_all();
+    mRoom.notify_all();
     for (std::thread& thread : mThreads)
         thread.join();
 }
@@ -109,8 +111,8 @@ void GPlainNumberRows::Work()
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;)
     {
-        mChanged.wait(lock, [this]
-                      { return mStopping || mNextToRead >= mStarts.size() || mNextToRead < mReleased + mAhead; });
+        mRoom.wait(lock, [this]
+                   { return mStopping || mNextToRead >= mStarts.size() || mNextToRead < mReleased + mAhead; });
         if (mStopping || mNextToRead >= mStarts.size())
             return;
         const std::size_t block = mNextToRead++;
@@ -118,7 +120,7 @@ void GPlainNumberRows::Work()
         Read(block);
         lock.lock();
         mDone[block] = true;
-        mChanged.notify_all();
+        mRead.notify_one();
     }
 }
 
@@ -134,7 +136,7 @@ GPlainNumberRows::Block& GPlainNumberRows::Take(std::size_t block)
         lock.lock();
         mDone[block] = true;
     }
-    mChanged.wait(lock, [&] { return mDone[block]; });
+    mRead.wait(lock, [&] { return mDone[block]; });
     return mBlocks[block];
 }
 
@@ -146,7 +148,8 @@ void GPlainNumberRows::Release(std::size_t block)
         std::vector<std::vector<std::wstring>>().swap(mBlocks[block].texts);
         mReleased = std::max(mReleased, block + 1);
     }
-    mChanged.notify_all();
+    // Room for one more block ahead.
+    mRoom.notify_one();
 }
 
 void GPlainNumberRows::Read(std::size_t block)
@@ -169,10 +172,14 @@ void GPlainNumberRows::Read(std::size_t block)
         out.texts.resize(mColumns);
         for (std::vector<double>& column : out.columns)
             column.reserve((blockEnd - blockStart) / (2 * mColumns) + 1);
+        out.decimals.clear();
+        std::vector<std::size_t> runFrom(mColumns);
         const char* p = text + blockStart;
         while (p < blockStop)
         {
             Run run{static_cast<std::size_t>(p - text), 0, 0, 0};
+            for (std::size_t c = 0; c < mColumns; ++c)
+                runFrom[c] = out.columns[c].size();
             bool otherKinds = false;
             for (;;)
             {
@@ -241,7 +248,14 @@ void GPlainNumberRows::Read(std::size_t block)
             }
             run.stop = static_cast<std::size_t>(p - text);
             if (run.rows > 0)
+            {
                 out.runs.push_back(run);
+                for (std::size_t c = 0; c < mColumns; ++c)
+                    out.decimals.push_back(static_cast<std::int8_t>(
+                        c < kMostTextColumns && (run.texts >> c & 1) != 0
+                            ? 0
+                            : GColumn::MostDecimalsOf(out.columns[c].data() + runFrom[c], run.rows)));
+            }
             if (p >= blockStop)
                 break;
             if (otherKinds)
@@ -258,5 +272,6 @@ void GPlainNumberRows::Read(std::size_t block)
         std::vector<std::vector<double>>().swap(out.columns);
         std::vector<std::vector<std::wstring>>().swap(out.texts);
         out.runs.clear();
+        out.decimals.clear();
     }
 }

@@ -57,6 +57,10 @@ public:
         // numbers one after another; its texts, those of the others.
         std::vector<std::vector<double>> columns;
         std::vector<std::vector<std::wstring>> texts;
+        // Of run r's numbers in column c, at r times the columns' number
+        // plus c: the decimals their appends give a column's automatic
+        // precision (GColumn::MostDecimalsOf).
+        std::vector<std::int8_t> decimals;
     };
     // Whether a field that is no plain number is a text cell of its own
     // bytes, as the reader of the rows reads it; called on the threads.
@@ -120,7 +124,10 @@ private:
     std::unique_ptr<bool[]> mDone;
 
     std::mutex mMutex;
-    std::condition_variable mChanged;
+    // The threads wait for room to read ahead, the taker for a block read:
+    // each is woken only by what it waits for.
+    std::condition_variable mRoom;
+    std::condition_variable mRead;
     std::size_t mNextToRead = 0;
     std::size_t mReleased = 0;
     std::size_t mAhead = 0;

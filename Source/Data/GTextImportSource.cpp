@@ -10,19 +10,20 @@
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "GWorkerThreads.h"
 #include "GXColor.h"
 #include "SDataBrowserSelection.h"
 #include "STextImportRequest.h"
 #include "StWaitCursor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -142,7 +143,7 @@ bool IsUTF8(std::string_view bytes)
     }
     starts.push_back(bytes.size());
     std::vector<char> valid(parts, 0);
-    GTextImportSource::RunSideBySide(parts,
+    GWorkerThreads::RunSideBySide(parts, GWorkerThreads::kNoHold,
                   [&](std::size_t k)
                   {
                       valid[k] = DecodeRuns(GCodecvtUTF8::kUTF8, bytes.substr(starts[k], starts[k + 1] - starts[k]),
@@ -188,14 +189,24 @@ STextImportRequest::Text UTF16ToText(std::string_view bytes, bool bigEndian)
 }
 } // namespace
 
+namespace
+{
+std::atomic<std::size_t> sPartsFrom{GTextImportSource::kPartsFrom};
+} // namespace
+
 std::size_t GTextImportSource::PartsOf(std::size_t bytes)
 {
-    constexpr std::size_t kPartFrom = std::size_t{32} << 20;
-    if (bytes < kPartFrom)
+    const std::size_t partsFrom = std::max<std::size_t>(sPartsFrom.load(std::memory_order_relaxed), 4);
+    if (bytes < partsFrom)
         return 1;
     const unsigned hardware = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(std::min<std::size_t>(bytes / (kPartFrom / 4), 8), 1,
+    return std::clamp<std::size_t>(std::min<std::size_t>(bytes / (partsFrom / 4), 8), 1,
                                    hardware > 1 ? hardware : 1);
+}
+
+void GTextImportSource::SetPartsFrom(std::size_t bytes)
+{
+    sPartsFrom.store(bytes, std::memory_order_relaxed);
 }
 
 void GTextImportSource::ConvertFileBytesToText(STextImportRequest::Text& bytes)
@@ -238,6 +249,36 @@ std::wstring GTextImportSource::DecodeFileBytes(std::string_view bytes)
     return GCodecvtUTF8::UTF8ToWide(std::string(text));
 }
 
+namespace
+{
+// The first size bytes of the file into bytes, whose room holds them, in
+// parts side by side. False when a part could not be read whole (the file
+// changed, or cannot be opened again).
+bool ReadFileInParts(const std::wstring& path, std::size_t size, std::size_t parts,
+                     STextImportRequest::Text& bytes)
+{
+    auto from = [&](std::size_t k) { return size * k / parts; };
+    void* const block = bytes.data();
+    const std::size_t blockBytes = bytes.capacity() + 1;
+    GWorkerThreads::RunSideBySide(parts, GWorkerThreads::kNoHold,
+                                  [&](std::size_t k)
+                                  { GLargeBlock::Prefault(block, blockBytes, from(k), from(k + 1) - from(k)); });
+    bytes.resize(size);
+    std::vector<char> whole(parts, 0);
+    GWorkerThreads::RunSideBySide(parts, GWorkerThreads::kNoHold,
+                                  [&](std::size_t k)
+                                  {
+                                      std::unique_ptr<std::FILE, FileCloser> part(GFileRef::OSFOpen(path, false));
+                                      const std::size_t length = from(k + 1) - from(k);
+                                      whole[k] = part && std::fseek(part.get(), static_cast<long>(from(k)), SEEK_SET) == 0 &&
+                                                         std::fread(bytes.data() + from(k), 1, length, part.get()) == length
+                                                     ? 1
+                                                     : 0;
+                                  });
+    return std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; });
+}
+} // namespace
+
 bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequest& request)
 {
     std::unique_ptr<std::FILE, FileCloser> file(GFileRef::OSFOpen(path, false));
@@ -248,19 +289,17 @@ bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequ
     STextImportRequest::Text bytes;
     const auto size = static_cast<std::size_t>(GFileRef(path, 0).OSGetFileSize());
     bytes.reserve(size + 1);
-    // The room is backed side by side: for a file of hundreds of megabytes
-    // the system's work of finding and clearing pages is most of the read.
-    if (const std::size_t parts = PartsOf(size); parts > 1)
+    // A file of hundreds of megabytes is read side by side: its room backed,
+    // then its parts read, each on a thread of its own (the system's work
+    // of finding and clearing pages and of copying the bytes is most of the
+    // read). What it holds past the size it had is read after them.
+    if (const std::size_t parts = PartsOf(size); parts > 1 && !ReadFileInParts(path, size, parts, bytes))
     {
-        void* const block = bytes.data();
-        const std::size_t blockBytes = bytes.capacity() + 1;
-        RunSideBySide(parts,
-                      [&](std::size_t k)
-                      {
-                          const std::size_t from = size * k / parts;
-                          GLargeBlock::Prefault(block, blockBytes, from, size * (k + 1) / parts - from);
-                      });
+        bytes.clear();
+        std::rewind(file.get());
     }
+    else if (!bytes.empty() && std::fseek(file.get(), static_cast<long>(bytes.size()), SEEK_SET) != 0)
+        return false;
     char chunk[65536];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)

@@ -24,8 +24,6 @@
 
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 class GColumn;
@@ -74,33 +72,13 @@ public:
     static bool AppendFileText(const std::wstring& path, STextImportRequest& request);
 
     // Whole-text passes over a file of hundreds of megabytes go in parts
-    // side by side: how many parts for this many bytes (one below 32 MB, up
-    // to eight), and task(0) to task(count - 1), each on a thread of its
-    // own; this thread runs the first, and any no thread could be had for.
+    // side by side (GWorkerThreads::RunSideBySide): how many parts for this
+    // many bytes (one below kPartsFrom, up to eight).
+    static constexpr std::size_t kPartsFrom = std::size_t{32} << 20;
     static std::size_t PartsOf(std::size_t bytes);
-    template <typename Task> static void RunSideBySide(std::size_t count, const Task& task)
-    {
-        std::vector<std::thread> threads;
-        std::size_t started = 1;
-        for (; started < count; ++started)
-        {
-            try
-            {
-                threads.emplace_back([&task, started] { task(started); });
-            }
-            catch (const std::system_error&)
-            {
-                break;
-            }
-        }
-        if (count > 0)
-            task(0);
-        for (std::size_t i = started; i < count; ++i)
-            task(i);
-        for (std::thread& thread : threads)
-            thread.join();
-    }
-
+    // For tests, whose files are smaller: parts from this many bytes on
+    // (kPartsFrom to go back).
+    static void SetPartsFrom(std::size_t bytes);
     void SetFilePath(const std::wstring& path) { mFilePath = path; }
     const std::wstring& GetFilePath() const { return mFilePath; }
     int GetLayout() const { return mLayout; }

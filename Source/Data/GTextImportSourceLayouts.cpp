@@ -16,6 +16,7 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
+#include "GWorkerThreads.h"
 #include "STextImportRequest.h"
 #include "StWaitCursor.h"
 
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <sstream>
 
@@ -232,17 +234,32 @@ int WidestRow(std::string_view text, std::size_t start, std::size_t end, bool co
 
 // At least the number of lines from start to end that LineReader gives
 // (lines ended by CR alone are not counted): the rows to make room for. One
-// pass without branches, which the compiler widens.
+// pass without branches, which the compiler widens; a long text is counted
+// in parts side by side.
 std::size_t CountRows(std::string_view text, std::size_t start, std::size_t end)
 {
     if (start >= end)
         return 0;
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t rows = 1;
-    for (std::size_t at = start; at + 1 < end; ++at)
-        rows += static_cast<std::size_t>(bytes[at] == '\n') &
-                static_cast<std::size_t>(bytes[at + 1] != '\n' && bytes[at + 1] != '\r');
-    return rows;
+    // The line breaks at from to last - 1 that a line follows.
+    auto count = [bytes](std::size_t from, std::size_t last)
+    {
+        std::size_t breaks = 0;
+        for (std::size_t at = from; at < last; ++at)
+            breaks += static_cast<std::size_t>(bytes[at] == '\n') &
+                      static_cast<std::size_t>(bytes[at + 1] != '\n' && bytes[at + 1] != '\r');
+        return breaks;
+    };
+    const std::size_t positions = end - 1 - start;
+    const std::size_t parts = GTextImportSource::PartsOf(positions);
+    std::vector<std::size_t> breaks(parts, 0);
+    GWorkerThreads::RunSideBySide(parts, GWorkerThreads::kNoHold,
+                                     [&](std::size_t k)
+                                     {
+                                         breaks[k] = count(start + positions * k / parts,
+                                                           start + positions * (k + 1) / parts);
+                                     });
+    return std::accumulate(breaks.begin(), breaks.end(), std::size_t{1});
 }
 
 // Makes room for the rows in each column; without the room, the cells are
@@ -572,6 +589,25 @@ std::size_t SkipBlankLines(std::string_view text, std::size_t at)
     return text.size();
 }
 
+// Whether the text from the position holds a double quote; a long text is
+// searched in parts side by side.
+bool HoldsQuote(std::string_view text, std::size_t at)
+{
+    text.remove_prefix(std::min(at, text.size()));
+    const std::size_t parts = GTextImportSource::PartsOf(text.size());
+    std::vector<char> found(parts, 0);
+    GWorkerThreads::RunSideBySide(parts, GWorkerThreads::kNoHold,
+                                  [&](std::size_t k)
+                                  {
+                                      const std::size_t from = text.size() * k / parts;
+                                      found[k] = text.substr(from, text.size() * (k + 1) / parts - from).find('"') !=
+                                                         std::string_view::npos
+                                                     ? 1
+                                                     : 0;
+                                  });
+    return std::any_of(found.begin(), found.end(), [](char f) { return f != 0; });
+}
+
 // True when every record from the position that is not blank splits into
 // the same number of fields, two or more, at the separator outside quotes.
 bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
@@ -590,7 +626,7 @@ bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
     // Without a quote every record is a line: its separators are counted
     // in a pass over the bytes, in parts side by side that start at a
     // line's start (a file of millions of lines).
-    if (text.find('"', at) == std::string_view::npos)
+    if (!HoldsQuote(text, at))
     {
         const std::size_t parts = GTextImportSource::PartsOf(text.size() - std::min(at, text.size()));
         std::vector<std::size_t> starts{std::min(at, text.size())};
@@ -604,8 +640,8 @@ bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
         // Each part's count of fields (0 without a line that counts), or
         // none when its lines split unevenly.
         std::vector<std::optional<std::size_t>> counts(parts);
-        GTextImportSource::RunSideBySide(
-            parts,
+        GWorkerThreads::RunSideBySide(
+            parts, GWorkerThreads::kNoHold,
             [&](std::size_t k)
             {
                 std::size_t partExpected = 0;
@@ -1133,8 +1169,9 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
         // Where each column's next numbers and texts lie in the block.
         std::vector<std::size_t> numbers(columns.size(), 0);
         std::vector<std::size_t> texts(columns.size(), 0);
-        for (const GPlainNumberRows::Run& run : read.runs)
+        for (std::size_t r = 0; r < read.runs.size(); ++r)
         {
+            const GPlainNumberRows::Run& run = read.runs[r];
             while (at < run.start)
                 at = readRecord(at);
             // A run read from where this reading stands holds what it would
@@ -1145,7 +1182,8 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
                 if (c >= GPlainNumberRows::kMostTextColumns || (run.texts >> c & 1) == 0)
                 {
                     if (taken)
-                        columns[c]->AppendValuesToBlock(read.columns[c].data() + numbers[c], run.rows);
+                        columns[c]->AppendValuesToBlock(read.columns[c].data() + numbers[c], run.rows,
+                                                        read.decimals[r * columns.size() + c]);
                     numbers[c] += run.rows;
                     continue;
                 }

@@ -14,6 +14,7 @@
 #include "GUIHelperDataGCPeakIntegral.h"
 #include "GUIHelperDataIntegral.h"
 #include "GUtils.h"
+#include "GWorkerThreads.h"
 #include "GXDrawing.h"
 #include "GXDrawingContext.h"
 #include "GXStClip.h"
@@ -22,14 +23,11 @@
 #include "ZIVABrain.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <iterator>
 #include <set>
-#include <system_error>
 #include <thread>
 
 namespace
@@ -905,48 +903,6 @@ void AddStretches(std::vector<STraceStretch>& stretches, std::size_t kept, std::
     }
 }
 
-// Runs task(0) to task(count - 1) on up to `threads` threads, this one among
-// them, each taking the next task not yet taken, and waits for all of them.
-// A failure is passed on once all are done; without a thread to be had this
-// one runs the rest.
-template <typename Task> void RunSideBySide(std::size_t count, std::size_t threads, const Task& task)
-{
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> failures(count);
-    auto work = [&]
-    {
-        for (std::size_t i = next++; i < count; i = next++)
-        {
-            try
-            {
-                task(i);
-            }
-            catch (...)
-            {
-                failures[i] = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < std::min(count, threads); ++t)
-    {
-        try
-        {
-            helpers.emplace_back(work);
-        }
-        catch (const std::system_error&)
-        {
-            break;
-        }
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-}
-
 // Splits [0, n) into up to `count` parts as even as can be, each starting
 // where a run of the thinning starts (never between two points of one
 // device column): their thinned lines joined are the whole one's.
@@ -1090,7 +1046,7 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
             lineStretches.push_back(SLineFetch{w, part.firstRow, part.endRow, {}});
     }
     const int lineGraphID = GetID();
-    RunSideBySide(lineStretches.size(), threads,
+    GWorkerThreads::RunSideBySide(lineStretches.size(), threads - 1,
                   [&](std::size_t i)
                   {
                       SLineFetch& part = lineStretches[i];
@@ -1172,7 +1128,7 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
     // own stretch of a cache's lists; this thread waits for them, so nothing
     // changes what they read.
     const int graphID = GetID();
-    RunSideBySide(stretches.size(), threads,
+    GWorkerThreads::RunSideBySide(stretches.size(), threads - 1,
                   [&](std::size_t i)
                   {
                       const STrace& trace = traces[traceOf[i]];
@@ -1213,7 +1169,7 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
         for (std::size_t k = 0; k + 1 < bounds.size(); ++k)
             parts.push_back(SLineStretch{&cache, bounds[k], bounds[k + 1], {}});
     }
-    RunSideBySide(parts.size(), threads,
+    GWorkerThreads::RunSideBySide(parts.size(), threads - 1,
                   [&](std::size_t i)
                   {
                       SLineStretch& part = parts[i];

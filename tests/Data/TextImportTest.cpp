@@ -22,6 +22,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -504,9 +505,16 @@ TEST_F(TextImport, EveryFormOfCellReadsAsTheCellAlone)
 // comma-separated values a quoted field whose line breaks span the edge
 // (holding lines that look like rows of numbers), in both layouts rows of
 // fewer or more fields, blank lines, lines ended by LF alone, and every
-// form of cell.
+// form of cell. The passes over a whole text of hundreds of megabytes (its
+// read, its UTF-8 check, its rows counted, its quotes and separators
+// looked for) go in parts here too, from a megabyte on.
 TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
 {
+    struct PartsFromAMegabyte
+    {
+        PartsFromAMegabyte() { GTextImportSource::SetPartsFrom(std::size_t{1} << 20); }
+        ~PartsFromAMegabyte() { GTextImportSource::SetPartsFrom(GTextImportSource::kPartsFrom); }
+    } partsFromAMegabyte;
     const std::vector<std::string> forms = {
         "0", "-0", "+3.25", "-.5", ".5", "7.", "1.e5", "12e", "1E-3", "-2.5e+10", "1e400", "-1e-400", "2e99",
         "1.2e-99", "0x1A", "9007199254740993", "0.30000000000000004", "12345678901234567890",
@@ -628,6 +636,10 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
         }
 
         mWorld->DeleteAllDataSets();
+        if (std::thread::hardware_concurrency() > 1)
+        {
+            ASSERT_LT(1u, GTextImportSource::PartsOf(bytes.size()));
+        }
         ASSERT_EQ(0, Import(File(c.name, bytes), c.message));
         const std::vector<GColumn*> columns = Columns(DataSets().at(0));
         ASSERT_EQ(kColumns, columns.size());
