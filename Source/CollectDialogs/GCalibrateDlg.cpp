@@ -2,6 +2,7 @@
 
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GTextUtils.h"
 #include "SCalibrateDlgData.h"
 #include "ZIVASensor.h"
 
@@ -37,8 +38,23 @@ void GCalibrateDlg::FillCalibrationList(GXPlatformWindow* page, int comboID, con
 {
     if (!data || !data->sensor)
         return;
-    const std::vector<std::wstring> texts =
+    std::vector<std::wstring> texts =
         data->sensor->GetCalibrationChoices(nullptr, data->autoIDValue, true, &data->calibrations, nullptr);
+    // A sensor shown in other units (Change Units) converts what its
+    // calibration gives: its entry says so, or the list would name kPa
+    // while the page and the column read atm.
+    const ZIVASensor& sensor = *data->sensor;
+    const std::wstring shown = sensor.GetCurrentUnits();
+    const std::wstring own = sensor.GetCalibrationPrettyUnits();
+    if (shown != own)
+        for (std::size_t i = 0; i < data->calibrations.size() && i < texts.size(); ++i)
+            if (data->calibrations[i].idName == sensor.GetCalibrationIDName() &&
+                data->calibrations[i].prettyUnits == own)
+                texts[i] = GTextUtils::ReplaceAll(
+                    GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_SHOWN_IN_UNITS"),
+                                           GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_SHOWN_IN_UNITS_CHOICE_SUB"),
+                                           texts[i]),
+                    GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_SHOWN_IN_UNITS_UNITS_SUB"), shown);
     GDialogs::OSSetUnicodeComboContents(page, comboID, texts, std::wstring(), data->chosenPosition, true);
 }
 

@@ -16,6 +16,7 @@
 
 #include "CColorButton.h"
 #include "COwnerDrawMenu.h"
+#include "CWinCalibrateMultiDlg.h"
 #include "CWinChildView.h"
 #include "CWinDataCollectMultiDlg.h"
 #include "CWinDialogTemplate.h"
@@ -27,6 +28,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GFileRef.h"
@@ -1350,6 +1352,82 @@ TEST_F(TarvikLesson, StoppedLiveReadoutsEndWithinOneReading)
     EXPECT_LE(after, before + 1) << "at most the reading under way ends";
     Spin([] { return false; }, 1);
     EXPECT_EQ(after, readings()) << "nothing is read once stopped";
+}
+
+// Experiment > Calibrate > the pressure sensor after Experiment > Change
+// Units to atm: every page's calibration list names the calibration that
+// gives the pressure and says that it is shown in atm, the units the
+// Calibrate tab and the column read; before the change it names the
+// calibration alone.
+TEST_F(TarvikLesson, TheCalibrationSheetOfAPressureShownInAtmSaysItsCalibrationIsShownInAtm)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer(LessonPeer());
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NO_FATAL_FAILURE(PlugInTheSensors(peer, *source));
+    GColumn* pressure = ColumnOf(source->GetID(), 2);
+    ASSERT_NE(nullptr, pressure);
+    // The list of each page (Sensor Info, Calibrate, Equation, Calibration
+    // Storage) as the sheet shows it, and the Calibrate tab's units.
+    const int lists[] = {1465, 1467, 1463, 1488};
+    const auto sheetTexts = [&](const QString& picture)
+    {
+        std::vector<std::wstring> texts;
+        WhenModalShows(
+            [&](QWidget* modal)
+            {
+                auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
+                ASSERT_NE(nullptr, sheet);
+                ASSERT_EQ(4, sheet->GetPageCount());
+                for (int page = 0; page < 4; ++page)
+                {
+                    sheet->SetActivePage(page);
+                    QCoreApplication::processEvents();
+                    auto* list = dynamic_cast<QComboBox*>(CWinDialogTemplate::FindControl(sheet->GetPage(page), lists[page]));
+                    ASSERT_NE(nullptr, list) << page;
+                    texts.push_back(list->currentText().toStdWString());
+                }
+                sheet->SetActivePage(1);
+                std::wstring units;
+                GDialogs::OSGetControlText(sheet->GetPage(1), 2568, &units);
+                texts.push_back(units);
+                QCoreApplication::processEvents();
+                const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+                EXPECT_TRUE(sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(picture)
+                                                             : QDir(bin).filePath(QStringLiteral("../") + picture)));
+                sheet->GetButton(2)->click();
+            });
+        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
+        EXPECT_NE(nullptr, experiment);
+        if (!experiment)
+            return texts;
+        mFrame->OnInitMenuPopup(experiment);
+        COwnerDrawMenu* calibrate =
+            CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT_CALIBRATE"));
+        EXPECT_NE(nullptr, calibrate);
+        const ZIVASensor* sensor = C().GetSensorForChannelIndex(source->GetID(), 2);
+        for (int i = 0; calibrate && sensor && i < calibrate->GetMenuItemCount(); ++i)
+            if (calibrate->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
+            {
+                calibrate->GetItemAction(i)->trigger();
+                break;
+            }
+        EXPECT_EQ(5u, texts.size()) << "Experiment > Calibrate > the pressure sensor shows the sheet";
+        return texts;
+    };
+
+    const std::vector<std::wstring> inKilopascals(4, L"Kilopascals (sensor catalogue)");
+    std::vector<std::wstring> expected = inKilopascals;
+    expected.push_back(L"kPa");
+    EXPECT_EQ(expected, sheetTexts(QStringLiteral("calibrate-kilopascals.png")));
+
+    ASSERT_NO_FATAL_FAILURE(ChangeUnits(*source, L"atm"));
+    ASSERT_EQ(L"atm", pressure->GetUnits());
+    expected.assign(4, L"Kilopascals (sensor catalogue), shown in atm");
+    expected.push_back(L"atm");
+    EXPECT_EQ(expected, sheetTexts(QStringLiteral("calibrate-atmospheres.png")));
+    EXPECT_EQ(L"atm", pressure->GetUnits()) << "the sheet cancelled changes nothing";
 }
 
 // A dialog opened while the live readouts run shows without waiting, for
