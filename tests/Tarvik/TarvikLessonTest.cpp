@@ -1358,7 +1358,8 @@ TEST_F(TarvikLesson, StoppedLiveReadoutsEndWithinOneReading)
 // Units to atm: every page's calibration list names the calibration that
 // gives the pressure and says that it is shown in atm, the units the
 // Calibrate tab and the column read; before the change it names the
-// calibration alone.
+// calibration alone. A calibration chosen is applied in its own units:
+// once one is chosen the lists say no more, and Done shows kilopascals.
 TEST_F(TarvikLesson, TheCalibrationSheetOfAPressureShownInAtmSaysItsCalibrationIsShownInAtm)
 {
     ScopedMessageBoxLog boxes;
@@ -1368,66 +1369,125 @@ TEST_F(TarvikLesson, TheCalibrationSheetOfAPressureShownInAtmSaysItsCalibrationI
     ASSERT_NO_FATAL_FAILURE(PlugInTheSensors(peer, *source));
     GColumn* pressure = ColumnOf(source->GetID(), 2);
     ASSERT_NE(nullptr, pressure);
+    pressure->AppendValue(43.09);
+
     // The list of each page (Sensor Info, Calibrate, Equation, Calibration
-    // Storage) as the sheet shows it, and the Calibrate tab's units.
+    // Storage), each page shown in turn, and the Calibrate tab's units.
     const int lists[] = {1465, 1467, 1463, 1488};
-    const auto sheetTexts = [&](const QString& picture)
+    const auto list = [&](CWinCalibrateMultiDlg* sheet, int page)
+    { return dynamic_cast<QComboBox*>(CWinDialogTemplate::FindControl(sheet->GetPage(page), lists[page])); };
+    const auto pageTexts = [&](CWinCalibrateMultiDlg* sheet)
     {
         std::vector<std::wstring> texts;
+        for (int page : {1, 2, 3, 0})
+        {
+            sheet->SetActivePage(page);
+            QCoreApplication::processEvents();
+            if (QComboBox* combo = list(sheet, page))
+                texts.push_back(combo->currentText().toStdWString());
+        }
+        sheet->SetActivePage(1);
+        std::wstring units;
+        GDialogs::OSGetControlText(sheet->GetPage(1), 2568, &units);
+        texts.push_back(units);
+        return texts;
+    };
+    // Experiment > Calibrate > the pressure sensor, the action on the sheet
+    // shown, which then is cancelled when the action left it open.
+    const auto calibrate = [&](const std::function<void(CWinCalibrateMultiDlg*)>& action)
+    {
+        bool shown = false;
         WhenModalShows(
             [&](QWidget* modal)
             {
                 auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
                 ASSERT_NE(nullptr, sheet);
                 ASSERT_EQ(4, sheet->GetPageCount());
-                for (int page = 0; page < 4; ++page)
-                {
-                    sheet->SetActivePage(page);
-                    QCoreApplication::processEvents();
-                    auto* list = dynamic_cast<QComboBox*>(CWinDialogTemplate::FindControl(sheet->GetPage(page), lists[page]));
-                    ASSERT_NE(nullptr, list) << page;
-                    texts.push_back(list->currentText().toStdWString());
-                }
-                sheet->SetActivePage(1);
-                std::wstring units;
-                GDialogs::OSGetControlText(sheet->GetPage(1), 2568, &units);
-                texts.push_back(units);
-                QCoreApplication::processEvents();
-                const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
-                EXPECT_TRUE(sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(picture)
-                                                             : QDir(bin).filePath(QStringLiteral("../") + picture)));
-                sheet->GetButton(2)->click();
+                shown = true;
+                action(sheet);
+                if (sheet->isVisible())
+                    sheet->GetButton(2)->click();
             });
         COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
-        EXPECT_NE(nullptr, experiment);
-        if (!experiment)
-            return texts;
+        ASSERT_NE(nullptr, experiment);
         mFrame->OnInitMenuPopup(experiment);
-        COwnerDrawMenu* calibrate =
+        COwnerDrawMenu* menu =
             CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT_CALIBRATE"));
-        EXPECT_NE(nullptr, calibrate);
+        ASSERT_NE(nullptr, menu);
         const ZIVASensor* sensor = C().GetSensorForChannelIndex(source->GetID(), 2);
-        for (int i = 0; calibrate && sensor && i < calibrate->GetMenuItemCount(); ++i)
-            if (calibrate->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
+        ASSERT_NE(nullptr, sensor);
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+            if (menu->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
             {
-                calibrate->GetItemAction(i)->trigger();
+                menu->GetItemAction(i)->trigger();
                 break;
             }
-        EXPECT_EQ(5u, texts.size()) << "Experiment > Calibrate > the pressure sensor shows the sheet";
-        return texts;
+        EXPECT_TRUE(shown) << "Experiment > Calibrate > the pressure sensor shows the sheet";
     };
+    const auto picture = [](CWinCalibrateMultiDlg* sheet, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+        EXPECT_TRUE(sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(name)
+                                                     : QDir(bin).filePath(QStringLiteral("../") + name)));
+    };
+    const std::wstring kilopascals = L"Kilopascals (sensor catalogue)";
+    const std::wstring shownInAtm = L"Kilopascals (sensor catalogue), shown in atm";
+    using Texts = std::vector<std::wstring>;
 
-    const std::vector<std::wstring> inKilopascals(4, L"Kilopascals (sensor catalogue)");
-    std::vector<std::wstring> expected = inKilopascals;
-    expected.push_back(L"kPa");
-    EXPECT_EQ(expected, sheetTexts(QStringLiteral("calibrate-kilopascals.png")));
+    Texts texts;
+    ASSERT_NO_FATAL_FAILURE(calibrate(
+        [&](CWinCalibrateMultiDlg* sheet)
+        {
+            texts = pageTexts(sheet);
+            picture(sheet, QStringLiteral("calibrate-kilopascals.png"));
+        }));
+    EXPECT_EQ((Texts{kilopascals, kilopascals, kilopascals, kilopascals, L"kPa"}), texts);
 
     ASSERT_NO_FATAL_FAILURE(ChangeUnits(*source, L"atm"));
     ASSERT_EQ(L"atm", pressure->GetUnits());
-    expected.assign(4, L"Kilopascals (sensor catalogue), shown in atm");
-    expected.push_back(L"atm");
-    EXPECT_EQ(expected, sheetTexts(QStringLiteral("calibrate-atmospheres.png")));
+    texts.clear();
+    ASSERT_NO_FATAL_FAILURE(calibrate(
+        [&](CWinCalibrateMultiDlg* sheet)
+        {
+            texts = pageTexts(sheet);
+            picture(sheet, QStringLiteral("calibrate-atmospheres.png"));
+        }));
+    EXPECT_EQ((Texts{shownInAtm, shownInAtm, shownInAtm, shownInAtm, L"atm"}), texts);
     EXPECT_EQ(L"atm", pressure->GetUnits()) << "the sheet cancelled changes nothing";
+
+    // The calibration chosen again on the Sensor Info page: the list names
+    // it alone at once, and so does every page; Done shows it in its own
+    // units, the pressure in kilopascals again.
+    Texts chosen;
+    ASSERT_NO_FATAL_FAILURE(calibrate(
+        [&](CWinCalibrateMultiDlg* sheet)
+        {
+            sheet->SetActivePage(0);
+            QComboBox* info = list(sheet, 0);
+            ASSERT_NE(nullptr, info);
+            const int current = info->currentIndex();
+            ASSERT_GE(current, 0);
+            info->setCurrentIndex(current);
+            Q_EMIT info->activated(current);
+            chosen.push_back(info->currentText().toStdWString());
+            for (int page : {1, 2, 3})
+            {
+                sheet->SetActivePage(page);
+                QCoreApplication::processEvents();
+                if (QComboBox* combo = list(sheet, page))
+                    chosen.push_back(combo->currentText().toStdWString());
+            }
+            sheet->GetButton(1)->click();
+        }));
+    EXPECT_EQ((Texts{kilopascals, kilopascals, kilopascals, kilopascals}), chosen);
+    Spin([] { return false; }, 1);
+    EXPECT_EQ(L"kPa", pressure->GetUnits());
+    ASSERT_LT(0u, pressure->GetNumCells());
+    const std::uint32_t last = pressure->GetNumCells() - 1;
+    EXPECT_NEAR(43.09, pressure->GetValueAt(last), 1e-9) << "the value in kilopascals again";
+    EXPECT_EQ(GTextUtils::ConvertNumberToString(43.09, 2, 1, false), pressure->GetValueString(last))
+        << "with the places of kilopascals";
 }
 
 // A dialog opened while the live readouts run shows without waiting, for
