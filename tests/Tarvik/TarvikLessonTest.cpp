@@ -311,6 +311,23 @@ protected:
         ASSERT_NE(nullptr, *fit);
         ASSERT_NE(nullptr, *integral);
     }
+    // A submenu of Experiment, made as the menu's opening makes it.
+    COwnerDrawMenu* ExperimentMenu(const wchar_t* key)
+    {
+        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
+        if (!experiment)
+            return nullptr;
+        mFrame->OnInitMenuPopup(experiment);
+        return CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(key));
+    }
+    // The item of a menu of sensors that names the sensor; -1 when none.
+    static int ItemOf(COwnerDrawMenu& menu, const ZIVASensor& sensor)
+    {
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (menu.GetRecords()[static_cast<size_t>(i)].label == sensor.GetPrependedName(true, false))
+                return i;
+        return -1;
+    }
     // Experiment > Change Units > the pressure sensor > the units, the item
     // chosen as the menu runs it; then the messages it posted.
     void ChangeUnits(const ZIVATarvikSource& source, const std::wstring& units)
@@ -323,17 +340,12 @@ protected:
         ASSERT_EQ(&source, Tarvik()) << "the interface is still connected";
         const ZIVASensor* sensor = C().GetSensorForChannelIndex(source.GetID(), 2);
         ASSERT_NE(nullptr, sensor);
-        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
-        ASSERT_NE(nullptr, experiment);
-        mFrame->OnInitMenuPopup(experiment);
-        COwnerDrawMenu* change =
-            CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS"));
+        COwnerDrawMenu* change = ExperimentMenu(L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS");
         ASSERT_NE(nullptr, change);
-        COwnerDrawMenu* entry = nullptr;
-        for (int i = 0; i < change->GetMenuItemCount(); ++i)
-            if (change->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
-                entry = change->GetSubMenu(i);
-        ASSERT_NE(nullptr, entry) << "the sensor has its entry under Change Units";
+        const int i = ItemOf(*change, *sensor);
+        ASSERT_LE(0, i) << "the sensor has its entry under Change Units";
+        COwnerDrawMenu* entry = change->GetSubMenu(i);
+        ASSERT_NE(nullptr, entry);
         for (int k = 0; k < entry->GetMenuItemCount(); ++k)
             if (entry->GetRecords()[static_cast<size_t>(k)].label == units)
             {
@@ -1408,20 +1420,13 @@ TEST_F(TarvikLesson, TheCalibrationSheetOfAPressureShownInAtmSaysItsCalibrationI
                 if (sheet->isVisible())
                     sheet->GetButton(2)->click();
             });
-        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
-        ASSERT_NE(nullptr, experiment);
-        mFrame->OnInitMenuPopup(experiment);
-        COwnerDrawMenu* menu =
-            CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT_CALIBRATE"));
+        COwnerDrawMenu* menu = ExperimentMenu(L"ZUZI_MENU_EXPERIMENT_CALIBRATE");
         ASSERT_NE(nullptr, menu);
         const ZIVASensor* sensor = C().GetSensorForChannelIndex(source->GetID(), 2);
         ASSERT_NE(nullptr, sensor);
-        for (int i = 0; i < menu->GetMenuItemCount(); ++i)
-            if (menu->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
-            {
-                menu->GetItemAction(i)->trigger();
-                break;
-            }
+        const int i = ItemOf(*menu, *sensor);
+        ASSERT_LE(0, i) << "the sensor has its entry under Calibrate";
+        menu->GetItemAction(i)->trigger();
         EXPECT_TRUE(shown) << "Experiment > Calibrate > the pressure sensor shows the sheet";
     };
     const auto picture = [](CWinCalibrateMultiDlg* sheet, const QString& name)
