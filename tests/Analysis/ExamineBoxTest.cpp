@@ -198,10 +198,11 @@ TEST_F(ExamineBox, TracesOnOneBaseAndRowShareAnXLineAndOthersGetTheirOwn)
     graph->AddTrace(position2->GetID(), time2->GetID());
     GUIHelperPointsTangent* box = Open(graph, true, false);
 
-    // Of two rows equally near the earlier one is examined.
+    // Of two rows equally near the earlier one is examined. The two runs'
+    // positions say which run each is.
     const std::vector<std::wstring> expected = {
-        L"Time: 2.0 s", L"Position: 4.0 m ", L"Velocity: 7.0 m/s ", L"Time: 1.0 s",
-        L"Force: 11.0 N ", L"Time: 1.5 s", L"Position: 3.0 m ",
+        L"Time: 2.0 s", L"Run | Position: 4.0 m ", L"Velocity: 7.0 m/s ", L"Time: 1.0 s",
+        L"Force: 11.0 N ", L"Time: 1.5 s", L"Run 2 | Position: 3.0 m ",
     };
     EXPECT_EQ(expected, LinesAt(graph, box, 2));
     EXPECT_EQ((std::vector<double>{4, 7, 11, 3}), box->GetExaminedValues());
@@ -517,7 +518,9 @@ TEST_F(ExamineBox, ANewBoxSitsBelowTheTitleAndDrawsEachLineInItsColour)
     EXPECT_NE(std::string::npos, texts[0].find("\"Time: 2.0 s\""));
     EXPECT_NE(std::string::npos, texts[0].find("rgb(0,0,255)")) << texts[0];
     EXPECT_NE(std::string::npos, texts[1].find("\"Position: 4.0 m \""));
-    EXPECT_NE(std::string::npos, texts[1].find("rgb(255,0,0)")) << texts[1];
+    // Red reads at 4.0 on the box's white: drawn darkened to a contrast of
+    // 4.5 (the red channel of WCAG's formula solved for it: 239).
+    EXPECT_NE(std::string::npos, texts[1].find("rgb(239,0,0)")) << texts[1];
 
     // The box is as wide as its widest line and as high as its lines.
     double width = 0, height = 0;

@@ -490,7 +490,8 @@ TEST_F(GCPeaks, TheFirstPlacementShortensTheGraphAndTheColumnsFollowTheFontSize)
     const GRealRect graph = mGraph->GetXBounds();
     EXPECT_NEAR(graphBefore.bottom, table.bottom, 1e-9);
     EXPECT_NEAR(graphBefore.bottom - table.Height() - S(0.015), graph.bottom, 1e-9);
-    EXPECT_NEAR(graphBefore.Width() - S(0.12) + S(0.03), table.Width(), 1e-9);
+    // The box's room right of its text is its indent.
+    EXPECT_NEAR(graphBefore.Width() - S(0.12) + GUIHelper::Scaled(GUIHelper::kTextIndent), table.Width(), 1e-9);
     // Three lines of the table's font, and the margins.
     EXPECT_GT(table.Height(), 3 * 14 / 72.0);
 

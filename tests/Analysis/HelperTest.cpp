@@ -181,11 +181,13 @@ TEST_F(Helpers, SquaresAndMarginsAreScreenScaledAndTheBoxFitsItsLines)
     double width = 0;
     double height = 0;
     box->GetSubordinateExtraSize(width, height);
-    EXPECT_NEAR(0.0225, width, 1e-12);
+    // As much room right of the text as the indent left of it.
+    EXPECT_NEAR(0.057, width, 1e-12);
     EXPECT_NEAR(0.18, height, 1e-12);
 
     // The box hangs at its offset and is as large as its lines plus the
-    // indent and the margins.
+    // indent and the margins, each line as wide as it is on the screen or on
+    // paper, whichever is wider.
     double widest = 0;
     double lines = 0;
     {
@@ -193,7 +195,9 @@ TEST_F(Helpers, SquaresAndMarginsAreScreenScaledAndTheBoxFitsItsLines)
         for (const std::wstring& line : box->mLines)
         {
             const GRealPoint extent = pen.OSGetDrawAtPointExtent(line);
-            widest = std::max(widest, extent.x);
+            const GRealPoint sized = GUIHelper::GetLineExtent(&drawing.context, box->GetFontSpec(), line);
+            EXPECT_GE(sized.x, extent.x);
+            widest = std::max(widest, sized.x);
             lines += extent.y;
         }
     }
@@ -201,7 +205,7 @@ TEST_F(Helpers, SquaresAndMarginsAreScreenScaledAndTheBoxFitsItsLines)
     const GRealPoint offset = box->GetSubordinateOffset();
     EXPECT_NEAR(1 + offset.x, bounds.left, 1e-9);
     EXPECT_NEAR(1 + offset.y, bounds.top, 1e-9);
-    EXPECT_NEAR(widest + 0.057 + 0.0225, bounds.Width(), 1e-9);
+    EXPECT_NEAR(widest + 0.057 + 0.057, bounds.Width(), 1e-9);
     EXPECT_NEAR(lines + 0.18, bounds.Height(), 1e-9);
 
     double minWidth = 0;
@@ -311,7 +315,8 @@ TEST_F(Helpers, AMinimisedBoxMeasuresAndDrawsItsFirstLineButCopiesAndReadsAll)
     box->XComputeNewExtents(&drawing.context, width, height);
     GXStTextPen pen(&drawing.context, box->GetFontSpec());
     const GRealPoint first = pen.OSGetDrawAtPointExtent(box->mLines[0]);
-    EXPECT_NEAR(first.x + 0.057, width, 1e-9);
+    const double firstWidth = GUIHelper::GetLineExtent(&drawing.context, box->GetFontSpec(), box->mLines[0]).x;
+    EXPECT_NEAR(firstWidth + 0.057, width, 1e-9);
     EXPECT_NEAR(first.y, height, 1e-9);
 
     RecordedDrawing recorded;

@@ -342,13 +342,13 @@ const SDialogPage kDialogPages[] = {
     {L"DefineFunction.html", {2929, 2927}, false},
     {L"CartGraphOptionsTab.html", {2965, 2964, 2963, 2962}, true},
     {L"XY-OptionsTab.html", {2963, 2962, 2965, 2964, 3075, 3078, 2944}, true},
-    {L"DataCollection.html", {2909, 2910, 2911, 2912, 2913, 2914, 3062}, true},
+    {L"DataCollection.html", {2909, 2910, 2911, 2912, 2913, 2914, 3062, 2915}, true},
     {L"TimeBasedMode.html", {2909, 3062}, true},
     {L"EventsWEntryMode.html", {2910, 2946}, true},
     {L"SelectedEventsMode.html", {2911}, true},
     {L"DigitalEvents.html", {2912, 3043}, true},
     {L"TriggeringTab.html", {3062}, true},
-    {L"Calibrate.html", {2906, 2905, 2907, 3021}, true},
+    {L"Calibrate.html", {2906, 2905, 2907, 3021, 2903}, true},
     {L"EquationOptions.html", {2905}, true},
 };
 
@@ -356,6 +356,8 @@ const SDialogPage kDialogPages[] = {
 const std::map<std::wstring, std::set<QString>> kShownCaptions = {
     // The X axis's scaling labels of the axes page.
     {L"XY-OptionsTab.html", {QStringLiteral("Left"), QStringLiteral("Right")}},
+    // The sheet's title, which its pages' templates do not carry.
+    {L"DataCollection.html", {QStringLiteral("Data Collection")}},
 };
 
 // Bold texts that quote what a page shows, not a name of the program.

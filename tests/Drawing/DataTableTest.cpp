@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -878,6 +879,32 @@ TEST_F(DataTable, PrintShowsNoBarsOrSelectionButKeepsStruckOutLines)
     EXPECT_FALSE(has(gray)) << "black grid with the preference";
 }
 
+namespace
+{
+// The contrast of two sRGB colours "rgb(r,g,b)" by the WCAG formula.
+double ContrastOf(const std::string& a, const std::string& b)
+{
+    const auto luminance = [](const std::string& rgb)
+    {
+        int c[3] = {};
+        std::sscanf(rgb.c_str(), "rgb(%d,%d,%d)", &c[0], &c[1], &c[2]);
+        double linear[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            const double v = c[i] / 255.0;
+            linear[i] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// Red on white reads at a contrast of 4.0: values and the header's name are
+// drawn in the red darkened just enough to read (4.5), on the cells' white
+// and on the header's light gray; black and white draws values in black.
 TEST_F(DataTable, BlackAndWhiteDrawsValuesInBlackButKeepsHeaderColours)
 {
     AddRun(L"Run 1", {L"Name"}, 2);
@@ -885,11 +912,24 @@ TEST_F(DataTable, BlackAndWhiteDrawsValuesInBlackButKeepsHeaderColours)
     Column(0)->AppendValue(77);
     SetBackgroundSize(3, 3);
     Draw();
-    EXPECT_EQ("rgb(255,0,0)", ColorOf(mDC, "77"));
+    const std::string value = ColorOf(mDC, "77");
+    const std::string header = ColorOf(mDC, "Name");
+    for (const auto& [drawn, under] : {std::pair{value, std::string("rgb(255,255,255)")},
+                                       std::pair{header, std::string("rgb(218,218,218)")}})
+    {
+        SCOPED_TRACE(drawn);
+        int r = 0, g = -1, b = -1;
+        ASSERT_EQ(3, std::sscanf(drawn.c_str(), "rgb(%d,%d,%d)", &r, &g, &b));
+        EXPECT_EQ(0, g);
+        EXPECT_EQ(0, b);
+        // Read to 8 bits a channel, the colour may round a step paler.
+        EXPECT_GE(ContrastOf("rgb(" + std::to_string(r - 1) + ",0,0)", under), 4.5);
+        EXPECT_LT(ContrastOf("rgb(" + std::to_string(r + 2) + ",0,0)", under), 4.5) << "darkened no more than it needs";
+    }
     mTable->SetDisplayBlackAndWhite(true);
     Draw();
     EXPECT_EQ("rgb(0,0,0)", ColorOf(mDC, "77"));
-    EXPECT_EQ("rgb(255,0,0)", ColorOf(mDC, "Name"));
+    EXPECT_EQ(header, ColorOf(mDC, "Name"));
 }
 
 // A look at the table as a user sees it, written where DUNMAR_TABLE_PNG says.

@@ -359,7 +359,9 @@ TEST_F(InstrumentRoad, ABalanceThatMissesAReadingNowAndThenRunsOnWithARowWithout
         if (std::isnan(masses[k]))
         {
             ++missed;
-            EXPECT_TRUE(k > 0 && k + 1 < masses.size() && masses[k - 1] == 12.345 && masses[k + 1] == 12.345)
+            // Which reading the peer misses first depends on how many it
+            // answered while being connected: the first row may be one.
+            EXPECT_TRUE((k == 0 || masses[k - 1] == 12.345) && k + 1 < masses.size() && masses[k + 1] == 12.345)
                 << "row " << k << " lies between two masses";
         }
         else

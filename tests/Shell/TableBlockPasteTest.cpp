@@ -84,7 +84,9 @@ protected:
         mTable->SelectCell(column->GetID(), 1);
         mTable->SetFocused(true);
         if (edit)
+        {
             ASSERT_TRUE(mTable->ActivateLocalEditInArea(std::wstring()));
+        }
         ASSERT_EQ(edit, mTable->IsLocalEditActive());
     }
     static void CtrlV(QWidget* editor)
