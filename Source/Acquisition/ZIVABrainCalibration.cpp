@@ -155,7 +155,7 @@ namespace
 // others it calibrated; a refused or failed memory write applies nothing.
 void ApplyCalibrationDialog(ZIVASensor& sensor, const SCalibrateDlgData& data)
 {
-    const std::wstring units = sensor.GetCurrentUnits();
+    std::wstring units = sensor.GetCurrentUnits();
     double minimum = std::numeric_limits<double>::quiet_NaN();
     double maximum = minimum;
     if (SCalibrationRecord current; sensor.GetCurrentCalibrationRecord(&current))
@@ -175,6 +175,14 @@ void ApplyCalibrationDialog(ZIVASensor& sensor, const SCalibrateDlgData& data)
 
     if (memoryWritten || data.calibrationChanged)
     {
+        // A calibration chosen is applied in its own units: a sensor shown
+        // in others (Change Units) takes its column's values back to its
+        // calibration's first, as they would be labelled with those.
+        if (data.calibrationChanged && units != sensor.GetCalibrationPrettyUnits())
+        {
+            sensor.SwitchDisplayedUnits(sensor.GetCalibrationPrettyUnits());
+            units = sensor.GetCurrentUnits();
+        }
         sensor.SetCalibrationList(data.calibrations);
         // A position outside the list leaves the current calibration.
         if (data.chosenPosition >= 0 && data.chosenPosition < static_cast<int>(data.calibrations.size()))

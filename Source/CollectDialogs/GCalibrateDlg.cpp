@@ -2,6 +2,7 @@
 
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GTextUtils.h"
 #include "SCalibrateDlgData.h"
 #include "ZIVASensor.h"
 
@@ -9,6 +10,14 @@
 #include <vector>
 
 const wchar_t* const GCalibrateDlg::kSessionIDName = L"___Session___";
+
+namespace
+{
+bool ShownInOtherUnits(const ZIVASensor& sensor)
+{
+    return sensor.GetCurrentUnits() != sensor.GetCalibrationPrettyUnits();
+}
+} // namespace
 
 int GCalibrateDlg::GetHelpTopic(int pageIndex)
 {
@@ -37,8 +46,23 @@ void GCalibrateDlg::FillCalibrationList(GXPlatformWindow* page, int comboID, con
 {
     if (!data || !data->sensor)
         return;
-    const std::vector<std::wstring> texts =
+    std::vector<std::wstring> texts =
         data->sensor->GetCalibrationChoices(nullptr, data->autoIDValue, true, &data->calibrations, nullptr);
+    // A sensor shown in other units (Change Units) converts what its
+    // calibration gives: its entry says so, or the list would name kPa
+    // while the page and the column read atm. Once a calibration is chosen
+    // it is applied in its own units, and the list says no more.
+    const ZIVASensor& sensor = *data->sensor;
+    const std::wstring own = sensor.GetCalibrationPrettyUnits();
+    if (ShownInOtherUnits(sensor) && !data->calibrationChanged)
+        for (std::size_t i = 0; i < data->calibrations.size() && i < texts.size(); ++i)
+            if (data->calibrations[i].idName == sensor.GetCalibrationIDName() &&
+                data->calibrations[i].prettyUnits == own)
+                texts[i] = GTextUtils::ReplaceAll(
+                    GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_SHOWN_IN_UNITS"),
+                                           GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_SHOWN_IN_UNITS_CHOICE_SUB"),
+                                           texts[i]),
+                    GTextUtils::GetStringByKey(L"ZUZI_CALIBRATION_SHOWN_IN_UNITS_UNITS_SUB"), sensor.GetCurrentUnits());
     GDialogs::OSSetUnicodeComboContents(page, comboID, texts, std::wstring(), data->chosenPosition, true);
 }
 
@@ -50,8 +74,11 @@ bool GCalibrateDlg::ChooseCalibration(GXPlatformWindow* page, int comboID, SCali
     GDialogs::OSGetCurSel(page, comboID, &selection, true);
     if (selection < 0 || selection >= static_cast<int>(data->calibrations.size()))
         return false;
+    const bool first = !data->calibrationChanged;
     data->chosenPosition = selection;
     data->calibrationChanged = true;
+    if (first && data->sensor && ShownInOtherUnits(*data->sensor))
+        FillCalibrationList(page, comboID, data);
     return true;
 }
 

@@ -37,8 +37,10 @@ public:
     // (with where each is kept) and selects the current one.
     static void FillCalibrationList(GXPlatformWindow* page, int comboID, const SCalibrateDlgData* data);
     // The user chose in the combo: the selection becomes current and the
-    // record changed. A selection outside the list (none, after the list
-    // was refilled) changes nothing: false.
+    // record changed (the list filled again when it said the sensor is
+    // shown in other units: the choice is applied in its own). A selection
+    // outside the list (none, after the list was refilled) changes
+    // nothing: false.
     static bool ChooseCalibration(GXPlatformWindow* page, int comboID, SCalibrateDlgData* data);
     // The current record; null when the position is outside the list.
     static SCalibrationRecord* CurrentCalibration(SCalibrateDlgData* data);

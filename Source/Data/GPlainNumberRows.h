@@ -87,6 +87,15 @@ public:
 
     std::size_t BlockCount() const { return mStarts.size(); }
     std::size_t BlockStart(std::size_t block) const { return mStarts[block]; }
+    // The blocks the threads may have taken past the last released, read
+    // or being read: what bounds the memory they hold ahead.
+    std::size_t ReadAheadLimit() const { return mAhead; }
+    // The blocks they have taken so far past the last released.
+    std::size_t BlocksTakenAhead()
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mNextToRead > mReleased ? mNextToRead - mReleased : 0;
+    }
     // Waits for the blocks in order; the block stays valid until Release
     // (its texts may be moved out).
     Block& Take(std::size_t block);

@@ -1,6 +1,11 @@
 // A sensor's columns in the latest run (taken back, orphaned or new; names,
 // units, flags), and the equations of its calculated columns.
 #include "SensorChannelFixture.h"
+#include "ModalDialogs.h"
+
+#include "CWinCalibrateMultiDlg.h"
+#include "CWinDialogTemplate.h"
+#include "CWinSmartPropertyPage.h"
 
 #include "GCalcColumnSource.h"
 #include "GDataSet.h"
@@ -8,8 +13,12 @@
 #include "GDocument.h"
 #include "GTextUtils.h"
 #include "SMathConstant.h"
+#include "SSourceChannel.h"
 #include "SUnitsChangeRequest.h"
 #include "ZIVASensorMap.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -305,8 +314,9 @@ TEST_F(SensorColumns, ASensorPluggedInAgainGetsItsOrphanedColumnsBackWithTheirDa
 
 // A pressure sensor shown in atm, unplugged and plugged in again: its column
 // comes back in atm with the places atm needs (0.0631 kPa resolves to 4
-// places of atm), not with those of the catalogue's kPa calibration.
-TEST_F(SensorColumns, ASensorShownInOtherUnitsGetsItsColumnBackInThoseUnitsAndTheirPlaces)
+// places of atm), not with those of the catalogue's kPa calibration; and
+// its calibration sheet says that calibration is shown in atm.
+TEST_F(SensorColumns, ASensorShownInOtherUnitsGetsItsColumnBackInThoseUnitsAndTheirPlacesAndItsSheetSaysSo)
 {
     ScriptedSource* source = AddSource();
     ZIVASensor* pressure = Connect(source, 1, L"PRS", 13);
@@ -330,6 +340,27 @@ TEST_F(SensorColumns, ASensorShownInOtherUnitsGetsItsColumnBackInThoseUnitsAndTh
     EXPECT_EQ(L"atm", Column(id)->GetUnits());
     EXPECT_EQ(places, Column(id)->GetPrecision()) << "the places of atm";
     EXPECT_EQ(GTextUtils::ConvertNumberToString(0.4253, places, 1, false), Column(id)->GetValueString(0));
+
+    // Its calibration sheet names the calibration and that it is shown in
+    // atm (Sensor Info page).
+    ScopedUserInterface userInterface(true);
+    std::wstring listed;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
+            ASSERT_NE(nullptr, sheet);
+            sheet->SetActivePage(0);
+            if (auto* list = dynamic_cast<QComboBox*>(CWinDialogTemplate::FindControl(sheet->GetPage(0), 1465)))
+                listed = list->currentText().toStdWString();
+            sheet->GetButton(2)->click();
+        });
+    SSourceChannel channel;
+    channel.sourceID = source->GetID();
+    channel.channel = 1;
+    C().Message(331, &channel);
+    EXPECT_EQ(L"Kilopascals (sensor catalogue), shown in atm", listed);
+    EXPECT_EQ(L"atm", again->GetCurrentUnits());
 }
 
 // The column records come from the document: one that names a column that

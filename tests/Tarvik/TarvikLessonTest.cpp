@@ -16,6 +16,7 @@
 
 #include "CColorButton.h"
 #include "COwnerDrawMenu.h"
+#include "CWinCalibrateMultiDlg.h"
 #include "CWinChildView.h"
 #include "CWinDataCollectMultiDlg.h"
 #include "CWinDialogTemplate.h"
@@ -27,6 +28,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDialogs.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GFileRef.h"
@@ -309,6 +311,23 @@ protected:
         ASSERT_NE(nullptr, *fit);
         ASSERT_NE(nullptr, *integral);
     }
+    // A submenu of Experiment, made as the menu's opening makes it.
+    COwnerDrawMenu* ExperimentMenu(const wchar_t* key)
+    {
+        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
+        if (!experiment)
+            return nullptr;
+        mFrame->OnInitMenuPopup(experiment);
+        return CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(key));
+    }
+    // The item of a menu of sensors that names the sensor; -1 when none.
+    static int ItemOf(COwnerDrawMenu& menu, const ZIVASensor& sensor)
+    {
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+            if (menu.GetRecords()[static_cast<size_t>(i)].label == sensor.GetPrependedName(true, false))
+                return i;
+        return -1;
+    }
     // Experiment > Change Units > the pressure sensor > the units, the item
     // chosen as the menu runs it; then the messages it posted.
     void ChangeUnits(const ZIVATarvikSource& source, const std::wstring& units)
@@ -321,17 +340,12 @@ protected:
         ASSERT_EQ(&source, Tarvik()) << "the interface is still connected";
         const ZIVASensor* sensor = C().GetSensorForChannelIndex(source.GetID(), 2);
         ASSERT_NE(nullptr, sensor);
-        COwnerDrawMenu* experiment = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT"));
-        ASSERT_NE(nullptr, experiment);
-        mFrame->OnInitMenuPopup(experiment);
-        COwnerDrawMenu* change =
-            CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS"));
+        COwnerDrawMenu* change = ExperimentMenu(L"ZUZI_MENU_EXPERIMENT_CHANGE_UNITS");
         ASSERT_NE(nullptr, change);
-        COwnerDrawMenu* entry = nullptr;
-        for (int i = 0; i < change->GetMenuItemCount(); ++i)
-            if (change->GetRecords()[static_cast<size_t>(i)].label == sensor->GetPrependedName(true, false))
-                entry = change->GetSubMenu(i);
-        ASSERT_NE(nullptr, entry) << "the sensor has its entry under Change Units";
+        const int i = ItemOf(*change, *sensor);
+        ASSERT_LE(0, i) << "the sensor has its entry under Change Units";
+        COwnerDrawMenu* entry = change->GetSubMenu(i);
+        ASSERT_NE(nullptr, entry);
         for (int k = 0; k < entry->GetMenuItemCount(); ++k)
             if (entry->GetRecords()[static_cast<size_t>(k)].label == units)
             {
@@ -1350,6 +1364,135 @@ TEST_F(TarvikLesson, StoppedLiveReadoutsEndWithinOneReading)
     EXPECT_LE(after, before + 1) << "at most the reading under way ends";
     Spin([] { return false; }, 1);
     EXPECT_EQ(after, readings()) << "nothing is read once stopped";
+}
+
+// Experiment > Calibrate > the pressure sensor after Experiment > Change
+// Units to atm: every page's calibration list names the calibration that
+// gives the pressure and says that it is shown in atm, the units the
+// Calibrate tab and the column read; before the change it names the
+// calibration alone. A calibration chosen is applied in its own units:
+// once one is chosen the lists say no more, and Done shows kilopascals.
+TEST_F(TarvikLesson, TheCalibrationSheetOfAPressureShownInAtmSaysItsCalibrationIsShownInAtm)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer(LessonPeer());
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NO_FATAL_FAILURE(PlugInTheSensors(peer, *source));
+    GColumn* pressure = ColumnOf(source->GetID(), 2);
+    ASSERT_NE(nullptr, pressure);
+    pressure->AppendValue(43.09);
+
+    // The list of each page (Sensor Info, Calibrate, Equation, Calibration
+    // Storage), each page shown in turn, and the Calibrate tab's units.
+    const int lists[] = {1465, 1467, 1463, 1488};
+    const auto list = [&](CWinCalibrateMultiDlg* sheet, int page)
+    { return dynamic_cast<QComboBox*>(CWinDialogTemplate::FindControl(sheet->GetPage(page), lists[page])); };
+    const auto pageTexts = [&](CWinCalibrateMultiDlg* sheet)
+    {
+        std::vector<std::wstring> texts;
+        for (int page : {1, 2, 3, 0})
+        {
+            sheet->SetActivePage(page);
+            QCoreApplication::processEvents();
+            if (QComboBox* combo = list(sheet, page))
+                texts.push_back(combo->currentText().toStdWString());
+        }
+        sheet->SetActivePage(1);
+        std::wstring units;
+        GDialogs::OSGetControlText(sheet->GetPage(1), 2568, &units);
+        texts.push_back(units);
+        return texts;
+    };
+    // Experiment > Calibrate > the pressure sensor, the action on the sheet
+    // shown, which then is cancelled when the action left it open.
+    const auto calibrate = [&](const std::function<void(CWinCalibrateMultiDlg*)>& action)
+    {
+        bool shown = false;
+        WhenModalShows(
+            [&](QWidget* modal)
+            {
+                auto* sheet = dynamic_cast<CWinCalibrateMultiDlg*>(modal);
+                ASSERT_NE(nullptr, sheet);
+                ASSERT_EQ(4, sheet->GetPageCount());
+                shown = true;
+                action(sheet);
+                if (sheet->isVisible())
+                    sheet->GetButton(2)->click();
+            });
+        COwnerDrawMenu* menu = ExperimentMenu(L"ZUZI_MENU_EXPERIMENT_CALIBRATE");
+        ASSERT_NE(nullptr, menu);
+        const ZIVASensor* sensor = C().GetSensorForChannelIndex(source->GetID(), 2);
+        ASSERT_NE(nullptr, sensor);
+        const int i = ItemOf(*menu, *sensor);
+        ASSERT_LE(0, i) << "the sensor has its entry under Calibrate";
+        menu->GetItemAction(i)->trigger();
+        EXPECT_TRUE(shown) << "Experiment > Calibrate > the pressure sensor shows the sheet";
+    };
+    const auto picture = [](CWinCalibrateMultiDlg* sheet, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+        EXPECT_TRUE(sheet->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(name)
+                                                     : QDir(bin).filePath(QStringLiteral("../") + name)));
+    };
+    const std::wstring kilopascals = L"Kilopascals (sensor catalogue)";
+    const std::wstring shownInAtm = L"Kilopascals (sensor catalogue), shown in atm";
+    using Texts = std::vector<std::wstring>;
+
+    Texts texts;
+    ASSERT_NO_FATAL_FAILURE(calibrate(
+        [&](CWinCalibrateMultiDlg* sheet)
+        {
+            texts = pageTexts(sheet);
+            picture(sheet, QStringLiteral("calibrate-kilopascals.png"));
+        }));
+    EXPECT_EQ((Texts{kilopascals, kilopascals, kilopascals, kilopascals, L"kPa"}), texts);
+
+    ASSERT_NO_FATAL_FAILURE(ChangeUnits(*source, L"atm"));
+    ASSERT_EQ(L"atm", pressure->GetUnits());
+    texts.clear();
+    ASSERT_NO_FATAL_FAILURE(calibrate(
+        [&](CWinCalibrateMultiDlg* sheet)
+        {
+            texts = pageTexts(sheet);
+            picture(sheet, QStringLiteral("calibrate-atmospheres.png"));
+        }));
+    EXPECT_EQ((Texts{shownInAtm, shownInAtm, shownInAtm, shownInAtm, L"atm"}), texts);
+    EXPECT_EQ(L"atm", pressure->GetUnits()) << "the sheet cancelled changes nothing";
+
+    // The calibration chosen again on the Sensor Info page: the list names
+    // it alone at once, and so does every page; Done shows it in its own
+    // units, the pressure in kilopascals again.
+    Texts chosen;
+    ASSERT_NO_FATAL_FAILURE(calibrate(
+        [&](CWinCalibrateMultiDlg* sheet)
+        {
+            sheet->SetActivePage(0);
+            QComboBox* info = list(sheet, 0);
+            ASSERT_NE(nullptr, info);
+            const int current = info->currentIndex();
+            ASSERT_GE(current, 0);
+            info->setCurrentIndex(current);
+            Q_EMIT info->activated(current);
+            chosen.push_back(info->currentText().toStdWString());
+            for (int page : {1, 2, 3})
+            {
+                sheet->SetActivePage(page);
+                QCoreApplication::processEvents();
+                if (QComboBox* combo = list(sheet, page))
+                    chosen.push_back(combo->currentText().toStdWString());
+            }
+            sheet->GetButton(1)->click();
+        }));
+    EXPECT_EQ((Texts{kilopascals, kilopascals, kilopascals, kilopascals}), chosen);
+    Spin([] { return false; }, 1);
+    EXPECT_EQ(L"kPa", pressure->GetUnits());
+    ASSERT_LT(0u, pressure->GetNumCells());
+    const std::uint32_t last = pressure->GetNumCells() - 1;
+    EXPECT_NEAR(43.09, pressure->GetValueAt(last), 1e-9) << "the value in kilopascals again";
+    EXPECT_EQ(GTextUtils::ConvertNumberToString(43.09, 2, 1, false), pressure->GetValueString(last))
+        << "with the places of kilopascals";
 }
 
 // A dialog opened while the live readouts run shows without waiting, for
