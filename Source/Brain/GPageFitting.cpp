@@ -9,6 +9,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GReplayWindow.h"
 #include "GTextUtils.h"
 #include "GUIGraph.h"
@@ -101,7 +102,7 @@ void GPage::HandleSizeObjectsToNewScreen(const GRealRect& rect)
         return;
     frame->SetXBounds(rect);
     FitObjectsIntoRect(GetXBounds(), GetGUIObjectPtrVector());
-    MessageToAllChildren(616, nullptr, true);
+    MessageToAllChildren(Msg::kReplaceArrowheads, nullptr, true);
     SelectAll(false);
     frame->SetSelected(true);
     DeleteSelectedUnlockedObjects();
@@ -303,7 +304,7 @@ void GPage::SelectNextObject(bool next)
         if (object->IsSelected())
             object->SetSelected(false);
     target->SetSelected(true);
-    LayerSelectedObjects(433, false);
+    LayerSelectedObjects(Msg::kBringToFront, false);
     MarkAllObjectsStale();
 }
 

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GSerialDevice.h"
@@ -685,7 +686,7 @@ std::string GTICalculatorSource::FormatCBLValue(double value)
         return std::string();
     // The point the user reads numbers with, which the unit expects.
     wchar_t point = L'.';
-    GMessenger::SendMessage(59, &point);
+    GMessenger::SendMessage(Msg::kGetDecimalPoint, &point);
     std::string text(kCBLIntegerWidth - integer.size(), ' ');
     text += integer;
     text += point > 0 && point < 0x80 ? static_cast<char>(point) : '.';

@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPortRef.h"
@@ -52,7 +53,7 @@ void AddColumn(GDataSet& dataSet, const std::wstring& name, const std::vector<do
     GColumn* column = dataSet.CreateColumn(name);
     if (!column)
         return;
-    GMessenger::SendMessageToObject(column->GetID(), 78, nullptr);
+    GMessenger::SendMessageToObject(column->GetID(), Msg::kClearColumn, nullptr);
     for (const double value : values)
         column->AppendValue(value);
     column->SetUnits(units);
@@ -398,9 +399,9 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
     // The controller hears of the changed set-up before the undo step is
     // recorded: hearing of it empties the undo list, which would drop the
     // step that takes the import back.
-    GMessenger::SendMessageToObject(GTIImport::kControllerID, 323, nullptr);
+    GMessenger::SendMessageToObject(GTIImport::kControllerID, Msg::kSensorSetupChanged, nullptr);
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     brain->RecordComboUndo(GTextUtils::GetStringByKey(fromTarvik ? L"ZUZI_FILEIMPORTTARVIK" : L"ZUZI_FILEIMPORTTI"),
                            true, true);
     GDataWorld* world = brain->GetDataWorld();
@@ -430,12 +431,12 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
 
         Progress(*monitor, L"ZUZI_TI_ADDING_DATA_TO_DATA_SET", 99);
         std::vector<int> ids = {dataSet->GetID()};
-        GMessenger::SendMessage(85, &ids);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &ids);
         if (GPage* page = GetCurrentPage(false))
-            GMessenger::SendMessageToObject(page->GetID(), 86, nullptr);
-        GMessenger::SendMessage(174, nullptr);
-        GMessenger::SendMessage(118, &selection);
-        GMessenger::SendMessage(11, nullptr);
+            GMessenger::SendMessageToObject(page->GetID(), Msg::kAddDefaultTable, nullptr);
+        GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+        GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
+        GMessenger::SendMessage(Msg::kSetDocumentModified, nullptr);
     }
     if (!failed.empty())
         GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_TI_IMPORT_FAILED"),

@@ -9,6 +9,7 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
@@ -890,6 +891,6 @@ bool GColumn::ReadCells(GFileIO& reader)
             document->SetReadErrorText(GTextUtils::ReplaceAll(
                 GTextUtils::GetStringByKey(L"ZUZI_FILE_TOO_MANY_ROWS"), L"%LIMIT%", std::to_wstring(kMostRows)));
     }
-    GMessenger::PostMessageToObject(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(mDataSourceID, Msg::kCellsRead, "GColumn::ReadCells", __FILE__, __LINE__);
     return lines.mWhole;
 }

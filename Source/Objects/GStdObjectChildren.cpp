@@ -9,6 +9,7 @@
 
 #include "GApplicationBrain.h"
 #include "GAutoPool.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -287,7 +288,7 @@ void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
         GStdObject* child = FindChild(id, position);
         if (!child || kept(child))
             continue;
-        child->Message(49, nullptr);
+        child->Message(Msg::kLowerBroadcastCount, nullptr);
         if (!guard.IsAlive())
             return;
     }
@@ -347,7 +348,7 @@ bool GStdObject::DeleteChildByID(GStdObject* root, int id)
         }
         LifeGuard rootGuard(root);
         LifeGuard childGuard(child);
-        child->Message(555, nullptr);
+        child->Message(Msg::kDeleting, nullptr);
         // The handler may have deleted the child or the root, or moved the child.
         if (rootGuard.IsAlive() && childGuard.IsAlive() && root->Unlink(child))
             delete child;
@@ -372,7 +373,7 @@ void GStdObject::DeleteTaggedChildren()
             return;
         if (!childGuard.IsAlive() || !child->mTagged)
             continue;
-        child->Message(555, nullptr);
+        child->Message(Msg::kDeleting, nullptr);
         if (!guard.IsAlive())
             return;
         if (childGuard.IsAlive() && Unlink(child))
@@ -795,5 +796,5 @@ void GStdObject::SuspendBroadcasts()
 void GStdObject::ResumeBroadcastsAndNotify()
 {
     ++mBroadcastCount;
-    Broadcast(560, this);
+    Broadcast(Msg::kOptionsChanged, this);
 }

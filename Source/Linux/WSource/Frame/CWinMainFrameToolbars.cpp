@@ -10,6 +10,7 @@
 #include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -232,7 +233,7 @@ void CWinMainFrame::OnNextPage()
     int index = document->GetCurrentPageIndex() + 1;
     if (index >= document->GetPageCount())
         index = 0;
-    GMessenger::SendMessage(416, &index);
+    GMessenger::SendMessage(Msg::kGoToPage, &index);
 }
 
 void CWinMainFrame::OnUpdateNextPage(SCommandUpdate& update)

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "SToolBarItem.h"
@@ -130,7 +131,7 @@ void CWinStandardToolbar::UpdateButtons()
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (!document)
         return;
-    const bool collecting = AskController(273);
+    const bool collecting = AskController(Msg::kIsCollecting);
     const std::vector<Item>& items = GetItems();
     auto show = [this](int id, bool shown)
     {
@@ -154,13 +155,13 @@ void CWinStandardToolbar::UpdateButtons()
         switch (id)
         {
         case 4067:
-            show(id, AskController(348));
+            show(id, AskController(Msg::kIsEntryMode));
             break;
         case 4066:
-            show(id, AskController(350));
+            show(id, AskController(Msg::kHasHeatPulserButton));
             break;
         case 4286:
-            show(id, AskController(352));
+            show(id, AskController(Msg::kHasSpectrometer));
             break;
         case 4290:
             show(id, document->GetShowZeroOnToolbar());
