@@ -401,7 +401,23 @@ const std::vector<SRule>& Rules()
         {{L"PgOp"}, [](const SMenuState& s, std::size_t) { return s.ready; }},
         {{L"Link", L"Ylnk", L"Unli", L"Top_", L"Left", L"Rght", L"Botm", L"CntH", L"CntV", L"Acrs", L"Down",
           L"WdSm", L"HtSm"},
-         [](const SMenuState& s, std::size_t i) { return s.PageAllows(420 + static_cast<int>(i)); }},
+         [](const SMenuState& s, std::size_t i)
+         {
+             static const int messages[] = {Msg::kLinkXAxes,
+                                            Msg::kLinkYAxes,
+                                            Msg::kUnlinkAxes,
+                                            Msg::kAlignTops,
+                                            Msg::kAlignLefts,
+                                            Msg::kAlignRights,
+                                            Msg::kAlignBottoms,
+                                            Msg::kAlignHorizontalCentres,
+                                            Msg::kAlignVerticalCentres,
+                                            Msg::kDistributeAcross,
+                                            Msg::kDistributeDown,
+                                            Msg::kSameWidth,
+                                            Msg::kSameHeight};
+             return s.PageAllows(Pick(messages, i));
+         }},
         {{L"MvFr", L"MvFw", L"MvBw", L"MvBk"},
          [](const SMenuState& s, std::size_t)
          { return !s.selection.empty() && s.selection.size() < s.page->GetGUIObjectPtrVector().size(); }},

@@ -385,10 +385,14 @@ int GPage::ReturnAnalyzeMessage(int message)
         bool (*shown)(const GUIGraph&);
     };
     static const SToggle kToggles[] = {
-        {214, 213, 212, [](const GUIGraph& g) { return g.IsExamineShown(); }},
-        {217, 216, 215, [](const GUIGraph& g) { return g.IsTangentShown() && g.CountsAsCartesian(); }},
-        {224, 223, 222, [](const GUIGraph& g) { return g.IsLegendShown(); }},
-        {237, 236, 235, [](const GUIGraph& g) { return g.IsInterpolationShown(); }},
+        {Msg::kExamineToggle, Msg::kExamineOff, Msg::kExamineOn,
+         [](const GUIGraph& g) { return g.IsExamineShown(); }},
+        {Msg::kTangentToggle, Msg::kTangentOff, Msg::kTangentOn,
+         [](const GUIGraph& g) { return g.IsTangentShown() && g.CountsAsCartesian(); }},
+        {Msg::kLegendToggle, Msg::kLegendOff, Msg::kLegendOn,
+         [](const GUIGraph& g) { return g.IsLegendShown(); }},
+        {Msg::kInterpolateToggle, Msg::kInterpolateOff, Msg::kInterpolateOn,
+         [](const GUIGraph& g) { return g.IsInterpolationShown(); }},
     };
     const SToggle* toggle = nullptr;
     for (const SToggle& entry : kToggles)

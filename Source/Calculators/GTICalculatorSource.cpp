@@ -73,12 +73,12 @@ int GTICalculatorSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case kMessageUpdateCatalog:
+    case Msg::kUpdateCalculatorCatalog:
     {
         const std::uint8_t flag = data ? *static_cast<std::uint8_t*>(data) : 0;
         return UpdateCatalog(flag) == -1 ? -1 : 0;
     }
-    case kMessageGetCatalogLists:
+    case Msg::kGetCalculatorCatalog:
     {
         auto* lists = static_cast<STICatalogLists*>(data);
         if (!lists)

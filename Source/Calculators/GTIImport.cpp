@@ -80,7 +80,7 @@ void GTIImport::DeleteCurrentSource()
     if (sCurrentSourceID == 0)
         return;
     int id = sCurrentSourceID;
-    GMessenger::SendMessageToObject(kSourceServerID, kMessageDeleteChild, &id);
+    GMessenger::SendMessageToObject(kSourceServerID, Msg::kDeleteChild, &id);
     sCurrentSourceID = 0;
 }
 
@@ -88,7 +88,7 @@ std::wstring GTIImport::GetCalculatorName(std::uint8_t model)
 {
     std::wstring name;
     if (sCurrentSourceID != 0)
-        GMessenger::SendMessageToObject(sCurrentSourceID, kMessageDataSetName, &name);
+        GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kGetCalculatorName, &name);
     if (name.empty())
         name = GTICalculatorSource::GetModelName(model);
     return name;
@@ -162,10 +162,10 @@ bool GTIImport::RequestCatalog(STICatalogLists* catalog, bool scanForExperiments
         return false;
     GTICalculatorSource::Pause(kCatalogPauseMs);
     bool scan = scanForExperiments;
-    if (GMessenger::SendMessageToObject(sCurrentSourceID, GTICalculatorSource::kMessageUpdateCatalog, &scan) != 0)
+    if (GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kUpdateCalculatorCatalog, &scan) != 0)
         return false;
     GTICalculatorSource::Pause(kCatalogPauseMs);
-    if (GMessenger::SendMessageToObject(sCurrentSourceID, GTICalculatorSource::kMessageGetCatalogLists, catalog) ==
+    if (GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kGetCalculatorCatalog, catalog) ==
         -1)
         return false;
     if (!catalog->lists.empty() || !catalog->dataTables.empty() || !catalog->experiments.empty())
@@ -351,7 +351,7 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_LIST", value);
         STIListRecord record;
         record.name = folder + name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetList, &record) == -1)
+        if (GMessenger::SendMessageToObject(sourceID, Msg::kGetCalculatorList, &record) == -1)
             return GTextUtils::ConvertNarrowToWide(name);
         AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(name), record.values, defaultUnits);
         value += step;
@@ -361,7 +361,7 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_CBLDATA", value);
         STIDataTableRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetDataTable, &record) == -1)
+        if (GMessenger::SendMessageToObject(sourceID, Msg::kGetCalculatorDataTable, &record) == -1)
             return GTextUtils::ConvertNarrowToWide(name);
         for (std::size_t c = 0; c < record.columnNames.size(); ++c)
             AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(record.columnNames[c]),
@@ -375,7 +375,7 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_ARCHIVE", value);
         STIExperimentRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageRestoreExperiment, &record) ==
+        if (GMessenger::SendMessageToObject(sourceID, Msg::kRestoreCalculatorExperiment, &record) ==
             -1)
             return GTextUtils::ConvertNarrowToWide(name);
         for (const STIListRecord& column : record.columns)

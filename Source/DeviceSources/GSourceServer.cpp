@@ -70,7 +70,6 @@ int DeviceTypeOfTag(int tag)
     }
 }
 
-const int kGenerateDataMessage = 489;
 // The link kind of a calculator on the direct USB link.
 const int kDirectUSBLinkKind = 5;
 } // namespace

@@ -350,7 +350,7 @@ int GUIText::Message(int message, void* data)
             return 0;
         if (HasNonEmptySelection())
             action(L"ZUZI_TEXT_ACTION_CHANGE_COLOR");
-        mLocalEdit.OSApplyStyle(31, &color);
+        mLocalEdit.OSApplyStyle(Msg::kTextColor, &color);
         return 0;
     }
     case Msg::kInsertCharacter:

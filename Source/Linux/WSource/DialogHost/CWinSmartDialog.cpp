@@ -18,8 +18,7 @@
 
 namespace
 {
-// The acquisition controller and its messages: is it showing live readouts,
-// stop them, start them again.
+// The acquisition controller, which pauses and restarts live readouts.
 constexpr int kControllerID = 4;
 
 // The close without user interface, queued to the dialog's own window.

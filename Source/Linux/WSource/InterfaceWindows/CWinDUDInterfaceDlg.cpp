@@ -32,7 +32,7 @@
 
 namespace
 {
-// The acquisition controller and its request to update a source's firmware.
+// The acquisition controller, which updates a source's firmware.
 constexpr int kControllerID = 4;
 // Menus follow the right button as well as the left.
 constexpr int kTrackRightButton = 0x0002;
