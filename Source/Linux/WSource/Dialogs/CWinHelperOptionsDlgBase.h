@@ -1,7 +1,7 @@
-// What the windows of the analysis boxes' option dialogs share: the window of
-// a template runs its portable logic on a borrowed record, OK closes it only
-// when the logic accepts, and the controls' user signals reach the logic's
-// handlers.
+// What the windows of the options dialogs share (the analysis boxes', the
+// axes', the pages'): the window of a template runs its portable logic on a
+// borrowed record, OK closes it only when the logic accepts, and the
+// controls' user signals reach the logic's handlers.
 #pragma once
 
 #include "CWinSmartDialog.h"
@@ -65,6 +65,12 @@ protected:
     {
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(controlID)))
             connect(edit, &QLineEdit::textEdited, this, handler);
+    }
+    // The text of an edit changed, by the user or by the logic's own writes.
+    template <class Handler> void OnTextChanged(int controlID, Handler handler)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(controlID)))
+            connect(edit, &QLineEdit::textChanged, this, handler);
     }
     // The combo box also takes a typed text.
     void MakeEditable(int controlID)
