@@ -195,7 +195,7 @@ int GUIHelper::GetHelperTextSize(int defaultSize)
     return static_cast<int>(defaultSize * 0.8);
 }
 
-SHelperTextOptions GUIHelper::GetDefaultHelperTextOptions()
+SHelperTextOptions GUIHelper::GetDefaultTextOptions()
 {
     GFontSpec font;
     GFontSpec::InitDefaults(font, false);
@@ -205,15 +205,15 @@ SHelperTextOptions GUIHelper::GetDefaultHelperTextOptions()
     return options;
 }
 
-SHelperTextOptions GUIHelper::GetHelperTextOptions() const
+SHelperTextOptions GUIHelper::GetTextOptionsFrom(const GUIHelper& box)
 {
     SHelperTextOptions options;
-    options.face = GetFontSpec().GetFontName();
-    options.size = GetFontSpec().size;
+    options.face = box.GetFontSpec().GetFontName();
+    options.size = box.GetFontSpec().size;
     return options;
 }
 
-void GUIHelper::ApplyHelperTextOptions(const SHelperTextOptions& options)
+void GUIHelper::ApplyTextOptions(const SHelperTextOptions& options)
 {
     SuspendBroadcasts();
     GFontSpec font = GetFontSpec();

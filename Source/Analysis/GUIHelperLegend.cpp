@@ -55,21 +55,6 @@ GUIHelperLegend::~GUIHelperLegend()
 
 // --- Text options ---
 
-SHelperTextOptions GUIHelperLegend::GetDefaultTextOptions()
-{
-    return GetDefaultHelperTextOptions();
-}
-
-SHelperTextOptions GUIHelperLegend::GetTextOptionsFrom(const GUIHelperLegend& legend)
-{
-    return legend.GetHelperTextOptions();
-}
-
-void GUIHelperLegend::ApplyTextOptions(const SHelperTextOptions& options)
-{
-    ApplyHelperTextOptions(options);
-}
-
 void GUIHelperLegend::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
     auto* legend = dynamic_cast<GUIHelperLegend*>(newest);

@@ -70,21 +70,6 @@ GUIHelperPointsTangent::~GUIHelperPointsTangent()
 
 // --- Text options ---
 
-SHelperTextOptions GUIHelperPointsTangent::GetDefaultTextOptions()
-{
-    return GetDefaultHelperTextOptions();
-}
-
-SHelperTextOptions GUIHelperPointsTangent::GetTextOptionsFrom(const GUIHelperPointsTangent& box)
-{
-    return box.GetHelperTextOptions();
-}
-
-void GUIHelperPointsTangent::ApplyTextOptions(const SHelperTextOptions& options)
-{
-    ApplyHelperTextOptions(options);
-}
-
 void GUIHelperPointsTangent::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
     auto* box = dynamic_cast<GUIHelperPointsTangent*>(newest);
