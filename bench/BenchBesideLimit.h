@@ -8,10 +8,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace BenchBesideLimit
 {
+// A figure beside the limit it must stay within (or, with atLeast, reach):
+// both are reported as counters (name and name_allowed), and a miss says so
+// on the summary line, in the label, and as the counter "missed", so that a
+// benchmark that misses its goal never reads as one that met it.
+inline void HoldToLimit(benchmark::State& state, const std::string& name, double figure, double allowed,
+                        bool atLeast = false)
+{
+    state.counters[name] = figure;
+    state.counters[name + "_allowed"] = allowed;
+    if (atLeast ? figure >= allowed : figure <= allowed)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text, "MISSED: %s %.3g %s %.3g", name.c_str(), figure,
+                  atLeast ? "below the least" : "over the allowed", allowed);
+    static thread_local std::string label;
+    // One label per benchmark run: misses of one run are joined.
+    label = state.counters.count("missed") != 0 ? label + "; " + text : std::string(text);
+    state.counters["missed"] = 1;
+    state.SetLabel(label);
+}
+
 inline double Median(std::vector<double> seconds)
 {
     std::sort(seconds.begin(), seconds.end());
@@ -41,7 +64,6 @@ void RunBesideLimit(benchmark::State& state, Path path, Limit limit, double rati
     // given it: for a goal in time, what a user meets once.
     state.counters["first_ms"] = pathSeconds.empty() ? 0 : pathSeconds.front() * 1000;
     state.counters["limit_ms"] = Median(limitSeconds) * 1000;
-    state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
-    state.counters["ratio_allowed"] = ratioAllowed;
+    HoldToLimit(state, "ratio", Median(pathSeconds) / Median(limitSeconds), ratioAllowed);
 }
 } // namespace BenchBesideLimit

@@ -4,6 +4,8 @@
 // in its own file.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include "BenchTopLevelObjects.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
@@ -19,17 +21,66 @@
 
 #include <QCoreApplication>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <string>
 #include <vector>
 
+extern "C" char** environ;
+
 namespace BenchFixture
 {
+// A field of /proc/self/status ("VmRSS", "VmHWM"), in MB.
+inline double StatusMegabytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    const std::size_t length = std::strlen(field);
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+            return std::strtod(line.c_str() + length + 1, nullptr) / 1024;
+    return 0;
+}
+
+// What this program writes on its standard output when run again with the
+// arguments, in a process of its own: a measurement that nothing else the
+// benchmark did counts in. Empty when it could not be run.
+inline std::string OutputOfFreshRun(std::vector<std::string> arguments)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{self.data()};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string output;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    if (spawned == 0)
+        ::waitpid(child, nullptr, 0);
+    return output;
+}
+
 // The application object with the UI off, its preferences in hive files of
 // hiveFolder (never the user's own settings), no shared data folder, and the
 // tag table filled. Called once by a benchmark program.
@@ -157,5 +208,17 @@ inline std::vector<GColumn*> AddRunColumns(GDataSet* dataSet, std::uint32_t rows
         columns.push_back(column);
     }
     return columns;
+}
+
+// What benchmark_main does, for a benchmark program with a main of its own
+// (one that is also run as a child with an argument of its own).
+inline int RunBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 } // namespace BenchFixture

@@ -173,8 +173,7 @@ void BM_TickOfThirtyRowsBesideASmallRun(benchmark::State& state)
     }
     state.counters["median_ms"] = BenchBesideLimit::Median(bigSeconds) * 1000;
     state.counters["limit_ms"] = BenchBesideLimit::Median(littleSeconds) * 1000;
-    state.counters["ratio"] = BenchBesideLimit::Median(bigSeconds) / BenchBesideLimit::Median(littleSeconds);
-    state.counters["ratio_allowed"] = 2;
+    BenchBesideLimit::HoldToLimit(state, "ratio", BenchBesideLimit::Median(bigSeconds) / BenchBesideLimit::Median(littleSeconds), 2);
     // The ticks left the column as one whole evaluation gives it.
     const std::uint32_t rows = big.output->GetNumCells();
     const double nearEnd = big.output->GetValueAt(rows - 20);

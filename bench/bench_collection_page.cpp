@@ -162,8 +162,7 @@ void BM_CollectionPageEveryTick(benchmark::State& state)
     state.counters["worst_ms"] = worst;
     state.counters["median_ms"] = BenchBesideLimit::Median(tickSeconds) * 1000;
     state.counters["frame_ms"] = kFrameMs;
-    state.counters["ratio"] = worst / kFrameMs;
-    state.counters["ratio_allowed"] = 1;
+    BenchBesideLimit::HoldToLimit(state, "ratio", worst / kFrameMs, 1);
 }
 BENCHMARK(BM_CollectionPageEveryTick)
     ->Arg(10000)

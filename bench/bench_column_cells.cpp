@@ -4,6 +4,9 @@
 // cell storage with its growth room, beside what a column of numbers may
 // cost (bytes_per_cell_allowed: a tenth over the eight bytes of a double).
 //
+// Appending numbers while the cell that holds the maximum is edited every
+// 10,000 points, beside the same without the edits (ratio allowed 1.5).
+//
 // Appending text cells (a column of dates or labels, as an import brings
 // them): 1e4, 1e5 and 1e6 texts, beside the limit of the same texts pushed
 // onto a vector of strings, in turns in the same run; the cost per text
@@ -30,9 +33,9 @@ double Time(std::int64_t i)
 void ReportCells(benchmark::State& state, const GColumn& column, std::int64_t count)
 {
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["bytes_per_cell"] =
-        static_cast<double>(column.GetCellBytes()) / static_cast<double>(column.GetNumCells());
-    state.counters["bytes_per_cell_allowed"] = kBytesPerCellAllowed;
+    BenchBesideLimit::HoldToLimit(state, "bytes_per_cell",
+                                  static_cast<double>(column.GetCellBytes()) / static_cast<double>(column.GetNumCells()),
+                                  kBytesPerCellAllowed);
 }
 
 void BM_AppendValues(benchmark::State& state)
@@ -52,8 +55,7 @@ void BM_AppendValues(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["bytes_per_cell"] = static_cast<double>(bytes) / cells;
-    state.counters["bytes_per_cell_allowed"] = kBytesPerCellAllowed;
+    BenchBesideLimit::HoldToLimit(state, "bytes_per_cell", static_cast<double>(bytes) / cells, kBytesPerCellAllowed);
 }
 BENCHMARK(BM_AppendValues)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
@@ -86,33 +88,44 @@ BENCHMARK(BM_AppendValuesWithMinMaxQueries)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond);
 
-// A collection during which the user types over one earlier cell every 10,000
-// points: the entry that cell held is recomputed at the next query.
+// A collection during which the user types over the cell that holds the
+// maximum every 10,000 points, beside the same appends and queries without
+// the edits (in turns in the same run): finding the maximum again must not
+// cost a scan of the column, so the ratio stays near 1 however long it is.
+void AppendWithQueries(std::int64_t count, bool edits, double& sum)
+{
+    GColumn column(nullptr);
+    double value = 0;
+    std::int32_t row = 0;
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        column.AppendValue(Time(i));
+        if (edits && i % 10000 == 9999)
+        {
+            column.GetMax(value, &row, false);
+            column.SetValue(static_cast<std::uint32_t>(row), 0.0);
+        }
+        column.GetMax(value, nullptr, false);
+        sum += value;
+    }
+}
+
 void BM_AppendValuesWithEditsAndQueries(benchmark::State& state)
 {
     const std::int64_t count = state.range(0);
     double sum = 0;
-    for (auto _ : state)
-    {
-        GColumn column(nullptr);
-        double value = 0;
-        std::int32_t row = 0;
-        for (std::int64_t i = 0; i < count; ++i)
-        {
-            column.AppendValue(Time(i));
-            if (i % 10000 == 9999)
-            {
-                column.GetMax(value, &row, false);
-                column.SetValue(static_cast<std::uint32_t>(row), 0.0);
-            }
-            column.GetMax(value, nullptr, false);
-            sum += value;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    BenchBesideLimit::RunBesideLimit(
+        state, [&] { AppendWithQueries(count, true, sum); }, [&] { AppendWithQueries(count, false, sum); },
+        1.5);
+    benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AppendValuesWithEditsAndQueries)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendValuesWithEditsAndQueries)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 // A date and time of a row, as a text column of a spreadsheet's export holds it.
 std::wstring DateText(std::int64_t i)
 {

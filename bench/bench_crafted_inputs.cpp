@@ -16,7 +16,8 @@
 //
 // - Parsing an equation of 10 MB (long runs of function names, constants
 //   and a column that does not exist, so the parse refuses it), beside a
-//   plain scan of the same text that counts its parentheses.
+//   plain scan of the same text that counts its parentheses; and preparing
+//   and parsing one of 10 MB of references to columns that exist.
 // - Loading a sensor catalogue of one sensor with 100,000 calibrations,
 //   beside one of 1,000 sensors with 100 calibrations each.
 // - Laying out and drawing a gauge of 100,000 pixels whose name must be
@@ -27,6 +28,9 @@
 // `ratio_allowed` is what the path must stay within.
 #include "CPainterDC.h"
 #include "GApplicationBrain.h"
+#include "GCalcColumnSource.h"
+#include "GDataSet.h"
+#include "GDataWorld.h"
 #include "GColumn.h"
 #include "GDocument.h"
 #include "GMathEngine.h"
@@ -262,26 +266,30 @@ std::size_t ScanTokens(const std::wstring& equation)
     return tokens;
 }
 
-// Parsing an equation of 10 MB that is 2,000,000 names (the variable and a
-// coefficient, each name looked up among the functions first), beside the
-// scanner alone over the same text. Goal: the parse within 2 s
-// (goal_ms), whatever the scanner takes.
-void BM_EquationOfNames(benchmark::State& state)
+// The balanced sum of count names, the two given in turn: 10 MB or so.
+std::wstring SumOfNames(const std::wstring& first, const std::wstring& second, int count)
 {
-    GetApplication();
-    const std::wstring names[] = {L"x", L"gain"};
     std::vector<std::wstring> sequence;
-    for (int i = 0; i < 2000000; ++i)
-        sequence.push_back(names[i % 2]);
+    for (int i = 0; i < count; ++i)
+        sequence.push_back(i % 2 == 0 ? first : second);
     std::wstring equation;
     equation.reserve(11000000);
     AppendBalancedSum(equation, sequence.data(), sequence.size());
+    return equation;
+}
+
+// Parsing the equation, as prepare makes it ready for the parser, beside the
+// scanner alone over the same text. Goal: within 2 s (goal_ms), whatever
+// the scanner takes.
+template <typename Prepare>
+void ParseBesideTheScanner(benchmark::State& state, const std::wstring& equation, Prepare prepare)
+{
     std::string refusal;
     RunBesideLimit(
         state,
         [&]
         {
-            GTreeNode* tree = GParser::ParseEquation(equation);
+            GTreeNode* tree = GParser::ParseEquation(prepare(equation));
             if (!tree && refusal.empty())
                 refusal = "the equation was refused: " + GTextUtils::ConvertWideToNarrow(GParser::GetErrorText());
             GTreeNode::DeleteTree(tree);
@@ -293,7 +301,31 @@ void BM_EquationOfNames(benchmark::State& state)
     state.counters["megabytes"] = static_cast<double>(equation.size()) / 1e6;
     state.counters["goal_ms"] = 2000;
 }
+
+// An equation of 10 MB that is 2,000,000 names (the variable and a
+// coefficient, each name looked up among the functions first).
+void BM_EquationOfNames(benchmark::State& state)
+{
+    GetApplication();
+    ParseBesideTheScanner(state, SumOfNames(L"x", L"gain", 2000000),
+                          [](const std::wstring& equation) -> const std::wstring& { return equation; });
+}
 BENCHMARK(BM_EquationOfNames)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// An equation of 10 MB that names two columns of the data set 800,000 times
+// in all, prepared as a calculated column's is whenever it computes.
+void BM_EquationOfColumnReferences(benchmark::State& state)
+{
+    Application& application = GetApplication();
+    GDataSet* run = application.brain->GetDataWorld()->CreateDataSet(L"References");
+    for (const wchar_t* name : {L"Time", L"Position"})
+        run->CreateColumn(name);
+    const int dataSetID = run->GetID();
+    ParseBesideTheScanner(state, SumOfNames(L"\"Time\"", L"\"Position\"", 800000),
+                          [dataSetID](const std::wstring& equation)
+                          { return GCalcColumnSource::PreprocessEquation(equation, dataSetID); });
+}
+BENCHMARK(BM_EquationOfColumnReferences)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 std::string CatalogueOf(int sensors, int calibrations)
 {

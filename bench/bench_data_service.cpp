@@ -7,6 +7,13 @@
 // built it so). `ratio` is the longest turn over the whole build (medians
 // of the runs); `ratio_allowed` what it must stay within. Also shown: the
 // whole transfer's time (transfer_ms).
+//
+// Another program adding columns through the service, 2,000 a batch (each
+// its own AddColumn, answered before the next goes), with the window and a
+// page of a table and a graph: the last batch beside the first (`ratio`),
+// which must stay within 1.3, so that adding a column costs the same
+// however many there are.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinDDE.h"
 #include "CWinTarn.h"
@@ -14,6 +21,8 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GDocument.h"
+#include "GMessenger.h"
 #include "GTopLevelObjectFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -71,6 +80,7 @@ struct Setup
     {
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_data_service";
         app = BenchFixture::StartApplication("bench_data_service", folder / "hives");
+        BenchFixture::StartMainFrame(app);
         brain = new GApplicationBrain(GTopLevelObjectFactory());
         GDataWorld* world = brain->GetDataWorld();
         GDataSet* dataSet = world->CreateDataSet(L"Run 1");
@@ -155,8 +165,72 @@ void BM_LongAnswerLeavesTheWindowAnswering(benchmark::State& state)
     state.counters["longest_turn_ms"] = Median(longest) * 1000;
     state.counters["limit_ms"] = Median(whole) * 1000;
     state.counters["transfer_ms"] = Median(transfer) * 1000;
-    state.counters["ratio"] = Median(longest) / Median(whole);
-    state.counters["ratio_allowed"] = kRatioAllowed;
+    BenchBesideLimit::HoldToLimit(state, "ratio", Median(longest) / Median(whole), kRatioAllowed);
 }
 BENCHMARK(BM_LongAnswerLeavesTheWindowAnswering)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The AddColumn record of a column of the data set "Added".
+std::string AddColumnRecord(int number)
+{
+    std::string record(433, '\0');
+    const auto put = [&record](std::size_t offset, const std::string& text)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            record[offset + 2 * i] = text[i];
+    };
+    put(0, "Added");
+    put(64, "Channel " + std::to_string(number));
+    put(128, "C");
+    put(144, "V");
+    return record;
+}
+
+void BM_AddColumnsThroughTheService(benchmark::State& state)
+{
+    constexpr int kBatch = 2000;
+    Setup& setup = TheSetup();
+    if (GDocument* document = setup.brain->GetDocument(); document && document->GetPageCount() == 0)
+        document->CreateInitialPage();
+    QLocalSocket client;
+    client.connectToServer(CWinDDE::GetServerPath());
+    if (!client.waitForConnected(5000))
+        return state.SkipWithError("no connection");
+    client.write("NonExcel\n");
+    // An answer frame to a poke of "AddColumn": kind, status, the item, no data.
+    const std::size_t answerBytes = 5 + 9 + 4;
+    int added = 0;
+    std::vector<double> batches;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+        {
+            const std::string frame = Frame(CWinDDE::kPoke, "AddColumn", AddColumnRecord(++added));
+            client.write(frame.data(), static_cast<qint64>(frame.size()));
+            client.flush();
+            std::size_t received = 0;
+            while (received < answerBytes && client.state() == QLocalSocket::ConnectedState)
+            {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                received += static_cast<std::size_t>(client.readAll().size());
+            }
+            // The heartbeat that follows a command.
+            GMessenger::DeliverAllPendingMessages();
+        }
+        batches.push_back(Seconds(start));
+        state.SetIterationTime(batches.back());
+    }
+    GDataWorld* world = setup.brain->GetDataWorld();
+    GDataSet* dataSet = world->GetDataSet(std::wstring(L"Added"));
+    if (!dataSet || dataSet->GetChildCount() != added)
+        return state.SkipWithError("the columns were not all added");
+    state.counters["first_ms"] = batches.front() * 1000;
+    state.counters["last_ms"] = batches.back() * 1000;
+    state.counters["ratio"] = batches.back() / batches.front();
+    state.counters["ratio_allowed"] = 1.3;
+}
+BENCHMARK(BM_AddColumnsThroughTheService)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -11,16 +11,22 @@
 // leaves a whole file on the disk, as every save does). A gzip open is held
 // to the zlib limit itself: the open inflates each member of the file whole,
 // faster than zlib streams it.
+// BM_SaveDataSetBesideOneThread holds the save to the same save with every
+// thread beside the saving one held back.
 // `ratio` is the median of the path's times over the median of the limit's;
 // `ratio_allowed` is what the path must stay within. file_bytes reports the
 // size of the file written.
 //
 // The peak memory of an open is measured in a fresh process (this program run
 // again with --open-peak): VmHWM after the open against VmRSS with the data
-// loaded, both from /proc/self/status; `data_MB` is what the open added,
+// loaded, both from /proc/self/status; `peak_ratio` is what the open
+// added at its peak over what it added once done (the process's memory
+// before the open left out of both; `process_peak_ratio` keeps it in), held
+// to `peak_ratio_allowed`; `data_MB` is what the open added,
 // beside the eight bytes of each cell's double (`cells_MB`): `growth_ratio`
 // is their ratio, `growth_ratio_allowed` what it must stay within. `open_ms`
 // is the time of that open, the first of its process.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -34,10 +40,9 @@
 #include "GLargeBlock.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
+#include "GWorkerThreads.h"
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -52,12 +57,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace
 {
@@ -409,9 +414,8 @@ void RunBesideLimit(benchmark::State& state, double allowed, Path path, Limit li
     }
     state.counters["median_ms"] = Median(pathSeconds) * 1000;
     state.counters["limit_ms"] = Median(limitSeconds) * 1000;
-    state.counters["ratio"] = Median(pathSeconds) / Median(limitSeconds);
+    BenchBesideLimit::HoldToLimit(state, "ratio", Median(pathSeconds) / Median(limitSeconds), allowed);
     state.counters["cpu_ratio"] = Median(pathCPU) / Median(limitCPU);
-    state.counters["ratio_allowed"] = allowed;
     state.SetItemsProcessed(state.iterations() * 4 * kRows);
 }
 
@@ -425,6 +429,48 @@ void BM_SaveDataSet(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DocumentPath(compress)));
 }
 BENCHMARK(BM_SaveDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// The save beside the same save on one thread (the cells' text made and
+// the members compressed by the saving thread alone), in turns: the text
+// is made and compressed side by side, so a compressed save must take at
+// most kSaveBesideOneThreadAllowed of the time, and a plain one no longer.
+// `cores` is the processors the save had on average.
+constexpr double kSaveBesideOneThreadAllowed = 0.35;
+
+// The processor time of the whole process, every thread's.
+double ProcessSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_SaveDataSetBesideOneThread(benchmark::State& state)
+{
+    const bool compress = state.range(0) != 0;
+    Fixture& fixture = GetFixture();
+    // How many processors the save had on average, its processor time over
+    // its time: on a shared machine, what bounds the ratio (1 / cores).
+    std::vector<double> cores;
+    RunBesideLimit(
+        state, compress ? kSaveBesideOneThreadAllowed : 1.0,
+        [&]
+        {
+            const double cpu = ProcessSeconds();
+            const Clock::time_point start = Clock::now();
+            SaveDataSet(*fixture.dataSet, DocumentPath(compress), compress);
+            cores.push_back((ProcessSeconds() - cpu) / Seconds(start));
+        },
+        [&]
+        {
+            GWorkerThreads::Hold(0);
+            SaveDataSet(*fixture.dataSet, NarrowPath("bench_data_set_one_thread.out"), compress);
+            GWorkerThreads::Hold(GWorkerThreads::kNoHold);
+        });
+    state.counters["cores"] = Median(cores);
+    state.SetLabel("limit: the same save on one thread");
+}
+BENCHMARK(BM_SaveDataSetBesideOneThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_OpenDataSet(benchmark::State& state)
 {
@@ -443,6 +489,50 @@ void BM_OpenDataSet(benchmark::State& state)
 }
 BENCHMARK(BM_OpenDataSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
+// The same document compressed as one gzip member by another tool (zlib's
+// default level, as gzip writes), opened beside, in turns with it, the
+// document as the program writes it (members of bounded text): `ratio` must
+// stay within kSingleMemberRatioAllowed.
+constexpr double kSingleMemberRatioAllowed = 1.1;
+
+std::string SingleMemberPath()
+{
+    return NarrowPath("bench_data_set_single.tvrk.gz");
+}
+
+void WriteSingleMember()
+{
+    SaveDataSet(*GetFixture().dataSet, DocumentPath(false), false);
+    std::ifstream in(DocumentPath(false), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    z_stream zip{};
+    deflateInit2(&zip, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string bytes(deflateBound(&zip, static_cast<uLong>(text.size())) + 64, '\0');
+    zip.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zip.avail_in = static_cast<uInt>(text.size());
+    zip.next_out = reinterpret_cast<Bytef*>(bytes.data());
+    zip.avail_out = static_cast<uInt>(bytes.size());
+    deflate(&zip, Z_FINISH);
+    bytes.resize(zip.total_out);
+    deflateEnd(&zip);
+    std::ofstream(SingleMemberPath(), std::ios::binary) << bytes;
+}
+
+void BM_OpenSingleMemberDataSet(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    SaveDataSet(*fixture.dataSet, DocumentPath(true), true);
+    WriteSingleMember();
+    std::uint32_t rows = 0, limitRows = 0;
+    RunBesideLimit(
+        state, kSingleMemberRatioAllowed, [&] { rows = OpenDataSet(SingleMemberPath()); },
+        [&] { limitRows = OpenDataSet(DocumentPath(true)); });
+    if (rows != 4 * kRows || limitRows != 4 * kRows)
+        state.SkipWithError("rows lost");
+    state.SetLabel("limit: the same document as the program writes it");
+}
+BENCHMARK(BM_OpenSingleMemberDataSet)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
 // --- Peak memory, in a fresh process ---
 
 struct SMemory
@@ -454,22 +544,13 @@ struct SMemory
     double seconds = 0; // of the open, the first of the process
 };
 
-double StatusMegabytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    const std::size_t length = std::strlen(field);
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::strtod(line.c_str() + length + 1, nullptr) / 1024;
-    return 0;
-}
 
 // The child: opens the document and prints what the memory did.
 int OpenPeak(const char* path)
 {
     GetApplication();
     SMemory memory;
-    memory.before = StatusMegabytes("VmRSS");
+    memory.before = BenchFixture::StatusMegabytes("VmRSS");
     GDataWorld* world = GetApplication().world;
     GFileRef ref(GTextUtils::ConvertNarrowToWide(path), 0);
     ref.OSOpenFStream(GFileRef::kIn, false);
@@ -485,8 +566,8 @@ int OpenPeak(const char* path)
         memory.rows = 0;
     reader.reset();
     ref.CloseFStream();
-    memory.peak = StatusMegabytes("VmHWM");
-    memory.loaded = StatusMegabytes("VmRSS");
+    memory.peak = BenchFixture::StatusMegabytes("VmHWM");
+    memory.loaded = BenchFixture::StatusMegabytes("VmRSS");
     std::printf("%f %f %f %u %f\n", memory.before, memory.peak, memory.loaded, memory.rows, memory.seconds);
     std::fflush(stdout);
     std::_Exit(0);
@@ -495,28 +576,7 @@ int OpenPeak(const char* path)
 SMemory MeasureOpenInChild(const std::string& path)
 {
     SMemory memory;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return memory;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string flag = "--open-peak";
-    std::string target = path;
-    char* argv[] = {self.data(), flag.data(), target.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string output;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        output.append(chunk, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    if (spawned == 0)
-        ::waitpid(child, nullptr, 0);
+    const std::string output = BenchFixture::OutputOfFreshRun({"--open-peak", path});
     std::sscanf(output.c_str(), "%lf %lf %lf %u %lf", &memory.before, &memory.peak, &memory.loaded,
                 &memory.rows, &memory.seconds);
     return memory;
@@ -529,25 +589,32 @@ void ReportMemory(benchmark::State& state, const SMemory& memory, std::uint32_t 
     state.counters["peak_MB"] = memory.peak;
     state.counters["loaded_MB"] = memory.loaded;
     state.counters["data_MB"] = memory.loaded - memory.before;
-    state.counters["peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
-    state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
+    // What the open took at its peak beside what it keeps, both without the
+    // process's own memory before it.
+    const double data = memory.loaded - memory.before;
+    BenchBesideLimit::HoldToLimit(state, "peak_ratio", data > 0 ? (memory.peak - memory.before) / data : 0,
+                                  kPeakRatioAllowed);
+    state.counters["process_peak_ratio"] = memory.loaded > 0 ? memory.peak / memory.loaded : 0;
     const double cellsMB = 8.0 * rows / (1024 * 1024);
     state.counters["cells_MB"] = cellsMB;
-    state.counters["growth_ratio"] = (memory.loaded - memory.before) / cellsMB;
-    state.counters["growth_ratio_allowed"] = kGrowthRatioAllowed;
+    BenchBesideLimit::HoldToLimit(state, "growth_ratio", (memory.loaded - memory.before) / cellsMB, kGrowthRatioAllowed);
     state.counters["open_ms"] = memory.seconds * 1000;
 }
 
 void BM_OpenDataSetPeakMemory(benchmark::State& state)
 {
+    // 2: the document as one gzip member of another tool.
     const bool compress = state.range(0) != 0;
     SaveDataSet(*GetFixture().dataSet, DocumentPath(compress), compress);
+    if (state.range(0) == 2)
+        WriteSingleMember();
+    const std::string path = state.range(0) == 2 ? SingleMemberPath() : DocumentPath(compress);
     SMemory memory;
     for (auto _ : state)
-        memory = MeasureOpenInChild(DocumentPath(compress));
+        memory = MeasureOpenInChild(path);
     ReportMemory(state, memory, 4 * kRows);
 }
-BENCHMARK(BM_OpenDataSetPeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenDataSetPeakMemory)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One column of 10,000,000 rows: its cells block is never held as a text.
 void BM_OpenTallColumnPeakMemory(benchmark::State& state)

@@ -232,8 +232,7 @@ void BM_DataCollectionDialogWhileLiveReadoutsRun(benchmark::State& state)
     state.counters["worst_ms"] = *std::max_element(onMs.begin(), onMs.end());
     state.counters["limit_ms"] = limit;
     state.counters["goal_ms"] = kGoalMs;
-    state.counters["ratio"] = median / limit;
-    state.counters["ratio_allowed"] = kRatioAllowed;
+    BenchBesideLimit::HoldToLimit(state, "ratio", median / limit, kRatioAllowed);
 }
 BENCHMARK(BM_DataCollectionDialogWhileLiveReadoutsRun)
     ->Unit(benchmark::kMillisecond)

@@ -9,6 +9,7 @@
 //
 // Each measurement runs in a fresh process (this program run again with
 // --close-resident), so that nothing else the benchmark did counts.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -22,9 +23,6 @@
 
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +34,6 @@
 #include <random>
 #include <string>
 
-extern char** environ;
 
 namespace
 {
@@ -53,14 +50,6 @@ std::filesystem::path DocumentPath()
     return Folder() / "Run.tvrk";
 }
 
-double ResidentMB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024;
-    return 0;
-}
 
 // The program as it starts: the application, its main frame and the brain
 // with its documents, a new empty experiment shown.
@@ -80,16 +69,16 @@ int CloseResident(const char* path)
     GApplicationBrain* brain = StartProgram("bench_document_close");
     GDocument* document = brain->GetDocument();
     BenchFixture::Settle();
-    const double fresh = ResidentMB();
+    const double fresh = BenchFixture::StatusMegabytes("VmRSS");
     const GFileRef file(std::filesystem::path(path).wstring(), 0);
     const bool opened = document->OpenFile(&file, false, L"", false);
     BenchFixture::Settle();
-    const double loaded = ResidentMB();
+    const double loaded = BenchFixture::StatusMegabytes("VmRSS");
     const std::uint32_t cells = brain->GetDataWorld()->GetTotalColumnPoints();
     document->SetModified(false);
     brain->OnFileNew();
     BenchFixture::Settle();
-    const double closed = ResidentMB();
+    const double closed = BenchFixture::StatusMegabytes("VmRSS");
     std::printf("%d %u %f %f %f\n", opened ? 1 : 0, cells, fresh, loaded, closed);
     std::fflush(stdout);
     std::_Exit(0);
@@ -154,28 +143,7 @@ struct SResident
 SResident MeasureInChild()
 {
     SResident resident;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return resident;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string flag = "--close-resident";
-    std::string target = DocumentPath().string();
-    char* argv[] = {self.data(), flag.data(), target.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string output;
-    char chunk[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-        output.append(chunk, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    if (spawned == 0)
-        ::waitpid(child, nullptr, 0);
+    const std::string output = BenchFixture::OutputOfFreshRun({"--close-resident", DocumentPath().string()});
     std::sscanf(output.c_str(), "%d %u %lf %lf %lf", &resident.opened, &resident.cells, &resident.fresh,
                 &resident.loaded, &resident.closed);
     return resident;
@@ -192,8 +160,7 @@ void BM_ResidentAfterClose(benchmark::State& state)
     state.counters["fresh_MB"] = resident.fresh;
     state.counters["loaded_MB"] = resident.loaded;
     state.counters["closed_MB"] = resident.closed;
-    state.counters["kept_MB"] = resident.closed - resident.fresh;
-    state.counters["kept_MB_allowed"] = kKeptAllowedMB;
+    BenchBesideLimit::HoldToLimit(state, "kept_MB", resident.closed - resident.fresh, kKeptAllowedMB);
 }
 BENCHMARK(BM_ResidentAfterClose)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

@@ -4,6 +4,7 @@
 // frame of the same file with the same conversion to RGB. Stepping is the
 // media layer's next frame start then its drawing; a seek sets a random time
 // then draws.
+#include "BenchMovie.h"
 #include "PlatformMovie.h"
 
 extern "C"
@@ -43,66 +44,25 @@ const std::string& MoviePath()
     static const std::string path = []
     {
         const std::filesystem::path file = MovieFile();
-        AVFormatContext* output = nullptr;
-        avformat_alloc_output_context2(&output, nullptr, "avi", file.c_str());
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-        AVStream* stream = avformat_new_stream(output, nullptr);
-        AVCodecContext* encoder = avcodec_alloc_context3(codec);
-        encoder->width = kWidth;
-        encoder->height = kHeight;
-        encoder->time_base = AVRational{1, kRate};
-        encoder->framerate = AVRational{kRate, 1};
-        encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-        encoder->gop_size = 12;
-        encoder->max_b_frames = 0;
-        encoder->bit_rate = 8000000;
-        if (avcodec_open2(encoder, codec, nullptr) < 0)
-            std::abort();
-        avcodec_parameters_from_context(stream->codecpar, encoder);
-        stream->time_base = encoder->time_base;
-        avio_open(&output->pb, file.c_str(), AVIO_FLAG_WRITE);
-        if (avformat_write_header(output, nullptr) < 0)
-            std::abort();
-        AVFrame* frame = av_frame_alloc();
-        frame->format = encoder->pix_fmt;
-        frame->width = kWidth;
-        frame->height = kHeight;
-        av_frame_get_buffer(frame, 0);
-        AVPacket* packet = av_packet_alloc();
-        auto drain = [&]
+        BenchMovie::Spec spec;
+        spec.width = kWidth;
+        spec.height = kHeight;
+        spec.rate = kRate;
+        spec.frames = kFrames;
+        spec.bitRate = 8000000;
+        spec.paint = [](int n, AVFrame& frame)
         {
-            while (avcodec_receive_packet(encoder, packet) == 0)
-            {
-                av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-                packet->stream_index = stream->index;
-                av_interleaved_write_frame(output, packet);
-            }
-        };
-        for (int n = 0; n < kFrames; ++n)
-        {
-            av_frame_make_writable(frame);
             // A moving diagonal ramp with a little texture.
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
-                    frame->data[0][y * frame->linesize[0] + x] =
-                        static_cast<std::uint8_t>(x + y + 4 * n + ((x * y) >> 9));
+                    frame.data[0][y * frame.linesize[0] + x] = static_cast<std::uint8_t>(x + y + 4 * n + ((x * y) >> 9));
             for (int plane = 1; plane < 3; ++plane)
                 for (int y = 0; y < kHeight / 2; ++y)
                     for (int x = 0; x < kWidth / 2; ++x)
-                        frame->data[plane][y * frame->linesize[plane] + x] =
+                        frame.data[plane][y * frame.linesize[plane] + x] =
                             static_cast<std::uint8_t>(128 + ((x - y + n * plane) & 31));
-            frame->pts = n;
-            avcodec_send_frame(encoder, frame);
-            drain();
-        }
-        avcodec_send_frame(encoder, nullptr);
-        drain();
-        av_write_trailer(output);
-        avio_closep(&output->pb);
-        avformat_free_context(output);
-        avcodec_free_context(&encoder);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        };
+        BenchMovie::Write(file, spec);
         std::atexit([] { std::filesystem::remove(MovieFile()); });
         return file.string();
     }();

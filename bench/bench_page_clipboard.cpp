@@ -13,7 +13,8 @@
 // (peak_ratio) and what that must stay within, for the graph as the user
 // copies it: shown, so drawn once by the page window. undrawn_peak_ratio is
 // the same for a graph never drawn, whose copy builds the traces' drawing
-// for its bitmap (and keeps it for the window).
+// for its bitmap (and keeps it for the window), held to the same.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
@@ -182,8 +183,7 @@ void Report(benchmark::State& state, const std::vector<double>& path, const std:
 {
     state.counters["median_ms"] = Median(path) * 1000;
     state.counters["limit_ms"] = Median(limit) * 1000;
-    state.counters["ratio"] = Median(path) / Median(limit);
-    state.counters["ratio_allowed"] = allowed;
+    BenchBesideLimit::HoldToLimit(state, "ratio", Median(path) / Median(limit), allowed);
 }
 
 // The peak resident size one copy of the graph adds, in MB; false when it
@@ -237,9 +237,9 @@ void BM_CopyGraphWithData(benchmark::State& state)
     const double clipboardMB = Fixture::ClipboardBytes() / 1e6;
     state.counters["clipboard_MB"] = clipboardMB;
     state.counters["copy_peak_MB"] = peakGain;
-    state.counters["peak_ratio"] = clipboardMB > 0 ? peakGain / clipboardMB : 0;
-    state.counters["peak_ratio_allowed"] = kPeakRatioAllowed;
-    state.counters["undrawn_peak_ratio"] = clipboardMB > 0 ? undrawnPeakGain / clipboardMB : 0;
+    BenchBesideLimit::HoldToLimit(state, "peak_ratio", clipboardMB > 0 ? peakGain / clipboardMB : 0, kPeakRatioAllowed);
+    BenchBesideLimit::HoldToLimit(state, "undrawn_peak_ratio", clipboardMB > 0 ? undrawnPeakGain / clipboardMB : 0,
+                                  kPeakRatioAllowed);
 }
 
 void BM_PasteGraphWithData(benchmark::State& state)

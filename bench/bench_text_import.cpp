@@ -26,6 +26,7 @@
 // same for the processor time of each, which leaves out the time other
 // programs of a loaded machine had the processor; the import reads its
 // numbers on several threads, and their time is counted with it.
+#include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -452,15 +453,14 @@ void BM_ImportCSVBesideFloor(benchmark::State& state)
     const double floorMs = PandasFigures::MedianMilliseconds(floors);
     state.counters["median_ms"] = importMs;
     state.counters["limit_ms"] = floorMs;
-    state.counters["ratio"] = importMs / floorMs;
+    BenchBesideLimit::HoldToLimit(state, "ratio", importMs / floorMs, kFloorRatioAllowed);
     state.counters["cpu_ratio"] =
         PandasFigures::MedianMilliseconds(importsCPU) / PandasFigures::MedianMilliseconds(floorsCPU);
-    state.counters["ratio_allowed"] = kFloorRatioAllowed;
     state.counters["load"] = LoadAverage();
     if (const PandasFigures& pandas = Pandas("bench_import.csv"); !pandas.seconds.empty())
     {
-        state.counters["times_pandas"] = PandasFigures::MedianMilliseconds(pandas.seconds) / importMs;
-        state.counters["times_pandas_allowed"] = kTimesPandas;
+        BenchBesideLimit::HoldToLimit(state, "times_pandas", PandasFigures::MedianMilliseconds(pandas.seconds) / importMs,
+                                      kTimesPandas, true);
     }
 }
 BENCHMARK(BM_ImportCSVBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
@@ -496,3 +496,100 @@ void BM_ImportLimitPandasTabbed(benchmark::State& state)
 }
 BENCHMARK(BM_ImportLimitPandasTabbed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 } // namespace
+
+// The floor of an import of a CSV of four columns, on one thread: the file
+// read in chunks of 1 MiB, each field read by std::from_chars into its
+// column's array of doubles (a decimal comma read as a point), a field that
+// is no number (a date) kept as a string. kind: plain, comma (fields split at
+// semicolons) or dated. The rows read.
+std::size_t ReadFloorCSV(const char* path, const std::string& kind)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return 0;
+    const char separator = kind == "comma" ? ';' : ',';
+    const bool decimalComma = kind == "comma";
+    std::vector<double> numbers[4];
+    std::vector<std::string> texts;
+    std::string chunk;
+    std::vector<char> buffer(std::size_t{1} << 20);
+    bool header = true;
+    std::size_t rows = 0;
+    auto line = [&](const char* p, const char* end)
+    {
+        if (header)
+        {
+            header = false;
+            return;
+        }
+        for (int c = 0; c < 4 && p <= end; ++c)
+        {
+            const char* stop = static_cast<const char*>(std::memchr(p, separator, static_cast<std::size_t>(end - p)));
+            if (!stop)
+                stop = end;
+            double value = 0;
+            std::from_chars_result read{};
+            if (decimalComma)
+            {
+                char number[64];
+                const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(stop - p), sizeof number);
+                for (std::size_t i = 0; i < n; ++i)
+                    number[i] = p[i] == ',' ? '.' : p[i];
+                read = std::from_chars(number, number + n, value);
+                read.ptr = read.ec == std::errc() && read.ptr == number + n ? stop : p;
+            }
+            else
+                read = std::from_chars(p, stop, value);
+            if (read.ec == std::errc() && read.ptr == stop)
+                numbers[c].push_back(value);
+            else
+                texts.emplace_back(p, stop);
+            p = stop + 1;
+        }
+        ++rows;
+    };
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+    {
+        const char* p = buffer.data();
+        const char* const end = p + got;
+        for (;;)
+        {
+            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (!newline)
+            {
+                chunk.append(p, end);
+                break;
+            }
+            if (!chunk.empty())
+            {
+                chunk.append(p, newline);
+                line(chunk.data(), chunk.data() + chunk.size());
+                chunk.clear();
+            }
+            else
+                line(p, newline);
+            p = newline + 1;
+        }
+    }
+    std::fclose(file);
+    if (!chunk.empty())
+        line(chunk.data(), chunk.data() + chunk.size());
+    benchmark::DoNotOptimize(numbers[3].data());
+    benchmark::DoNotOptimize(texts.data());
+    return rows;
+}
+
+int main(int argc, char** argv)
+{
+    // bench_text_import --floor FILE KIND: the floor's seconds and rows, for
+    // the end-to-end script.
+    if (argc == 4 && std::strcmp(argv[1], "--floor") == 0)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t rows = ReadFloorCSV(argv[2], argv[3]);
+        std::printf("%f %zu\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), rows);
+        return rows > 0 ? 0 : 1;
+    }
+    return BenchFixture::RunBenchmarks(argc, argv);
+}

@@ -7,7 +7,14 @@
 // document stays within twice that of the 1,000-column one
 // (limit_us_per_column on the wider one is twice the narrower one's
 // us_per_column), so that opening grows linearly with the columns.
+//
+// The idle program's heartbeat with each document open (the menus and
+// toolbar buttons asked whether they are enabled, the queue delivered):
+// the 100,000-column document's heartbeat within 1.5 times the
+// 1,000-column one's (limit_us_per_heartbeat), so that an idle program
+// costs nothing more for its columns.
 #include "BenchFixture.h"
+#include "CWinChildView.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
@@ -98,3 +105,43 @@ void BM_OpenWideDocument(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenWideDocument)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+namespace
+{
+double gNarrowMicrosecondsPerHeartbeat = 0;
+
+void BM_HeartbeatOfWideDocument(benchmark::State& state)
+{
+    constexpr int kHeartbeats = 20;
+    Fixture& fixture = GetFixture();
+    // The window's menus and toolbars, which the heartbeat asks.
+    static const bool created = fixture.frame->OnCreate() == 0;
+    if (!created)
+        return state.SkipWithError("the window's menus were not made");
+    const int columns = static_cast<int>(state.range(0));
+    const GFileRef file = fixture.Save(columns);
+    GDocument* document = fixture.brain->GetDocument();
+    document->SetModified(false);
+    if (!document->OpenFile(&file, false, L"", false))
+        return state.SkipWithError("not opened");
+    BenchFixture::Settle();
+    double microseconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kHeartbeats; ++i)
+            CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID);
+        microseconds +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double perHeartbeat = microseconds / static_cast<double>(state.iterations()) / kHeartbeats;
+    state.counters["columns"] = static_cast<double>(fixture.brain->GetDataWorld()->GetColumnIDs().size());
+    state.counters["us_per_heartbeat"] = perHeartbeat;
+    if (columns == 1000)
+        gNarrowMicrosecondsPerHeartbeat = perHeartbeat;
+    else if (gNarrowMicrosecondsPerHeartbeat > 0)
+        state.counters["limit_us_per_heartbeat"] = 1.5 * gNarrowMicrosecondsPerHeartbeat;
+}
+} // namespace
+
+BENCHMARK(BM_HeartbeatOfWideDocument)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

@@ -1,7 +1,7 @@
 #include "ZIVABrain.h"
 #include "GCheckedNumbers.h"
 #include "GFirmwareUpdateStatusList.h"
-#include "GMessageIds.h"
+#include "ZIVAConnectionAttempt.h"
 #include "ZIVARemoteDataInfo.h"
 
 #include "GApplicationBrain.h"
@@ -169,9 +169,12 @@ void HandleSourceTrouble(ZIVABrain& controller, int sourceID)
     ZIVASource* source = controller.GetSourceByID(sourceID, false);
     const bool wasCollecting = controller.IsCollecting();
     const std::wstring name = source ? TroubleName(*source) : std::wstring();
+    // An interface removed after its firmware update failed did not stop
+    // answering: the update's window says how the update ended.
+    const bool updateFailed = source && source->HasFirmwareUpdateFailed();
     controller.StopDUDActivity(0);
     controller.DestroyDUDSource(sourceID, true);
-    if (!source)
+    if (!source || updateFailed)
         return;
     const wchar_t* const key =
         wasCollecting ? L"ZUZI_INTERFACE_STOPPED_ANSWERING_COLLECTING" : L"ZUZI_INTERFACE_STOPPED_ANSWERING";
@@ -183,11 +186,11 @@ ZIVABrain::ZIVABrain()
     : GStdObject(4, GStdObject::GetObjectPtrFromID(kAppBrainID)),
       mFirmwareStatusList(std::make_unique<GFirmwareUpdateStatusList>())
 {
-    mLiveReadoutTimer.Initialize(500, this, Msg::kLiveReadoutTick);
-    mCollectionTimer.Initialize(30, this, Msg::kCollectionTick);
-    mBatteryTimer.Initialize(GetBatteryTimerInterval(), this, Msg::kBatteryCheck);
+    mLiveReadoutTimer.Initialize(500, this, 294);
+    mCollectionTimer.Initialize(30, this, 295);
+    mBatteryTimer.Initialize(GetBatteryTimerInterval(), this, 296);
     mBatteryTimer.Start();
-    mKeepValueTimer.Initialize(1000, this, Msg::kKeepValueTick);
+    mKeepValueTimer.Initialize(1000, this, 298);
     DeleteAllSensors();
     CreateDefaultCollectionRecord();
     MakeDeviceTables();
@@ -233,7 +236,7 @@ int ZIVABrain::MsgShowTarvikErrors(int, void* data)
     GetDUDSourceIDs(ids, kTarvikSourceType);
     for (int id : ids)
         if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
-            source->Message(Msg::kShowTarvikErrors, data);
+            source->Message(19, data);
     return 0;
 }
 
@@ -350,7 +353,7 @@ void ZIVABrain::ShowDefaultText()
     else if (solvanta)
         key = L"ZUZI_DEFAULT_JQ_TEXT_SOLVANTA";
     std::wstring text = GTextUtils::GetStringByKey(key);
-    GMessenger::SendMessage(Msg::kSetDefaultText, &text);
+    GMessenger::SendMessage(515, &text);
 }
 
 ZIVASource* ZIVABrain::FindSourceOnPort(const GPortRef& portRef) const
@@ -385,7 +388,7 @@ void ZIVABrain::HandleDevicePlugged(const GPortRef* portRef)
         StopCollection();
     CreateSourceForPluggedDevice(*portRef);
     if (!IsModalStateActive())
-        Post(kControllerID, Msg::kShowDefaultText);
+        Post(kControllerID, 516);
 }
 
 void ZIVABrain::CreateSourceForPluggedDevice(const GPortRef& portRef)
@@ -437,7 +440,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
         // Before the device notifications are accepted, an unplug is kept
         // only when a 315 will accept them: it is queued again behind it,
         // with its own copy of the port (the messenger deletes it).
-        if (portRef && GMessenger::IsMessagePending(Msg::kAcceptDeviceNotifications))
+        if (portRef && GMessenger::IsMessagePending(315))
         {
             SPendingMessage record;
             record.target = kControllerID;
@@ -455,7 +458,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
 
     if (ZIVASource* source = FindSourceOnPort(*portRef); source && !source->IsUpdatingFirmware())
     {
-        if (message == Msg::kDeviceLinkDropped)
+        if (message == 319)
             GDialogs::DoBrightwingLostSignalDlg(source);
         else
         {
@@ -465,7 +468,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
         }
     }
     if (!IsModalStateActive())
-        Post(kControllerID, Msg::kShowDefaultText);
+        Post(kControllerID, 516);
 }
 
 void ZIVABrain::WaitMilliseconds(unsigned milliseconds)
@@ -486,8 +489,7 @@ void ZIVABrain::Initialize()
     // The offer of a recovery file left behind comes on the next heartbeat,
     // once the platform application has told the brain whether another
     // instance runs.
-    GMessenger::PostMessageToObject(kAppBrainID, Msg::kOfferRecoveredDocument, "ZIVABrain::Initialize",
-                                    __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kAppBrainID, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
 }
 
 void ZIVABrain::ReadAutoIDValuesFile(std::wistream& stream)
@@ -561,7 +563,7 @@ void ZIVABrain::OpenAutoIDValuesFile()
         {
             GFileRef file(GUtils::OSGetSupportFolder() + L"AutoIDValuesToFiles/" + entry.fileName,
                           GFileRef::kNativeFileKind);
-            GMessenger::SendMessageToObject(kAppBrainID, Msg::kOpenDocument, &file);
+            GMessenger::SendMessageToObject(kAppBrainID, 127, &file);
             return;
         }
 }
@@ -571,7 +573,7 @@ void ZIVABrain::StartOpenAutoIDFileTimer()
     if (!mAutoIDFileTimer)
     {
         mAutoIDFileTimer = std::make_unique<GQZTTimer>();
-        mAutoIDFileTimer->Initialize(kOneShotTimerMs, this, Msg::kOpenAutoIDFile);
+        mAutoIDFileTimer->Initialize(kOneShotTimerMs, this, 305);
     }
     mAutoIDFileTimer->Start();
 }
@@ -699,8 +701,8 @@ void ZIVABrain::DestroyDUDSource(int sourceID, bool updateSensorSetup)
             server = source->GetHolder();
     if (server)
         GStdObject::DeleteChildByID(server, sourceID);
-    GMessenger::SendMessage(Msg::kSourceDestroyed, &sourceID);
-    Post(kControllerID, Msg::kRestartLiveReadouts);
+    GMessenger::SendMessage(542, &sourceID);
+    Post(kControllerID, 300);
 }
 
 void ZIVABrain::GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const
@@ -725,7 +727,7 @@ void ZIVABrain::TriggerOccurred()
     mTriggerTick.store(tick);
     SPendingMessage record;
     record.target = kAppBrainID;
-    record.message = Msg::kVideoCaptureTrigger;
+    record.message = 170;
     record.data = new std::uint32_t(tick);
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), "ZIVABrain::TriggerOccurred", __FILE__, __LINE__);
@@ -1077,7 +1079,7 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
         // Nothing made (a family this program does not have, traced by the
         // server), or a unit that is no device source: announced as before.
         if (id != 0)
-            GMessenger::SendMessage(Msg::kSourceCreated, &id);
+            GMessenger::SendMessage(543, &id);
         return id;
     }
     if (hasPort)
@@ -1089,7 +1091,7 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
     if (hasPort)
         source->DUDAfterCreate();
     mLiveReadoutsWanted = true;
-    Post(kControllerID, Msg::kWantLiveReadouts);
+    Post(kControllerID, 275);
 
     if (source->UsesPortNameAsSourceName())
         source->SetName(portRef.GetDisplayName());
@@ -1134,7 +1136,7 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
         source->CopySettingsFromSource(from);
     }
 
-    GMessenger::SendMessage(Msg::kSourceCreated, &id);
+    GMessenger::SendMessage(543, &id);
     OrderSourceServerChildren(*server);
     return id;
 }
@@ -1142,24 +1144,24 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
 int ZIVABrain::ConnectDUDSource(int sourceID)
 {
     ZIVASource* source = GetSourceByID(sourceID, true);
+    mConnectionCancelled = false;
     if (!source)
         return -1;
-    if (!source->IsDeviceOpen())
+    // The Brightwing's radio link drops when the computer sleeps.
+    if (!source->IsDeviceOpen() && source->GetType() == kBrightwingSourceType)
+        if (GApplicationBrain* brain = GetAppBrain())
+            brain->PreventSleep();
+    ZIVAConnectionAttempt::EResult result = ZIVAConnectionAttempt::kNotOpened;
     {
-        // The Brightwing's radio link drops when the computer sleeps.
-        if (source->GetType() == kBrightwingSourceType)
-            if (GApplicationBrain* brain = GetAppBrain())
-                brain->PreventSleep();
         StWaitCursor wait;
-        const GPortRef port = source->GetPortRef();
-        source->OpenDevice(&port);
+        ZIVAConnectionAttempt attempt(*source, source->GetPortRef());
+        result = attempt.Run();
+        mConnectionCancelled = attempt.WasCancelled();
     }
-    if (!source->IsDeviceOpen())
+    if (result == ZIVAConnectionAttempt::kNotOpened)
         return -1;
-    source->ConfigureSerialDevice();
-    if (GDeviceIO* device = source->GetDeviceIO())
-        device->ClearIO();
-    if (source->DUDTestConnection() == -1)
+    // A device that answered just as the user cancelled is let go as well.
+    if (result != ZIVAConnectionAttempt::kAnswered || mConnectionCancelled)
     {
         source->CloseDeviceIO();
         return -1;
@@ -1167,10 +1169,10 @@ int ZIVABrain::ConnectDUDSource(int sourceID)
     source->SetSerialNumber(source->GetDeviceID());
     source->DUDResetInterface();
     if (mAutoSetupAfterConnect)
-        Post(kControllerID, Msg::kAutoSetup);
+        Post(kControllerID, 302);
     if (GPreferences* prefs = GetAppPrefs())
         prefs->mLastGoodAutoOpenPortNames = GetConnectedInterfacesText();
-    GMessenger::SendMessage(Msg::kAddSourceReadouts, &sourceID);
+    GMessenger::SendMessage(544, &sourceID);
     return 0;
 }
 
@@ -1184,7 +1186,7 @@ int ZIVABrain::DisconnectDUDSource(int sourceID)
         return 0;
     }
     source->Disconnect();
-    GMessenger::SendMessage(Msg::kRemoveSourceReadouts, &sourceID);
+    GMessenger::SendMessage(545, &sourceID);
     return 0;
 }
 

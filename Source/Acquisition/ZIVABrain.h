@@ -207,6 +207,13 @@ public:
     // The time column of the latest run (which must exist) gets the decimal
     // places its sample interval or units need, or more when a sensor asks.
     void SetNumPlacesForTime();
+    // The places SetNumPlacesForTime gives the time column.
+    int GetNumPlacesForTime(GColumn& time);
+    // A run about to start: a latest time column of fixed places fewer than
+    // its interval needs gets those (however the interval was set: the
+    // dialog, another program, a device's own limit), so that no two rows'
+    // times read alike.
+    void EnsureTimePlacesShowTheInterval();
 
     // --- Primary columns and column names ---
     // Makes the latest run's primary columns (time, row, events with entry,
@@ -376,6 +383,8 @@ public:
     // number, 544 sent), -1 when it could not be opened or failed the test
     // (the device is closed again).
     virtual int ConnectDUDSource(int sourceID);
+    // The user cancelled the last connection's wait for its device.
+    bool WasConnectionCancelled() const { return mConnectionCancelled; }
     // Detaches the source from its device (its transport is deleted and its
     // port reference reset) but keeps the source and its sensors; 545 sent.
     // An unknown source is traced. Always 0.
@@ -1057,6 +1066,7 @@ protected:
     std::vector<SUSBFamily> mUSBFamilies;
     std::vector<std::pair<int, std::vector<std::wstring>>> mFoundUSBDevices;
     bool mInitAndConnectRan = false;
+    bool mConnectionCancelled = false;
 
 public:
     // --- Requests of the interface windows ---
@@ -1102,6 +1112,10 @@ public:
     virtual void OSWaitForUserToCloseUpdateWindow();
     // Destroys the window; nothing without one.
     virtual void CloseFirmwareUpdateWindow();
+    // Tells, once a connection, of each online interface whose firmware is
+    // too old for live readouts; not while the update window is open (its
+    // closing tells).
+    void TellOldFirmware();
 
 protected:
     // Deletes the retrieved runs and empties the list.

@@ -132,6 +132,7 @@ int ZIVABrain::AddOnlineSource(const std::wstring& portName, unsigned familyInde
     {
         for (;;)
         {
+            mConnectionCancelled = false;
             id = CreateDUDSource(row.typeCode, port);
             ZIVASource* source = nullptr;
             if (id != 0)
@@ -149,6 +150,9 @@ int ZIVABrain::AddOnlineSource(const std::wstring& portName, unsigned familyInde
                 DestroyDUDSource(id, true);
             // The failed source is gone: its ID names nothing.
             id = 0;
+            // The user who cancelled the wait for the device has answered.
+            if (mConnectionCancelled)
+                break;
             // Without a user every question answers Yes: a device that never
             // answers would be tried for ever.
             if (!OSIsUserInterfaceOn())

@@ -390,6 +390,23 @@ bool ZIVABrain::PrepareToStartCollection()
             return false;
         }
     }
+    // A run of more rows than a column holds, or one that would take the
+    // document past the cells its columns hold together, does not start.
+    if (record->GetCollectMode() == 0 && !record->GetContinuous())
+    {
+        std::uint64_t samples = 0;
+        for (ZIVASource* source : sources)
+            samples = std::max<std::uint64_t>(samples, static_cast<std::uint64_t>(
+                                                           std::max(source->GetNumSamplesToCollect(), 0)));
+        const bool rows = samples > GColumn::kMostRows;
+        if (rows || samples * static_cast<std::uint64_t>(latest->GetChildCount()) > GColumn::GetRoomForCells())
+        {
+            GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(rows ? L"ZUZI_COLLECTION_TOO_MANY_ROWS" : L"ZUZI_COLLECTION_TOO_MANY_CELLS"),
+                L"%LIMIT%", std::to_wstring(rows ? std::uint64_t{GColumn::kMostRows} : GColumn::kMostCells)));
+            return false;
+        }
+    }
 
     bool result = true;
     StopAllLiveReadouts();
@@ -450,6 +467,8 @@ bool ZIVABrain::PrepareToStartCollection()
         SetNumPlacesForTime();
         mTimePlacesColumnID = 0;
     }
+    else if (time)
+        EnsureTimePlacesShowTheInterval();
 
     mCollecting = true;
 
@@ -890,6 +909,14 @@ bool ZIVABrain::AreLiveReadoutsRunning() const
     return false;
 }
 
+void ZIVABrain::TellOldFirmware()
+{
+    // The update window shows how the updates ended: the notice waits until
+    // it is closed, one message at a time.
+    if (!mFirmwareUpdateWindow)
+        TellOldFirmwareOnce(*this);
+}
+
 void ZIVABrain::WantLiveReadouts()
 {
     mLiveReadoutsWanted = true;
@@ -919,7 +946,7 @@ void ZIVABrain::StartLiveReadouts()
         return;
     if (!AllSourcesHaveRequiredFirmware())
     {
-        TellOldFirmwareOnce(*this);
+        TellOldFirmware();
         // No worker reads the interfaces, so nothing would notice one being
         // unplugged: the live-readout tick watches their lines instead.
         StartUITimer(true);

@@ -179,7 +179,10 @@ void ZIVABrain::CheckFirmwareUpdates()
         const GPreferences* prefs = GetAppPrefs();
         const int mode = prefs ? prefs->mFirmwareUpdateWindowMode : 2;
         if (mode == 0 || mode == 1)
+        {
             CloseFirmwareUpdateWindow();
+            TellOldFirmware();
+        }
     }
     mFirmwareStatusList->Clear();
     if (GApplicationBrain* brain = GetAppBrain())

@@ -276,9 +276,23 @@ void ZIVABrain::SetNumPlacesForTime()
     GDataSet* latest = GetLatestDataSetPtr();
     if (!GUtils::Assert(latest != nullptr, __FILE__, "ZIVABrain::SetNumPlacesForTime", __LINE__))
         return;
-    GColumn* time = ColumnOf(latest->GetTimeColumnID());
-    if (!time)
-        return;
+    if (GColumn* time = ColumnOf(latest->GetTimeColumnID()))
+        time->SetDecimalPlaces(GetNumPlacesForTime(*time));
+}
+
+void ZIVABrain::EnsureTimePlacesShowTheInterval()
+{
+    GDataSet* latest = GetLatestDataSetPtr();
+    GColumn* time = latest ? ColumnOf(latest->GetTimeColumnID()) : nullptr;
+    // Fewer places than the interval has would show two rows' times alike;
+    // more, or places the column finds itself, stay.
+    if (time && time->GetUseDecimalPlaces() && !time->GetAutomaticDecimal() &&
+        time->GetPrecision() < GetNumPlacesForTime(*time))
+        SetNumPlacesForTime();
+}
+
+int ZIVABrain::GetNumPlacesForTime(GColumn& time)
+{
     const GCollectionRecord* record = GetCollectionRecord(true);
     int places = 1;
     if (record && record->GetCollectMode() == 0)
@@ -287,7 +301,7 @@ void ZIVABrain::SetNumPlacesForTime()
     else if (record && record->GetCollectMode() == 2)
     {
         static const int kPlacesByUnit[] = {0, 1, 3, 7};
-        const int unit = GTimeUtils::GetTimeUnitFromString(time->GetUnits());
+        const int unit = GTimeUtils::GetTimeUnitFromString(time.GetUnits());
         if (unit >= 0 && unit <= 3)
             places = kPlacesByUnit[unit];
     }
@@ -296,7 +310,7 @@ void ZIVABrain::SetNumPlacesForTime()
     GetSensorPtrVector(inputs, 1, 0);
     for (const ZIVASensor* sensor : inputs)
         places = std::max(places, static_cast<int>(sensor->GetSensorMapRecord().forceTimePlaces));
-    time->SetDecimalPlaces(places);
+    return places;
 }
 
 void ZIVABrain::DoRemoteSetupOfSource(int sourceID)

@@ -9,12 +9,12 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
+#include "GUIGraph2D.h"
 #include "GUtils.h"
 #include "SColumnInfo.h"
 #include "StStopDUDActivity.h"
@@ -33,6 +33,7 @@ const int kMainWindowID = 7;
 const int kDataBrowserID = 8;
 const int kSourceServerID = 13;
 const int kDCUSourceType = 40;
+const int kGraphType = 70;
 
 GColumn* ColumnOf(int id)
 {
@@ -155,10 +156,10 @@ void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool for
     if (mNotifySetupChange)
         SensorSetupHasChanged(true);
 
-    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
     if (document)
         document->SetModified(wasModified);
-    GMessenger::PostMessageToObject(kControllerID, Msg::kTidyUserParameters, function, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, 232, function, __FILE__, __LINE__);
 }
 
 void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
@@ -204,7 +205,25 @@ void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
     }
 
     std::vector<int> redrawIDs;
-    GMessenger::SendMessageToObject(kAppBrainID, Msg::kDeleteEmptyAutoCreated, &redrawIDs);
+    // A graph the set-up made for the columns that went shows nothing now:
+    // like any empty object the set-up made it goes, and its page is laid
+    // out again for what is left, as a new experiment with the sensors left
+    // would be.
+    if (GDocument* document = brain ? brain->GetDocument() : nullptr; document && document->IsAutomaticSetupEnabled())
+        for (int p = 0; p < document->GetPageCount(); ++p)
+            if (GPage* page = document->GetPagePtr(static_cast<unsigned>(p)))
+            {
+                std::vector<int> emptied;
+                for (int id : page->GetObjectIDsOfType(kGraphType))
+                    if (auto* graph = dynamic_cast<GUIGraph2D*>(page->GetChildPtrFromID(id));
+                        graph && graph->IsAutoCreated() && graph->HasNoTraces())
+                        emptied.push_back(id);
+                if (emptied.empty())
+                    continue;
+                page->DeleteGUIObjects(emptied);
+                redrawIDs.push_back(page->GetID());
+            }
+    GMessenger::SendMessageToObject(kAppBrainID, 440, &redrawIDs);
     for (int id : GUtils::RemoveDuplicateIDs(redrawIDs))
         if (auto* page = dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(id)))
         {
@@ -221,9 +240,8 @@ void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
         if (world->GetDeletableDataSetNames(true).empty())
         {
             std::vector<int> created{world->NewDefaultDataSet()};
-            GMessenger::SendMessageToObject(kAppBrainID, Msg::kNewDataObjects, &created);
-            GMessenger::PostMessageToObject(kControllerID, Msg::kShowDefaultText, function, __FILE__,
-                                            __LINE__);
+            GMessenger::SendMessageToObject(kAppBrainID, 85, &created);
+            GMessenger::PostMessageToObject(kControllerID, 516, function, __FILE__, __LINE__);
         }
     }
 }
@@ -297,9 +315,9 @@ void ZIVABrain::SensorSetupHasChanged(bool clearAutoIDCopies)
     }
 
     brain->ClearUndoAndRedo();
-    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
-    GMessenger::SendMessageToObject(kAppBrainID, Msg::kSensorsChanged, nullptr);
-    GMessenger::SendMessageToObject(kDataBrowserID, Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+    GMessenger::SendMessageToObject(kAppBrainID, 337, nullptr);
+    GMessenger::SendMessageToObject(kDataBrowserID, 174, nullptr);
 }
 
 void ZIVABrain::RemoveInterfaces(const std::vector<int>& sourceIDs)

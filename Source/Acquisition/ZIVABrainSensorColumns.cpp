@@ -98,6 +98,10 @@ void ZIVABrain::SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeO
     // of the kind, else a new one.
     SSensorColumnLists lists;
     GColumn* input = nullptr;
+    // A column taken back in units of a conversion that no calibration of
+    // the catalogue has: shown in those, with their places.
+    std::wstring convertedUnits;
+    int convertedPlaces = -1;
     if (!previous.empty())
     {
         const int id = previous.front().columnID;
@@ -123,11 +127,25 @@ void ZIVABrain::SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeO
                 sensor.SetUnitConversionIndex(unitChoice);
                 const std::vector<SUnitRecord> conversions = sensor.GetUnitConversionEntries();
                 SCalibrationRecord byUnits;
-                if (unitChoice < static_cast<int>(conversions.size()) &&
-                    ZIVACommon::GetCalibrationRecordByPrettyUnits(
-                        sensor.GetSensorMapRecord(), &byUnits,
-                        conversions[static_cast<std::size_t>(unitChoice)].toUnits, calibration.idValue, -1))
-                    calibration = byUnits;
+                if (unitChoice < static_cast<int>(conversions.size()))
+                {
+                    const std::wstring& toUnits = conversions[static_cast<std::size_t>(unitChoice)].toUnits;
+                    if (ZIVACommon::GetCalibrationRecordByPrettyUnits(sensor.GetSensorMapRecord(), &byUnits, toUnits,
+                                                                      calibration.idValue, -1))
+                        calibration = byUnits;
+                    else
+                    {
+                        // The calibration's places are for its own units (2
+                        // of kPa would show 0.4253 atm as 0.43): those that
+                        // the catalogue gives the units, else those that show
+                        // the sensor's resolution in them, as Change Units
+                        // gives them.
+                        convertedUnits = toUnits;
+                        if (!ZIVASensor::FindDecimalPlaces(sensor.GetSensorMapRecord(), calibration.idValue, toUnits,
+                                                           &convertedPlaces))
+                            convertedPlaces = sensor.GetResolutionPlaces(unitChoice);
+                    }
+                }
             }
             // A sensor that keeps its columns keeps this one as its first.
             if (takeOverColumns)
@@ -171,8 +189,8 @@ void ZIVABrain::SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeO
     const std::wstring base = calibration.columnName.empty() ? input->GetName() : calibration.columnName;
     input->SetName(latest->MakeUniqueDataObjectName(base, input->GetName()), true);
     input->SetShortName(calibration.shortColumnName);
-    input->SetUnits(calibration.prettyUnits);
-    input->SetDecimalPlaces(calibration.numPlaces);
+    input->SetUnits(convertedUnits.empty() ? calibration.prettyUnits : convertedUnits);
+    input->SetDecimalPlaces(convertedUnits.empty() || convertedPlaces < 0 ? calibration.numPlaces : convertedPlaces);
     input->SetLocked(true);
     input->SetUserEditable(false);
     input->SetThickLines(true);

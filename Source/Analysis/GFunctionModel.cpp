@@ -108,6 +108,8 @@ void GFunctionModel::Initialize()
     mFitIterationLimit = 100;
     mTimeOffsetOn = false;
     mTimeOffset = 0.0;
+    mCentredPowers.clear();
+    mCentredCoefficients.clear();
     ResetCoefficients();
 }
 
@@ -305,6 +307,14 @@ double GFunctionModel::CalculateValue(double x)
     if (IsBuiltIn(mModelType) &&
         mCoefficients.size() < static_cast<std::size_t>(kBuiltInTypes[mModelType].count))
         return result;
+    if (HasCentredForm())
+    {
+        const long double u = (static_cast<long double>(x) - mCentre) / mHalfWidth;
+        long double sum = 0;
+        for (std::size_t j = mCentredPowers.size(); j-- > 0;)
+            sum = sum * u + mCentredPowers[j];
+        return static_cast<double>(sum);
+    }
     const auto c = [this](std::size_t k) { return mCoefficients[k]; };
     switch (mModelType)
     {

@@ -12,6 +12,8 @@
 
 class GFileIO;
 class GTreeNode;
+struct SModelLinearForm;
+struct SModelLinearTerm;
 
 class GFunctionModel : public GQZTData
 {
@@ -30,8 +32,17 @@ public:
     // set when the sine's phase runs away.
     static constexpr double kFailedValue = 1e30;
     static constexpr int kFitErrorPhaseOverflow = 6;
+    // The fit error of a model without a value at a point, and of a result
+    // too large for a number.
+    static constexpr int kFitErrorCannotEvaluate = 5;
+    static constexpr int kFitErrorTooLarge = kFitErrorPhaseOverflow;
     // The fit error of a refinement that ended while still improving.
     static constexpr int kFitErrorNotConverged = 7;
+    // The fit errors of a model linear in its coefficients whose data cannot
+    // decide them: fewer distinct x than coefficients to fit, and terms
+    // that vary together over the points.
+    static constexpr int kFitErrorTooFewDistinctX = 8;
+    static constexpr int kFitErrorDependentCoefficients = 9;
 
     explicit GFunctionModel(GStdObject* parent);
     ~GFunctionModel() override;
@@ -85,6 +96,24 @@ public:
     // The slope at x from the model's values at the document's number of
     // derivative points on each side, dx apart. Always true.
     bool CalculateTangent(double x, double dx, double* slope);
+
+    // --- Models linear in their coefficients ---
+    // True, with the form, when the model's value is linear in its
+    // coefficients: the proportional, linear, polynomial and fixed-power
+    // types, and a user equation whose tree keeps every coefficient out of
+    // functions, exponents, denominators and products with another. False
+    // for every other model, which only a search can fit.
+    bool GetLinearForm(SModelLinearForm* form) const;
+    // A sum of terms at x; NaN where a power or an atom has no value.
+    static long double EvaluateLinearTerms(const std::vector<SModelLinearTerm>& terms, double x);
+    // A polynomial as its fit solved it, in u = (x - centre) / halfWidth:
+    // the sum of powers[j] * u^j. While the coefficients stay those the fit
+    // gave, the model's value is computed so: far from x = 0 (x in seconds
+    // since 1970, a fifth degree) the terms of the user's coefficients
+    // cancel each other past every digit a double holds, and the curve
+    // would be noise. Not stored in documents; the next fit makes it again.
+    void SetCentredForm(double centre, double halfWidth, const std::vector<double>& powers);
+    bool HasCentredForm() const;
 
     // --- Names and texts ---
     std::wstring GetExpression() const { return mExpression; }
@@ -206,4 +235,9 @@ private:
     int mFitIterationLimit = 100;
     bool mTimeOffsetOn = false;
     double mTimeOffset = 0.0;
+    // SetCentredForm's, with the coefficients it holds for.
+    double mCentre = 0.0;
+    double mHalfWidth = 1.0;
+    std::vector<double> mCentredPowers;
+    std::vector<double> mCentredCoefficients;
 };

@@ -14,6 +14,10 @@
 #include "GXDrawingContext.h"
 #include "GXMouseEvent.h"
 #include "GXStPen.h"
+#include "GXStTextPen.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -285,6 +289,10 @@ void GUIHelper::XDrawSelf(GXDrawingContext* context)
 
     XDrawContent(context);
 
+    // The close and minimise squares are controls of the screen: a printed
+    // or copied page shows the box without them.
+    if (!context->mDrawBackgrounds)
+        return;
     const double d = 3.0 * pixel;
     if (!IsLocked())
     {
@@ -316,19 +324,67 @@ void GUIHelper::XDrawSelf(GXDrawingContext* context)
 
 void GUIHelper::GetSubordinateExtraSize(double& width, double& height) const
 {
-    width = Scaled(kRightMargin);
+    // As much room right of the text as left of it: a line as long as the
+    // box is wide keeps clear of the frame.
+    width = Scaled(kTextIndent);
     height = Scaled(kSquareSide) + Scaled(kGapBelowSquares) + Scaled(kGapBelowText);
 }
 
 void GUIHelper::SetXBoundsForSubordinate(GXDrawingContext* context)
 {
+    const GRealRect before = GetXBounds();
     GUIObject::SetXBoundsForSubordinate(context);
     // Without a device the text is not measured: the size is not known yet.
-    if (!mWaitingForFreeSpace || !context || !context->mDeviceContext)
+    if (!context || !context->mDeviceContext)
         return;
-    mWaitingForFreeSpace = false;
-    if (auto* graph = dynamic_cast<GUIGraph*>(GetObjectPtrFromID(GetSubordinateToID())))
+    auto* graph = dynamic_cast<GUIGraph*>(GetObjectPtrFromID(GetSubordinateToID()));
+    if (mWaitingForFreeSpace)
+    {
+        mWaitingForFreeSpace = false;
+        mPlacedByGraph = graph && graph->PlaceHelperInFreeSpace(this);
+        return;
+    }
+    const GRealRect now = GetXBounds();
+    const bool grew = now.Width() > before.Width() + 1e-9 || now.Height() > before.Height() + 1e-9;
+    if (!mPlacedByGraph || !graph || !grew)
+        return;
+    std::vector<GUIObject*> boxes;
+    graph->GetSubordinateObjects(boxes, 0);
+    const bool covers = std::any_of(
+        boxes.begin(), boxes.end(),
+        [&](GUIObject* other)
+        {
+            if (other == this || !other->IsVisible() || !dynamic_cast<GUIHelper*>(other))
+                return false;
+            const GRealRect r = other->GetXBounds();
+            return now.left < r.right && r.left < now.right && now.top < r.bottom && r.top < now.bottom;
+        });
+    if (covers)
         graph->PlaceHelperInFreeSpace(this);
+}
+
+void GUIHelper::MoveBy(double dx, double dy)
+{
+    mPlacedByGraph = false;
+    GUIObject::MoveBy(dx, dy);
+}
+
+GRealPoint GUIHelper::GetLineExtent(GXDrawingContext* context, const GFontSpec& font,
+                                    const std::wstring& line)
+{
+    GXStTextPen pen(context, font);
+    GRealPoint extent = pen.OSGetDrawAtPointExtent(line);
+    // Measured again as a printer measures it: the page unstretched, at a
+    // printer's resolution.
+    constexpr double kPrinterPerInch = 1200.0;
+    GXDrawingContext printed(*context);
+    printed.SetTransformation(GRealRect(0.0, 0.0, 1.0, 1.0),
+                              GRealRect(0.0, 0.0, kPrinterPerInch, kPrinterPerInch));
+    printed.mResolution = static_cast<int>(kPrinterPerInch);
+    printed.mOriginOffset = GRealPoint();
+    GXStTextPen printer(&printed, font);
+    extent.x = std::max(extent.x, printer.OSGetDrawAtPointExtent(line).x);
+    return extent;
 }
 
 void GUIHelper::GetAppearanceOptions(SGUIHelperDlgOptions& options) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class GFontSpec;
 class GXColor;
 
 class GUIGraph2D;
@@ -113,8 +114,19 @@ public:
     // with a gap above and below the text.
     void GetSubordinateExtraSize(double& width, double& height) const override;
     // Sized to its text at its offset; a box waiting for a free place is
-    // then moved to one by its graph, once measured on a device.
+    // then moved to one by its graph, once measured on a device. A box the
+    // graph placed, grown over another box of its graph, moves to a free
+    // place again; one the user moved stays where it was put.
     void SetXBoundsForSubordinate(GXDrawingContext* context) override;
+    // Moved by the user: it keeps its place from now on.
+    void MoveBy(double dx, double dy) override;
+
+    // A line's extent for sizing a box: as wide as the line is on the device
+    // and as wide as it prints (on paper the page keeps its proportions, on
+    // the screen it may be stretched to the window), so that it fits inside
+    // its box on either.
+    static GRealPoint GetLineExtent(GXDrawingContext* context, const GFontSpec& font,
+                                    const std::wstring& line);
 
 protected:
     // The appearance part every box's options start with: the font's face,
@@ -142,4 +154,7 @@ protected:
 private:
     bool mOwnerUnverified = false;
     bool mWaitingForFreeSpace = false;
+    // Placed by its graph (not by the user), so it is kept clear of the
+    // graph's other boxes.
+    bool mPlacedByGraph = false;
 };

@@ -264,10 +264,9 @@ void GUIHelperData::XComputeNewExtents(GXDrawingContext* context, double& width,
     height = 0.0;
     if (context && context->mDeviceContext && dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID)))
     {
-        GXStTextPen pen(context, GetFontSpec());
         for (const std::wstring& line : GetContentLines())
         {
-            const GRealPoint extent = pen.OSGetDrawAtPointExtent(line);
+            const GRealPoint extent = GetLineExtent(context, GetFontSpec(), line);
             height += extent.y;
             width = std::max(width, extent.x);
             if (IsMinimized())

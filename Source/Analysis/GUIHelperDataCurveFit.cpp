@@ -16,6 +16,7 @@
 #include "GUIGraph2D.h"
 #include "GUtils.h"
 #include "GXBitmap.h"
+#include "SModelLinearForm.h"
 #include "StWaitCursor.h"
 
 #include <algorithm>
@@ -350,6 +351,14 @@ bool GUIHelperDataCurveFit::DoLinearFit(const std::vector<double>& x, const std:
         model->SetFitErrorCode(kNotEnoughPoints);
         return false;
     }
+    // Points that all share one x decide no line: no slope of 0 shown as valid.
+    const std::size_t n = std::min(x.size(), y.size());
+    if (std::all_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n),
+                    [&](double v) { return v == x[0]; }))
+    {
+        model->SetFitErrorCode(GFunctionModel::kFitErrorTooFewDistinctX);
+        return false;
+    }
     double slope = 0, intercept = 0, correlation = 0, error = 0, slopeUncertainty = 0,
            interceptUncertainty = 0;
     GUtils::CalculateLinearFitOfVectors(x, y, &slope, &intercept, &correlation, &error, &slopeUncertainty,
@@ -373,6 +382,10 @@ bool GUIHelperDataCurveFit::DoCurveFit(double xMin, double xMax, const std::vect
         model->SetFitErrorCode(kNotEnoughPoints);
         return false;
     }
+    // A model linear in its coefficients has one least-squares answer: it is
+    // solved for, not searched (a search stops short of it).
+    if (SModelLinearForm form; model->GetLinearForm(&form))
+        return DoLinearModelFit(form, x, y);
     std::vector<double> a = model->GetCoefficients();
     const unsigned m = static_cast<unsigned>(a.size());
     std::vector<int> flags = model->GetFitFlags();
@@ -538,8 +551,18 @@ bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double xMin, 
     AdjustCurveFitCoefficientsByFunctionType(xUsed, coefficients);
     list.push_back(coefficients);
 
-    std::vector<double> best = coefficients;
-    double bestChi = kStartChiSquare;
+    // The last two starts are the user's own (as given and as adjusted to
+    // the data); every other start is a trial. Trials may land on another
+    // minimum that matches the points as well (a sine sampled 20 times a
+    // second at an angular frequency of 6 or of 6 + 40 pi), so a trial
+    // replaces the user's start only when it does meaningfully better.
+    const std::size_t firstOwn = list.size() - 2;
+    std::vector<double> bestOwn = coefficients;
+    std::vector<double> bestTrial = coefficients;
+    double bestOwnChi = kStartChiSquare;
+    double bestTrialChi = kStartChiSquare;
+    std::size_t bestTrialIndex = 0;
+    unsigned long long steps = 0;
     AllocateFitArrays(static_cast<unsigned>(v), m);
     // The search moves every coefficient, whatever the model holds.
     const std::vector<int> flags(m, 1);
@@ -553,17 +576,13 @@ bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double xMin, 
         unsigned noChange = 0;
         while (chi > kChiSquareFloor && i < mTrialIterationCount)
         {
+            ++steps;
             if (!LevenbergMarquardtStep(xUsed.data(), yUsed.data(), static_cast<int>(v), current.data(),
                                         flags.data(), static_cast<int>(m), &chi, model, &lambda))
             {
                 ok = false;
                 break;
             }
-            if (GUtils::IsLogging())
-                GUtils::WriteToLog(
-                    L"Iteration " + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(p)) +
-                        L"ChiSqr " + GTextUtils::ConvertNumberToString(chi, 3, 0, false),
-                    __FILE__, "GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit", __LINE__);
             if (i > 0 && chi > mTrialMaxChiSquare)
                 break;
             // Any decrease moves the mark; only a large one counts as progress.
@@ -579,12 +598,34 @@ bool GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit(double xMin, 
             ++i;
         }
         // Ties keep the earlier vector; a NaN chi-square never wins.
+        const bool own = p >= firstOwn;
+        double& bestChi = own ? bestOwnChi : bestTrialChi;
         if (bestChi > std::fabs(chi))
         {
             bestChi = std::fabs(chi);
-            best = current;
+            (own ? bestOwn : bestTrial) = current;
+            if (!own)
+                bestTrialIndex = p;
         }
     }
+    // Meaningfully: by more than one unit of the noise variance that the
+    // user's start leaves (its chi-square per degree of freedom).
+    const double unit = v > m ? bestOwnChi / static_cast<double>(v - m) : 0.0;
+    const bool trialWins = bestTrialChi < bestOwnChi - unit;
+    const std::vector<double>& best = trialWins ? bestTrial : bestOwn;
+    if (GUtils::IsLogging())
+        GUtils::WriteToLog(
+            L"Start search: " + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(list.size())) +
+                L" start vectors, " + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(steps)) +
+                L" steps on " + GTextUtils::ConvertUnsignedToString(static_cast<unsigned>(v)) +
+                L" points; " +
+                (trialWins ? L"trial vector " + GTextUtils::ConvertUnsignedToString(
+                                                    static_cast<unsigned>(bestTrialIndex)) +
+                                 L" ChiSqr " + GTextUtils::ConvertNumberToString(bestTrialChi, 3, 0, false) +
+                                 L" beat the given start's ChiSqr "
+                           : std::wstring(L"kept the given start, ChiSqr ")) +
+                GTextUtils::ConvertNumberToString(bestOwnChi, 3, 0, false),
+            __FILE__, "GUIHelperDataCurveFit::GetBestStartingCoefficientsForCurveFit", __LINE__);
     coefficients = best;
     FreeFitArrays();
     return ok;

@@ -1,10 +1,13 @@
 // The curve-fit box (page-object type 89): a fitted function model drawn over a trace.
 //
 // An automatic fit of the linear model is a least-squares regression; every
-// other model is fitted by a multi-start Levenberg-Marquardt search: many
-// start vectors are refined briefly on at most a few hundred of the points,
-// and the best one is refined on every point. A manual fit keeps the
-// coefficients the user set and only measures their error.
+// other model linear in its coefficients (proportional, the polynomials, the
+// fixed powers, a user equation of that kind) is solved directly, by a
+// column-pivoting QR; the rest are fitted by a multi-start
+// Levenberg-Marquardt search: many start vectors are refined briefly on at
+// most a few hundred of the points, and the best one is refined on every
+// point. A manual fit keeps the coefficients the user set and only measures
+// their error.
 #pragma once
 
 #include "GRealRect.h"
@@ -19,6 +22,7 @@
 class GFunctionModel;
 class GUIGraph2D;
 class GXBitmap;
+struct SModelLinearForm;
 
 // The options the box's dialogs exchange with it: each apply flag says
 // whether the value after it is to be set.
@@ -98,7 +102,8 @@ public:
     void InitializeExponentialFit();
     // The model's equation by type; recalculates when asked.
     void SetFunctionType(int type, double power, bool recalculate);
-    // The model's equation from the text; always true.
+    // The model's equation from the text, written in the variable, shown in
+    // GetShortVariableName's; always true.
     bool SetUserFunction(const std::wstring& equation, const std::wstring& variable);
     // Adds the model to the graph once per box.
     void PlotFunctionModel(GUIGraph2D* graph);
@@ -222,16 +227,30 @@ public:
     // The pairs sorted by x (fewer than three stay as they are).
     void Sort(std::vector<double>& x, std::vector<double>& y);
     // The least-squares line into the model, the correlation and the error;
-    // false without a model or a point (fit error 2).
+    // false without a model or a point (fit error 2), or when every x is the
+    // same (fit error 8).
     bool DoLinearFit(const std::vector<double>& x, const std::vector<double>& y);
-    // The search, then a refinement on every point: coefficients, their
+    // A model linear in its coefficients by DoLinearModelFit; any other by
+    // the search, then a refinement on every point: coefficients, their
     // uncertainties and the RMSE into the model. False when a step failed
     // or the result is not finite; with fewer than two points (fit error 2).
     bool DoCurveFit(double xMin, double xMax, const std::vector<double>& x, double yMin, double yMax,
                     const std::vector<double>& y);
+    // The least-squares coefficients of a model of the form, solved
+    // directly, with their uncertainties from the same factorisation and the
+    // RMSE, into the model. A polynomial is solved in x centred and scaled
+    // to [-1, 1] and taken back to the user's x, coefficients and
+    // covariance alike. Coefficients the model holds (fit flag 0) stay.
+    // False, leaving the coefficients, with fit error 8 for fewer distinct
+    // x than coefficients to fit, 9 for coefficients the points cannot tell
+    // apart, 5 where the model has no value and 6 for a result too large.
+    bool DoLinearModelFit(const SModelLinearForm& form, const std::vector<double>& x,
+                          const std::vector<double>& y);
     // Replaces coefficients by the best of the start vectors after a short
-    // run each on at most trialVectorDataThreshold points; false when a step
-    // failed.
+    // run each on at most trialVectorDataThreshold points: the given start's
+    // run, unless a trial run ends lower by more than the noise variance the
+    // given start leaves. The diagnostic log gets one summary line. False
+    // when a step failed.
     bool GetBestStartingCoefficientsForCurveFit(double xMin, double xMax, const std::vector<double>& x,
                                                 double yMin, double yMax, const std::vector<double>& y,
                                                 std::vector<double>& coefficients);

@@ -87,7 +87,12 @@ void GUIHelperDataCurveFit::SetFunctionType(int type, double power, bool recalcu
 bool GUIHelperDataCurveFit::SetUserFunction(const std::wstring& equation, const std::wstring& variable)
 {
     if (GFunctionModel* model = GetFunctionModel())
+    {
         model->SetUserEquation(equation, variable, true);
+        // Shown in the base column's variable, as the built-in equations are.
+        if (const std::wstring shown = GetShortVariableName(); shown != variable)
+            model->SetVariableName(shown);
+    }
     return true;
 }
 

@@ -208,14 +208,23 @@ void GUIHelperDataStatistics::UpdateCalculation()
                 f.geoDisplay = 0;
                 return f;
             };
+            // Each value says its units (the histogram's those of the column
+            // it counts), as the other analysis boxes do.
+            const auto withUnits = [&](std::wstring text, GColumn& column)
+            {
+                const std::wstring units = column.GetUnits();
+                return units.empty() ? text : text + space + units;
+            };
+            GColumn& valued = named ? *named : *trace;
             const SNumberFormat valueFormat = format(trace);
-            auto value = [&](double v) { return trace->FormatValueString(v, &valueFormat); };
+            auto value = [&](double v)
+            { return withUnits(trace->FormatValueString(v, &valueFormat), valued); };
             auto at = [&](double x)
             {
                 if (!base->ContainsText())
                 {
                     const SNumberFormat xFormat = format(base);
-                    return base->FormatValueString(x, &xFormat);
+                    return withUnits(base->FormatValueString(x, &xFormat), *base);
                 }
                 // x counts rows from 1. The points in range of a text base
                 // column are made from its own rows (row + 1, below its

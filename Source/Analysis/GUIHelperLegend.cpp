@@ -232,12 +232,11 @@ void GUIHelperLegend::XComputeNewExtents(GXDrawingContext* context, double& widt
     height = 0.0;
     if (context && context->mDeviceContext)
     {
-        GXStTextPen pen(context, GetFontSpec());
         const bool peaks = ShowsPeakFrequency();
         const std::wstring space = Text(L"ZUZI_SPACE");
         auto measure = [&](const std::wstring& text)
         {
-            const GRealPoint extent = pen.OSGetDrawAtPointExtent(text);
+            const GRealPoint extent = GetLineExtent(context, GetFontSpec(), text);
             width = std::max(width, extent.x);
             height += extent.y;
         };

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 namespace
 {
@@ -28,6 +29,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kHistogramGraphType = 71;
 constexpr int kFFTGraphType = 72;
 constexpr int kBlack = 46;
+constexpr int kWhite = 41;
 
 GColumn* ColumnOf(int id)
 {
@@ -47,6 +49,26 @@ std::int32_t RowInColumn(const GColumn& column, double position)
     if (!std::isfinite(row) || row < 0.0 || row >= static_cast<double>(column.GetNumCells()))
         return -1;
     return static_cast<std::int32_t>(row);
+}
+
+// The names that two or more of the columns share: such a column is named
+// with its data set, so that each row says which run it reads.
+std::set<std::wstring> SharedNames(const std::vector<GColumn*>& columns)
+{
+    std::set<std::wstring> seen;
+    std::set<std::wstring> shared;
+    for (const GColumn* column : columns)
+        if (column && !seen.insert(column->GetLimitedName()).second)
+            shared.insert(column->GetLimitedName());
+    return shared;
+}
+
+std::wstring RowName(const GColumn& column, const std::set<std::wstring>& shared)
+{
+    const std::wstring name = column.GetLimitedName();
+    if (!shared.count(name) || column.GetDataSetName().empty())
+        return name;
+    return column.GetDataSetName() + L" " + GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR") + L" " + name;
 }
 
 // The column's error bar at the row under its own style and precision.
@@ -131,8 +153,10 @@ void GUIHelperPointsTangent::BuildModelLines(GUIGraph2D& graph, const std::vecto
                                              const std::vector<int>& models, double x)
 {
     const GXColor black = GXColor::GetStandardColor(kBlack);
-    // Two fits of one column are told apart by their models' names.
+    // Two fits of one column are told apart by their models' names, fits of
+    // columns of one name (two runs) by the columns' data sets.
     std::vector<int> columns;
+    std::vector<GColumn*> fitted;
     bool withNames = false;
     for (int id : models)
     {
@@ -141,8 +165,11 @@ void GUIHelperPointsTangent::BuildModelLines(GUIGraph2D& graph, const std::vecto
             continue;
         if (std::find(columns.begin(), columns.end(), column) != columns.end())
             withNames = true;
+        else
+            fitted.push_back(ColumnOf(column));
         columns.push_back(column);
     }
+    const std::set<std::wstring> shared = SharedNames(fitted);
     const bool finite = std::isfinite(x);
     const std::wstring space = Text(L"ZUZI_SPACE");
     const std::wstring colon = Text(L"ZUZI_COLON");
@@ -171,7 +198,7 @@ void GUIHelperPointsTangent::BuildModelLines(GUIGraph2D& graph, const std::vecto
                     black);
         }
         std::wstring line = withNames ? model->GetName() + space : std::wstring();
-        line += column->GetLimitedName() + colon + space;
+        line += RowName(*column, shared) + colon + space;
         const double value = model->CalculateValue(x);
         if (graph.IsExamineShown())
             line += finite ? GTextUtils::ConvertNumberToString(value, precision + 1, style, false)
@@ -181,7 +208,8 @@ void GUIHelperPointsTangent::BuildModelLines(GUIGraph2D& graph, const std::vecto
             line += L"  " + Text(L"ZUZI_SLOPE") +
                     GTextUtils::ConvertNumberToString(graph.GetTangentSlopeOfModel(models[i]), precision, style,
                                                       false);
-        AddLine(line, black);
+        // In the colour of the fit the row reads.
+        AddLine(line, model->GetColor());
     }
 }
 
@@ -241,6 +269,11 @@ void GUIHelperPointsTangent::BuildTraceLines(GUIGraph2D& graph, const std::vecto
     const std::wstring noValue = Text(L"ZUZI_NO_VALUE");
     int previousBase = 0;
     std::int32_t previousRow = 0;
+    std::vector<GColumn*> shown;
+    for (const STracePair& pair : pairs)
+        if (GColumn* trace = ColumnOf(pair.traceID); trace && trace->IsVisible())
+            shown.push_back(trace);
+    const std::set<std::wstring> shared = SharedNames(shown);
     for (const STracePair& pair : pairs)
     {
         GColumn* base = ColumnOf(pair.baseColumnID);
@@ -283,7 +316,7 @@ void GUIHelperPointsTangent::BuildTraceLines(GUIGraph2D& graph, const std::vecto
         std::wstring line;
         if (examine)
         {
-            line = trace->GetLimitedName();
+            line = RowName(*trace, shared);
             if (!valid)
                 line += noValue;
             else
@@ -312,7 +345,7 @@ void GUIHelperPointsTangent::BuildTraceLines(GUIGraph2D& graph, const std::vecto
         if (graph.IsTangentShown())
         {
             if (!examine)
-                line = trace->GetLimitedName();
+                line = RowName(*trace, shared);
             double slope = kNaN;
             bool found = false;
             if (interpolating)
@@ -384,10 +417,9 @@ void GUIHelperPointsTangent::XComputeNewExtents(GXDrawingContext* context, doubl
     height = 0.0;
     if (context && context->mDeviceContext)
     {
-        GXStTextPen pen(context, GetFontSpec());
         for (const std::wstring& line : mContentLines)
         {
-            const GRealPoint extent = pen.OSGetDrawAtPointExtent(line);
+            const GRealPoint extent = GetLineExtent(context, GetFontSpec(), line);
             width = std::max(width, extent.x);
             height += extent.y;
         }
@@ -405,10 +437,13 @@ void GUIHelperPointsTangent::XDrawContent(GXDrawingContext* context)
         return;
     GRealPoint at(r.left + Scaled(kTextIndent), r.top + Scaled(kSquareSide) + Scaled(kGapBelowSquares));
     const std::size_t count = std::min(mContentLines.size(), mLineColors.size());
+    // The rows take their traces' colours, darkened where too pale to read.
+    const GXColor under =
+        IsBackgroundTransparent() ? GXColor::GetStandardColor(kWhite) : GetBackgroundColor();
     for (std::size_t i = 0; i < count; ++i)
     {
         GFontSpec font = GetFontSpec();
-        font.color = mLineColors[i];
+        font.color = mLineColors[i].GetReadableOn(under);
         GXStTextPen pen(context, font);
         pen.OSDrawAtPoint(mContentLines[i], at, r);
         at.y += pen.OSGetDrawAtPointExtent(mContentLines[i]).y;

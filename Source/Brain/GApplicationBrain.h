@@ -178,7 +178,8 @@ public:
     // --- New experiment, preferences, imports ---
     void OnFileNew();
     void OnFileUserPreferences();
-    // Puts each imported data set (the newest one without a list) on a graph.
+    // Puts each imported data set (the newest one without a list) on a
+    // graph: its second column that holds values against its first.
     virtual void EnsureImportIsGraphed(const std::vector<int>* dataSetIDs);
     // Puts each (X column, Y column) pair of remotely logged data on a
     // graph of the document that suits it, making one when none does and
@@ -347,6 +348,8 @@ private:
     bool mAnotherInstance = false;
     int mPreventSleepCount = 0;
     bool mSystemSleeping = false;
+    // The folder the last export of this run went to, where the next starts.
+    std::wstring mLastExportFolder;
     int mSensorSetupMode = 0;
 
     static std::uint32_t sRKIOHandle;

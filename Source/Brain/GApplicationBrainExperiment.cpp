@@ -10,7 +10,6 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GGeoDataUtils.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -18,6 +17,7 @@
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraphCartesian.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "ZIVABrain.h"
 
@@ -55,12 +55,12 @@ void GApplicationBrain::OnFileNew()
     GPreferences& prefs = *mPreferences;
 
     bool collecting = false;
-    GMessenger::SendMessageToObject(4, Msg::kIsCollecting, &collecting);
+    GMessenger::SendMessageToObject(4, 273, &collecting);
     if (collecting)
     {
         if (!GUtils::YesNo(Text(L"ZUZI_STOP_COLLECTION_FILENEW")))
             return;
-        GMessenger::SendMessageToObject(4, Msg::kStopCollection, nullptr);
+        GMessenger::SendMessageToObject(4, 270, nullptr);
     }
 
     if (GReplayWindow* replay = GetReplayWindow(); replay && document->GetPageCount() > 0)
@@ -90,7 +90,7 @@ void GApplicationBrain::OnFileNew()
         DeleteAutoSaveFile();
     }
 
-    GMessenger::SendMessage(Msg::kHideInterfaceWindows, nullptr);
+    GMessenger::SendMessage(550, nullptr);
     if (ZIVABrain* controller = GetDUDBrainPtr())
     {
         controller->ResetForNewExperiment();
@@ -106,14 +106,14 @@ void GApplicationBrain::OnFileNew()
     if (startupFile)
     {
         GFileRef startup = prefs.mStartupFileRef;
-        opened = GMessenger::SendMessage(Msg::kOpenStartupFile, &startup) != -1;
+        opened = GMessenger::SendMessage(128, &startup) != -1;
     }
     if (!opened)
     {
         document->ClearCurrentFile();
         document->CreateInitialPage();
-        Message(Msg::kNewDefaultExperiment, nullptr);
-        GMessenger::SendMessage(Msg::kClearDocumentModified, nullptr);
+        Message(142, nullptr);
+        GMessenger::SendMessage(12, nullptr);
         document->SetCreatorApp(2);
         document->SetOpenedByUser(false);
         document->SetCountsAsNewFile(true);
@@ -139,7 +139,7 @@ void GApplicationBrain::OnFileNew()
     if (ZIVABrain* controller = GetDUDBrainPtr())
         controller->StartOpenAutoIDFileTimer();
     document->UseEntireWindow();
-    Message(Msg::kUpdateMainWindow, nullptr);
+    Message(186, nullptr);
 }
 
 void GApplicationBrain::NewDefaultExperiment()
@@ -153,8 +153,9 @@ void GApplicationBrain::NewDefaultExperiment()
     document->SetCreatorApp(2);
     document->SetStationery(true);
     document->SetCountsAsNewFile(true);
-    document->Message(Msg::kLayOutDefaultPage, &dataSetID);
-    GMessenger::SendMessage(Msg::kNewDocumentMade, nullptr);
+    document->Message(411, &dataSetID);
+    GMessenger::SendMessage(148, nullptr);
+    GUIQuickTime::TellRefusedMedia();
 }
 
 void GApplicationBrain::OnFileUserPreferences()
@@ -166,7 +167,7 @@ void GApplicationBrain::OnFileUserPreferences()
         return;
     mPreferences->WritePreferences();
     GUtils::OSSetCurrentDirectory(mPreferences->GetDefaultFolderRef());
-    GMessenger::SendMessage(Msg::kPreferencesChanged, nullptr);
+    GMessenger::SendMessage(196, nullptr);
 }
 
 // --- Footers ---
@@ -242,7 +243,12 @@ void GApplicationBrain::EnsureImportIsGraphed(const std::vector<int>* dataSetIDs
         if (!GUtils::Assert(dataSet != nullptr, __FILE__, "GApplicationBrain::EnsureImportIsGraphed",
                             __LINE__))
             continue;
-        const std::vector<int> columnIDs = dataSet->GetColumnIDs(true);
+        // The first two columns that hold values: an empty list imported
+        // among others would make a graph of nothing.
+        std::vector<int> columnIDs;
+        for (int columnID : dataSet->GetColumnIDs(true))
+            if (GColumn* column = world->GetColumn(columnID); column && column->GetNumCells() > 0)
+                columnIDs.push_back(columnID);
         if (columnIDs.size() < 2)
             continue;
         GColumn* x = world->GetColumn(columnIDs[0]);
@@ -377,7 +383,7 @@ void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int,
                 graph->AddXLinkIDs(linked);
     }
 
-    GMessenger::PostMessageToObjects(recorded, Msg::kAutoscaleAfterGraphing, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObjects(recorded, 624, __func__, __FILE__, __LINE__);
 
     std::vector<int> notedPages;
     if (document->GetObjectIDsOfType(73).empty() && document->IsAutomaticSetupEnabled())
@@ -391,8 +397,8 @@ void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int,
         }
     }
     std::wstring empty;
-    GMessenger::SendMessage(Msg::kSetDefaultText, &empty);
-    GMessenger::SendMessage(Msg::kDeleteAutoCreatedText, &notedPages);
+    GMessenger::SendMessage(515, &empty);
+    GMessenger::SendMessage(441, &notedPages);
     if (created)
         page->ForceFullRedraw();
 }

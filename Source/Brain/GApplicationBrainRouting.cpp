@@ -7,7 +7,6 @@
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GMainWindow.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPalmImport.h"
@@ -74,97 +73,60 @@ const std::unordered_map<int, ERoute>& RouteTable()
         std::unordered_map<int, ERoute> t;
         // The brain's own ids come first: an id is routed once.
         Add(t, ERoute::kBrain,
-            {{Msg::kQuit, Msg::kUnused2},
-             {Msg::kAllocateEmergencyReserve, Msg::kShowAnalysisBoxes},
-             One(Msg::kDebugTrace),
-             {Msg::kSetCursor, Msg::kGetDataWorld},
-             One(Msg::kGetDocument),
-             One(Msg::kFileNew),
-             One(Msg::kAutoSave),
-             One(Msg::kEditPreferences),
-             One(Msg::kNewDefaultExperiment),
-             {Msg::kImportCalculator, Msg::kExportCSV},
-             {Msg::kStartReplay, Msg::kStopReplay},
-             {Msg::kReplayTimeOffset, Msg::kResumeReplay},
-             One(Msg::kGetDataBrowser),
-             One(Msg::kGetReplayWindow),
-             One(Msg::kAutoscaleCommand),
-             One(Msg::kAutoscaleFromZero),
-             One(Msg::kDeviceConnectionsChanged),
-             One(Msg::kCollectionStopped),
-             One(Msg::kSensorsChanged),
-             {Msg::kAutoSaveTick, Msg::kDeleteAutoSaveFile},
-             One(Msg::kGetSourceServer),
-             {Msg::kImportText, Msg::kImportHandheld},
-             One(Msg::kGetMainWindow),
-             One(Msg::kGetTemporaryObjects),
-             One(Msg::kUndo),
-             One(Msg::kRedo),
-             {Msg::kNudgeUp, Msg::kNudgeRight},
-             One(Msg::kPostLiveReadoutAdvise),
-             One(Msg::kInvalidateCurrentPage),
-             One(Msg::kUserQuit)});
+            {{1, 2},   {6, 9},     One(57),    {58, 61},   One(125), One(126),   One(133), One(139),
+             One(142), {153, 158}, {175, 178}, {180, 182}, One(189), One(190),   One(242), One(243),
+             One(262), One(309),   One(337),   {369, 371}, One(488), {495, 497}, One(540), One(541),
+             One(564), One(566),   {596, 599}, One(614),   One(622), One(626)});
         Add(t, ERoute::kDocument,
-            {{Msg::kIsDocumentModified, Msg::kClearDocumentModified},
-             One(Msg::kOpenDocument),
-             {Msg::kSave, Msg::kSaveAs},
-             {Msg::kPrint, Msg::kPrintFromCommandLine},
-             One(Msg::kEditFileSettings),
-             One(Msg::kPrintOptions),
-             {Msg::kPrintDataTable, Msg::kPrintGraphs},
-             One(Msg::kAutoscale),
-             One(Msg::kGetCurrentPage),
-             One(Msg::kLayOutDefaultPage),
-             {Msg::kPreviousPage, Msg::kDeletePage},
-             One(Msg::kWriteBlock),
-             One(Msg::kEditMathConstants),
-             One(Msg::kDataSetDeleted)});
+            {{10, 12},
+             One(127),
+             {130, 131},
+             {136, 137},
+             One(140),
+             One(160),
+             {162, 163},
+             One(240),
+             One(373),
+             One(411),
+             {414, 418},
+             One(551),
+             One(612),
+             One(615)});
         Add(t, ERoute::kCurrentPage,
-            {{Msg::kCut, Msg::kPaste},
-             {Msg::kClear, Msg::kSelectAll},
-             {Msg::kStrikeRows, Msg::kInsertCharacter},
-             One(Msg::kShowWaitingText),
-             One(Msg::kGraphSelectionChanged),
-             One(Msg::kEditGraphOptions),
-             {Msg::kEditFFTGraphOptions, Msg::kEditHistogramOptions},
-             {Msg::kExamineOn, Msg::kManualCurveFit},
-             {Msg::kInterpolateOn, Msg::kZoomOut},
-             {Msg::kExamineMoved, Msg::kExamineRow},
-             {Msg::kEditConstantOptions, Msg::kEditMeterOptions},
-             {Msg::kSelectNextObject, Msg::kSelectPreviousObject},
-             {Msg::kEditPageOptions, Msg::kFullRedraw},
-             {Msg::kSetTableActive, Msg::kUnused452},
-             {Msg::kSelect, Msg::kDeselectAll},
-             {Msg::kConstrainToPage, Msg::kIsPredictionOn},
-             One(Msg::kUnused574),
-             {Msg::kStartLocalEdit, Msg::kUnused592},
-             One(Msg::kKey)});
-        Add(t, ERoute::kDataWorld,
-            {{Msg::kNewDataSet, Msg::kEditColumns},
-             {Msg::kUnused68, Msg::kSortDataSet},
-             One(Msg::kClearAllData),
-             One(Msg::kDeleteDataObjects),
-             One(Msg::kShowDataSet)});
-        Add(t, ERoute::kMainWindow,
-            {One(Msg::kGetBrowserSelection),
-             One(Msg::kSetBrowserSelection),
-             {Msg::kRefreshBrowser, Msg::kForgetBrowserDataSets},
-             {Msg::kToggleBrowser, Msg::kDataSetsChanged},
-             {Msg::kShowToolbar, Msg::kUpdateMainWindow},
-             One(Msg::kInvalidateMainWindow)});
+            {{13, 15},
+             {20, 24},
+             {26, 33},
+             One(107),
+             One(123),
+             One(201),
+             {204, 205},
+             {212, 227},
+             {235, 239},
+             {247, 248},
+             {376, 396},
+             {412, 413},
+             {419, 439},
+             {451, 452},
+             {455, 456},
+             {472, 475},
+             One(574),
+             {586, 592},
+             One(595)});
+        Add(t, ERoute::kDataWorld, {{62, 66}, {68, 70}, One(72), One(109), One(195)});
+        Add(t, ERoute::kMainWindow, {One(117), One(118), {120, 121}, {172, 174}, {184, 186}, One(577)});
         Add(t, ERoute::kController,
-            {{Msg::kStartCollection, Msg::kIsCollecting},
-             {Msg::kWantLiveReadouts, Msg::kToggleLiveReadouts},
-             One(Msg::kStoreLatestRun),
-             One(Msg::kRemoteSetup),
-             {Msg::kRestartLiveReadouts, Msg::kPauseLiveReadouts},
-             {Msg::kDevicePlugged, Msg::kDeviceUnplugged},
-             {Msg::kSetUpCollection, Msg::kSwitchUnits},
-             {Msg::kCalibrate, Msg::kShowSensorInformation},
-             {Msg::kStartHeatPulses, Msg::kZeroSensors},
+            {{269, 273},
+             {275, 277},
+             One(281),
+             One(284),
+             {300, 301},
+             {316, 317},
+             {326, 327},
+             {331, 332},
+             {361, 363},
              // The interfaces' last error values: the controller asks its
              // sources once (every top-level object would reach them twice).
-             One(Msg::kShowTarvikErrors)});
+             One(19)});
         return t;
     }();
     return table;
@@ -238,95 +200,95 @@ int GApplicationBrain::Message(int message, void* data)
 
     switch (message)
     {
-    case Msg::kQuit:
+    case 1:
         DoQuit();
         return 0;
-    case Msg::kUnused2: // nothing sends it
+    case 2: // nothing sends it
         GUtils::Assert(false, __FILE__, "GApplicationBrain::Message", __LINE__);
         return 0;
-    case Msg::kAllocateEmergencyReserve:
+    case 6:
         AllocateEmergencyReserve();
         return 0;
-    case Msg::kReleaseEmergencyReserve:
+    case 7:
         ReleaseEmergencyReserve();
         return 0;
-    case Msg::kDeleteException: // an exception handed over for deletion
+    case 8: // an exception handed over for deletion
         delete static_cast<std::exception*>(data);
         return 0;
-    case Msg::kShowAnalysisBoxes:
+    case 9:
         RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_ONSHOWHELPERS"), false, false);
         RouteToTopLevelObjects(message, data);
         return 0;
-    case Msg::kDebugTrace:
+    case 57:
         if (data)
             GUtils::Trace(*static_cast<const std::wstring*>(data), nullptr, nullptr, -1);
         else
             DebugTrace();
         return 0;
-    case Msg::kSetCursor: // a pointer to the cursor type
+    case 58: // a pointer to the cursor type
         if (data)
             OSSetCursorType(*static_cast<const int*>(data));
         return 0;
-    case Msg::kGetDecimalPoint: // the decimal point, into the wide character pointed to
+    case 59: // the decimal point, into the wide character pointed to
         GUtils::Assert(data != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
         GUtils::Assert(mPreferences != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
         if (data && mPreferences)
             *static_cast<wchar_t*>(data) = mPreferences->GetDecimalSeparator();
         return 0;
-    case Msg::kShowMessageBox:
+    case 60:
         if (data)
             GUtils::MessageBoxW(*static_cast<const std::wstring*>(data));
         return 0;
-    case Msg::kGetDataWorld:
+    case 61:
         return StorePointer(data, GetDataWorld());
-    case Msg::kGetDocument:
+    case 125:
         return StorePointer(data, GetDocument());
-    case Msg::kGetDataBrowser:
+    case 189:
         return StorePointer(data, GetDataBrowser());
-    case Msg::kGetReplayWindow:
+    case 190:
         return StorePointer(data, GetReplayWindow());
-    case Msg::kGetSourceServer:
+    case 488:
         return StorePointer(data, GetSourceServer());
-    case Msg::kGetMainWindow:
+    case 540:
         return StorePointer(data, GetMainWindow());
-    case Msg::kGetTemporaryObjects:
+    case 541:
         return StorePointer(data, GetTemporaryObjects());
-    case Msg::kFileNew:
-        Message(Msg::kStopReplay, nullptr); // a running replay stops first
+    case 126:
+        Message(178, nullptr); // a running replay stops first
         OnFileNew();
         return 0;
-    case Msg::kAutoSave:
+    case 133:
         DoAutoSaveToFile();
         return 0;
-    case Msg::kEditPreferences:
+    case 139:
         OnFileUserPreferences();
         return 0;
-    case Msg::kNewDefaultExperiment:
+    case 142:
         NewDefaultExperiment();
         return 0;
-    case Msg::kImportCalculator:
+    case 153:
     {
         const int result = GTIImport::Import(false);
         if (result != -1)
             EnsureImportIsGraphed(nullptr);
         return result;
     }
-    case Msg::kImportTarvik:
+    case 154:
         return ImportFromTarvik();
-    case Msg::kExportText:
-    case Msg::kExportGIS:
-    case Msg::kExportCSV:
+    case 155:
+    case 156:
+    case 158:
         return ExportData(message);
-    case Msg::kLaunchMap:
+    case 157:
         if (ZIVABrain* controller = GetDUDBrain(true))
             controller->GetGoogleMaps()->LaunchGoogleMaps();
         return 0;
-    case Msg::kStartReplay:
-    case Msg::kReplayFinished:
-    case Msg::kStopReplay:
-    case Msg::kReplayTimeOffset:
-    case Msg::kPauseReplay:
-    case Msg::kResumeReplay: // the replay's notifications
+    case 175:
+    case 177:
+    case 178:
+    case 180:
+    case 181:
+    case 182: // the replay's notifications
     {
         GStdObject* model = TopLevel(kMainWindowID);
         GStdObject* document = TopLevel(kDocumentID);
@@ -337,7 +299,7 @@ int GApplicationBrain::Message(int message, void* data)
                 object->Message(message, data);
         return 0;
     }
-    case Msg::kReplayLatestRun: // replay the latest run
+    case 176: // replay the latest run
     {
         GReplayWindow* window = GetReplayWindow();
         if (!GUtils::Assert(window != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__))
@@ -352,38 +314,38 @@ int GApplicationBrain::Message(int message, void* data)
         window->OnStartStop();
         return 0;
     }
-    case Msg::kAutoscaleCommand:
-    case Msg::kAutoscaleFromZero: // autoscale
+    case 242:
+    case 243: // autoscale
         if (GDocument* document = GetDocument())
         {
             const bool wasOn = document->GetAutoscale();
             document->SetAutoscale(false);
-            int flag = message == Msg::kAutoscaleCommand ? 0 : 1;
-            Message(Msg::kAutoscale, &flag);
+            int flag = message == 242 ? 0 : 1;
+            Message(240, &flag);
             if (wasOn)
-                Message(Msg::kUpdateMainWindow, nullptr);
+                Message(186, nullptr);
         }
         return 0;
-    case Msg::kDeviceConnectionsChanged: // device connections changed: nothing to do
+    case 262: // device connections changed: nothing to do
         return 0;
-    case Msg::kCollectionStopped: // a collection stopped
+    case 309: // a collection stopped
         for (int id : {kDocumentID, kReplayWindowID, kMainWindowID, kSourceServerID})
             GMessenger::SendMessageToObject(id, message, data);
         return 0;
-    case Msg::kSensorsChanged:
+    case 337:
         GMessenger::SendMessageToObject(kMainWindowID, message, data);
         return 0;
-    case Msg::kAutoSaveTick:
+    case 369:
         CheckForTimeToAutoSave();
         return 0;
-    case Msg::kOfferRecoveredDocument:
+    case 370:
         HandleAutoSaveFileOnInit();
         return 0;
-    case Msg::kDeleteAutoSaveFile:
+    case 371:
         DeleteAutoSaveFile();
         return 0;
-    case Msg::kImportText:
-    case Msg::kImportCSV:
+    case 495:
+    case 496:
     {
         GSourceServer* server = GetSourceServer();
         if (!GUtils::Assert(server != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__))
@@ -395,28 +357,28 @@ int GApplicationBrain::Message(int message, void* data)
             EnsureImportIsGraphed(nullptr);
         return result;
     }
-    case Msg::kImportHandheld:
+    case 497:
         GPalmImport::FileImportPalmImport();
         return 0;
-    case Msg::kUndo:
+    case 564:
         DoAppUndo();
         return 0;
-    case Msg::kRedo:
+    case 566:
         DoAppRedo();
         return 0;
-    case Msg::kNudgeUp:
-    case Msg::kNudgeDown:
-    case Msg::kNudgeLeft:
-    case Msg::kNudgeRight: // to the first selected object, the page itself when nothing is
+    case 596:
+    case 597:
+    case 598:
+    case 599: // to the first selected object, the page itself when nothing is
         return GMessenger::SendMessageToObject(GetFirstSelectedObjectID(), message, data);
-    case Msg::kPostLiveReadoutAdvise:
+    case 614:
         OSPostDDEAdvise();
         return 0;
-    case Msg::kInvalidateCurrentPage:
+    case 622:
         if (GPage* page = GetCurrentPage())
             page->OS_XInvalidateAll();
         return 0;
-    case Msg::kUserQuit:
+    case 626:
         OSPerformUserQuit();
         return 0;
     default:
@@ -489,27 +451,35 @@ int GApplicationBrain::ImportFromTarvik()
 int GApplicationBrain::ExportData(int message)
 {
     GFileRef file;
-    const unsigned kind = message == Msg::kExportCSV ? GFileRef::kCSVFileKind : GFileRef::kTextFileKind;
-    // The export is proposed beside the document, under its name; an
-    // untitled document's where Save As would propose it.
-    std::wstring folder;
+    const unsigned kind = message == 158 ? GFileRef::kCSVFileKind : GFileRef::kTextFileKind;
+    // The export starts where the last one went, else beside the document
+    // (proposed under its name), else where Save As would start, else in the
+    // documents folder: the first of them that is there.
+    std::vector<std::wstring> folders{mLastExportFolder};
     if (const GDocument* document = GetDocument())
     {
         const GFileRef& saved = document->GetFileRef();
         if (!saved.GetPath().empty() && !saved.IsUntitled() && !document->IsStationery())
         {
-            folder = saved.GetFolderPath();
+            folders.push_back(saved.GetFolderPath());
             file.SetPath(saved.GetPath());
         }
-        else
-            folder = document->GetLastSaveFolder();
+        folders.push_back(document->GetLastSaveFolder());
     }
-    if (folder.empty() && GetPreferences())
-        folder = GetPreferences()->GetDocumentsFolder().GetPath();
+    if (GetPreferences())
+        folders.push_back(GetPreferences()->GetDocumentsFolder().GetPath());
+    std::wstring folder;
+    for (const std::wstring& candidate : folders)
+        if (!candidate.empty() && GFileRef(candidate, 0).OSIsDirectory())
+        {
+            folder = candidate;
+            break;
+        }
     if (!GFileRef::OSUserSelectSaveFile(folder, kind, &file))
         return 0;
+    mLastExportFolder = file.GetFolderPath();
     // The program's own text layout is narrow 8-bit text; GIS and CSV files are UTF-8.
-    file.SetTextEncoding(message == Msg::kExportText ? 2 : 1);
+    file.SetTextEncoding(message == 155 ? 2 : 1);
     if (!file.OSOpenFStream(GFileRef::kOut, false))
         return 0;
     GDataWorld* world = GetRequiredAccessToDataWorld();

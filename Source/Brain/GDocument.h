@@ -182,6 +182,11 @@ public:
     // change nothing (no current page, no main window, an empty page or
     // client area).
     GRealRect GetEntireWindowPageShape() const;
+    // After a read: every page takes the page size the file gave (a usable
+    // one: numbers, an area, within the largest page shown), the objects
+    // keeping their bounds, and new pages take it too; without one, the
+    // window's shape. The window shows the page scaled to fit it.
+    void TakeFilePageSize();
     // Every page's objects, laid out for a page of the rectangle, are scaled
     // to the page's present rectangle.
     void FitObjectsIntoPossibleResizedWindow(const GRealRect& oldRect);

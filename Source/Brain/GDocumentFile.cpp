@@ -429,6 +429,11 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
 
 void GDocument::CommitPendingMathConstant()
 {
+    // A number with something after it reads as the leading number as it
+    // stands: the constant takes what the number alone gives (±1e99 at
+    // most), so that it saves and reads back the same.
+    mPendingMathConstant.value = GUtils::LimitMagnitude(mPendingMathConstant.value);
+    mPendingMathConstant.increment = GUtils::LimitMagnitude(mPendingMathConstant.increment);
     // A constant the document has already keeps its value.
     if (FindMathConstantIndex(mMathConstants, mPendingMathConstant.name) < 0)
         mMathConstants.push_back(mPendingMathConstant);

@@ -6,15 +6,17 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GDrawing.h"
+#include "GXDrawingContext.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GQZTStream.h"
 #include "GTextUtils.h"
 #include "GUITable.h"
+#include "GUIQuickTime.h"
 #include "GUtils.h"
 #include "SGAppErrorDlgOptions.h"
 #include "STextImportRequest.h"
@@ -22,8 +24,12 @@
 #include "ZIVABrain.h"
 #include "ZIVASensor.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -35,6 +41,17 @@ std::wstring TitleName(const std::wstring& fileName)
 {
     return fileName.empty() ? GTextUtils::GetStringByKey(L"ZUZI_FILE_DEFAULT_NAME")
                             : GTextUtils::GetFileNameFromPath(fileName);
+}
+
+// Whether a page rectangle read from a file is one to keep: numbers, an
+// area, and within the largest page the program shows.
+bool IsStoredPageSize(const GRealRect& page)
+{
+    constexpr double extent = GDrawing::kLargestPageExtent;
+    for (const double edge : {page.left, page.top, page.right, page.bottom})
+        if (!std::isfinite(edge) || std::fabs(edge) > extent)
+            return false;
+    return page.right > page.left && page.bottom > page.top;
 }
 } // namespace
 
@@ -61,7 +78,60 @@ std::wstring BuildBadFileReport(const GFileRef& file, const std::wstring& messag
         contents = L"Can't read file for error string.";
     return GUtils::BuildAssertReport(L"GDocument", L"OpenFile", 0, message, std::wstring(), contents);
 }
+
+// Whether the file is text that holds no tag to read, from its first 64 KiB
+// (or the whole of a shorter file): no "<" at all, no zero byte, no gzip or
+// UTF-16 mark. A document of any writer (plain or compressed) starts with
+// its first tag, so such a file is no document, and reading it as one would
+// only pass over every byte in search of a tag.
+bool StartsAsText(const GFileRef& file)
+{
+    std::string head(std::size_t{64} << 10, '\0');
+    std::FILE* stream = GFileRef::OSFOpen(file.GetPath(), false);
+    if (!stream)
+        return false;
+    head.resize(std::fread(head.data(), 1, head.size(), stream));
+    std::fclose(stream);
+    if (head.empty())
+        return false;
+    // Gzip's magic bytes, and either UTF-16 byte-order mark.
+    const std::string_view mark = std::string_view(head).substr(0, 2);
+    if (mark == "\x1F\x8B" || mark == "\xFF\xFE" || mark == "\xFE\xFF")
+        return false;
+    return head.find('<') == std::string::npos && head.find('\0') == std::string::npos;
+}
+
+// Where the Open dialog starts: the last folder a document was opened from
+// or saved to; the first time the experiments folder, but only where it
+// exists (a fresh installation has none, and a dialog asked for a missing
+// folder starts anywhere), else the user's documents folder.
+std::wstring OpenStartFolder(const std::wstring& lastOpenFolder, const GPreferences* prefs)
+{
+    if (!lastOpenFolder.empty() || !prefs)
+        return lastOpenFolder;
+    GFileRef experiments(prefs->GetDefaultFolderRef().GetFolderPath(), 0);
+    experiments.SetIsDirectory(true);
+    if (!experiments.GetPath().empty() && experiments.OSExists() && experiments.OSIsDirectory())
+        return experiments.GetPath();
+    return prefs->GetDocumentsFolder().GetPath();
+}
 } // namespace
+
+void GDocument::TakeFilePageSize()
+{
+    // The pages keep the size they were saved with, and their objects their
+    // bounds: whatever the window's size, a save writes back what was read.
+    GRealRect size = mFilePageBounds;
+    if (IsStoredPageSize(size))
+        gWindowPageRect = size;
+    else
+        size = GetEntireWindowPageShape();
+    if (size.IsEmpty())
+        return;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
+            page->SetXBounds(size);
+}
 
 bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring displayName,
                          bool rememberAsRecent)
@@ -72,16 +142,16 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     GPreferences* prefs = brain->GetPreferences();
 
     // --- Preparation ---
-    GMessenger::SendMessage(Msg::kStopReplay, nullptr);
+    GMessenger::SendMessage(178, nullptr);
     if (!startupFile)
-        GMessenger::SendMessageToObject(4, Msg::kStopAutoIDFileTimer, nullptr);
+        GMessenger::SendMessageToObject(4, 306, nullptr);
     bool collecting = false;
-    GMessenger::SendMessageToObject(4, Msg::kIsCollecting, &collecting);
+    GMessenger::SendMessageToObject(4, 273, &collecting);
     if (collecting)
     {
         if (!GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_STOP_COLLECTION_FILENEW")))
             return true;
-        GMessenger::SendMessageToObject(4, Msg::kStopCollection, nullptr);
+        GMessenger::SendMessageToObject(4, 270, nullptr);
     }
     brain->SetSensorSetupMode(0);
     GFileRef file = ref ? *ref : GFileRef();
@@ -100,20 +170,14 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     if (file.GetPath().empty() || file.IsDirectory() || file.OSIsDirectory())
     {
         StStopDUDActivity pauseReadouts;
-        const std::wstring experiments =
-            prefs ? prefs->GetDefaultFolderRef().GetFolderPath() : std::wstring();
         std::wstring folder = file.GetPath();
         if (folder.empty())
-            folder = mLastOpenFolder;
-        if (folder.empty())
-            folder = experiments;
+            folder = OpenStartFolder(mLastOpenFolder, prefs);
         if (!GFileRef::OSUserSelectFile(folder, &file, std::wstring(), GFileRef::kNativeFileKind) ||
             file.GetPath().empty())
             return notOpened();
-        // Only a folder inside the experiments folder is remembered.
-        const std::wstring chosenFolder = file.GetFolderPath();
-        if (!experiments.empty() && chosenFolder.compare(0, experiments.size(), experiments) == 0)
-            mLastOpenFolder = chosenFolder;
+        // The next Open starts where the user was, wherever that is.
+        mLastOpenFolder = file.GetFolderPath();
     }
 
     // --- Refusing older files ---
@@ -166,7 +230,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         StStopDUDActivity pauseReadouts;
         if (ZIVABrain* controller = GetDUDBrain(false))
             controller->CancelStartupTimer();
-        GMessenger::SendMessage(Msg::kReplayFinished, nullptr);
+        GMessenger::SendMessage(177, nullptr);
         if (rememberAsRecent && prefs)
             prefs->AddRecentFile(file);
         mCoherent = true;
@@ -182,7 +246,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         SetTableSelectionToRestore(0, -1, 0);
         GStdObject::BeginIDRemapping();
         if (!startupFile)
-            GMessenger::SendMessageToObject(4, Msg::kReadingDocument, nullptr);
+            GMessenger::SendMessageToObject(4, 366, nullptr);
 
         // Native files are normally compressed: their text is about eight
         // times their size.
@@ -192,19 +256,25 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             expected *= 8;
         if (displayName.empty())
             displayName = file.GetFileName();
+        // A text file (a CSV) holds no tag: read as a document it would be
+        // passed over byte by byte before its import reads it again.
+        const bool text = StartsAsText(file);
         try
         {
-            GFileIO reader(*file.GetStream(),
-                           static_cast<std::uint32_t>(
-                               std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
-                           displayName);
-            brain->ReadFromFile(reader);
-            // Damaged bytes (a gzip check that fails, malformed text) and a
-            // stream cut short can still leave well-formed tags behind.
-            damaged = readerDamaged = reader.HasReadError();
-            if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
-                if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
-                    otherEncoding = stream->HasOnlyMalformedText();
+            if (!text)
+            {
+                GFileIO reader(*file.GetStream(),
+                               static_cast<std::uint32_t>(
+                                   std::min<std::uint64_t>(expected, std::numeric_limits<std::uint32_t>::max())),
+                               displayName);
+                brain->ReadFromFile(reader);
+                // Damaged bytes (a gzip check that fails, malformed text) and a
+                // stream cut short can still leave well-formed tags behind.
+                damaged = readerDamaged = reader.HasReadError();
+                if (damaged && reader.GetReadError() == GFileIO::kReadDamaged && !file.GetStream()->bad())
+                    if (auto* stream = dynamic_cast<const GQZTStream*>(file.GetStream()))
+                        otherEncoding = stream->HasOnlyMalformedText();
+            }
         }
         catch (const std::bad_alloc&)
         {
@@ -239,7 +309,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         if (mCreatorApp == 3)
             CleanupSolvantaDifferences(displayName);
         mFileRef = file;
-        GMessenger::SendMessage(Msg::kDocumentOpened, nullptr);
+        GMessenger::SendMessage(147, nullptr);
         // A template opens as stationery: saving it asks for a new name.
         if (file.IsUntitled())
         {
@@ -248,27 +318,25 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
             mFileRef = file;
         }
         SetModified(false);
+        // A document opened from the recent files or the command line counts
+        // as one opened from its folder; the start-up file does not.
+        if (!startupFile)
+            mLastOpenFolder = file.GetFolderPath();
         mOpenedAsStartupFile = startupFile;
         mCountsAsNewFile = startupFile && prefs && prefs->mStartupFileReadOnly;
         mOpenedByUser = !startupFile;
 
         SetCurrentPageIndex(0, false);
-        // The pages take the window's shape before the objects are fitted
-        // from the page they were saved on: fitted twice (to the pages'
-        // first shape, then to the window's), an object that keeps its
-        // proportions takes the smaller scale each time and shrinks.
-        if (const GRealRect shape = GetEntireWindowPageShape(); !shape.IsEmpty())
-            for (int i = 0; i < GetChildCount(); ++i)
-                if (auto* page = dynamic_cast<GPage*>(GetChildPtrFromIndex(i)))
-                    page->SetXBounds(shape);
-        GRealRect pageBounds = mFilePageBounds;
-        MessageToAllChildren(Msg::kSizeObjectsToScreen, &pageBounds, true);
+        TakeFilePageSize();
         GPage* first = GetPagePtr(0);
         if (first->GetReplayWindowRect().bottom == 0 && brain->IsUtilityWindowVisible(9))
             first->SetReplayWindowShown(true);
         SetCurrentPageIndex(0, true);
-        UseEntireWindow();
+        if (GMainWindow* window = brain->GetMainWindow())
+            window->OSResizePage();
         GetCurrentPage()->OS_XInvalidateAll();
+        // The movies and pictures that could not be shown, in one message.
+        GUIQuickTime::TellRefusedMedia();
 
         int tableID = 0;
         int columnID = 0;
@@ -313,7 +381,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     // --- End of a read, good or bad ---
     if (mainWindow)
         mainWindow->OSEndDocumentRead();
-    GMessenger::PostMessageToObject(4, Msg::kDocumentRead, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(4, 367, __func__, __FILE__, __LINE__);
 
     // --- Naming ---
     if (startupFile && prefs && prefs->mStartupFileReadOnly)
@@ -381,7 +449,7 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
     // The new experiment has no file: a save must never go over the
     // previous experiment's.
     mFileRef.Clear();
-    GMessenger::SendMessageToObject(4, Msg::kDocumentRead, nullptr);
+    GMessenger::SendMessageToObject(4, 367, nullptr);
     CreateInitialPage();
     SetModified(false);
     const int newExperiment = startupFile ? 142 : 126;
@@ -416,17 +484,17 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
         // A CSV file goes the way File > Import From > CSV File takes it, its
         // header line naming the columns.
         const bool csv = GTextUtils::ConvertToUppercase(GTextUtils::GetFileExtension(request.filePath)) == L".CSV";
-        if (GMessenger::SendMessage(csv ? Msg::kImportCSV : Msg::kImportText, &request) == 0)
+        if (GMessenger::SendMessage(csv ? 496 : 495, &request) == 0)
             return false;
         if (startupFile)
         {
             ClearCurrentFile();
             CreateInitialPage();
-            GMessenger::SendMessage(Msg::kNewDefaultExperiment, nullptr);
+            GMessenger::SendMessage(142, nullptr);
             SetModified(false);
         }
         else
-            GMessenger::SendMessage(Msg::kFileNew, nullptr);
+            GMessenger::SendMessage(126, nullptr);
         return true;
     }
 

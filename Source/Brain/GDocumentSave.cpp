@@ -216,6 +216,9 @@ bool GDocument::SaveAs(int purpose, unsigned fileKind, const GFileRef* target, s
         if (!GFileRef::OSUserSelectSaveFile(folder, fileKind, &chosen))
             return false;
         mLastSaveFolder = chosen.GetFolderPath();
+        // A document saved somewhere is looked for there next.
+        if (fileKind == GFileRef::kNativeFileKind)
+            mLastOpenFolder = mLastSaveFolder;
     }
     else
         chosen = *target;

@@ -214,8 +214,9 @@ const std::vector<SRule>& Rules()
          [](const SMenuState& s, std::size_t)
          {
              const GMainWindow* model = s.brain->GetMainWindow();
-             return s.TimeBased() && !s.Record()->GetContinuous() &&
-                    !(model && model->IsVideoCaptureRecording()) &&
+             // Without an interface that could collect there is no run to extend.
+             return (s.collecting || s.controller->IsDoCollectOK()) && s.TimeBased() &&
+                    !s.Record()->GetContinuous() && !(model && model->IsVideoCaptureRecording()) &&
                     !(s.collecting && s.controller->IsFastCollectionWithSensors());
          }},
         {{L"EDiA"}, [](const SMenuState& s, std::size_t) { return s.Idle(); }},

@@ -79,18 +79,27 @@ std::vector<ZIVASensor*> SensorsOfEntry(const std::wstring& entry)
 }
 
 // The data sets of the data world that have a column, in child order.
-std::vector<GDataSet*> DataSetsWithColumns()
+// Whether a data set that holds a column passes the test. The menus ask at
+// every heartbeat: each data set is asked for a column until one is found,
+// and the search ends at the first data set that passes, so that a document
+// of many columns costs no more than one of few.
+template <typename Test> bool AnyDataSetWithColumns(Test test)
 {
-    std::vector<GDataSet*> dataSets;
     GDataWorld* world = DataWorld();
     if (!world)
-        return dataSets;
+        return false;
+    const auto holdsColumn = [](const GDataSet& dataSet)
+    {
+        for (int i = 0; i < dataSet.GetChildCount(); ++i)
+            if (dynamic_cast<GColumn*>(dataSet.GetChildPtrFromIndex(i)))
+                return true;
+        return false;
+    };
     for (int i = 0; i < world->GetChildCount(); ++i)
         if (GStdObject* child = world->GetChildPtrFromIndex(i))
-            if (GDataSet* dataSet = world->GetDataSet(child->GetID());
-                dataSet && !dataSet->GetColumnIDs(true).empty())
-                dataSets.push_back(dataSet);
-    return dataSets;
+            if (GDataSet* dataSet = world->GetDataSet(child->GetID()); dataSet && holdsColumn(*dataSet) && test(*dataSet))
+                return true;
+    return false;
 }
 } // namespace
 
@@ -259,15 +268,13 @@ void GDynamicMenus::HandleChangeUnitsMenu(const std::wstring& entry, int choiceI
 
 bool GDynamicMenus::HaveValidDataSets()
 {
-    return !DataSetsWithColumns().empty();
+    return AnyDataSetWithColumns([](const GDataSet&) { return true; });
 }
 
 bool GDynamicMenus::HaveReplayableDataSets()
 {
     GApplicationBrain* brain = GetAppBrain();
     const GReplayWindow* replay = brain ? brain->GetReplayWindow() : nullptr;
-    for (const GDataSet* dataSet : DataSetsWithColumns())
-        if (!replay || replay->IsAllowableDataSet(dataSet))
-            return true;
-    return false;
+    return AnyDataSetWithColumns([replay](const GDataSet& dataSet)
+                                 { return !replay || replay->IsAllowableDataSet(&dataSet); });
 }

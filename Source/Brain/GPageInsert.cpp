@@ -223,6 +223,9 @@ int GPage::CreateNewUIObject(int insertID, void* data)
         delete object;
         return 0;
     }
+    // The start-up hint stands only on an empty page: the first object put
+    // on the page takes its place (the hint itself is marked only after).
+    DeleteAutoCreatedText();
     OS_XDisplayOrderChanged();
 
     GApplicationBrain* brain = GetAppBrain();

@@ -2,6 +2,7 @@
 
 #include "CAssertException.h"
 #include "GApplicationBrain.h"
+#include "GCalcColumnOrder.h"
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
@@ -9,7 +10,6 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMathEngine.h"
-#include "GMessageIds.h"
 #include "GParser.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -37,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace
@@ -159,41 +160,70 @@ std::wstring ColumnReference(const wchar_t* startText, int id)
     return startText + std::to_wstring(id) + GCalcColumnSource::kColumnReferenceEnd;
 }
 
-// The double-quoted texts of the equation, in order, repeats included.
-std::vector<std::wstring> QuotedNames(const std::wstring& text)
+// The equation with each double-quoted name of a column (of the data set,
+// or qualified) written as its reference; other quoted texts stay as they
+// are. One pass, each name looked up once however often it comes: an
+// equation may name a column millions of times.
+std::wstring ReplaceColumnNames(const std::wstring& text, GDataWorld& world, int dataSetID)
 {
-    std::vector<std::wstring> names;
-    std::wstring current;
-    bool inside = false;
-    for (wchar_t c : text)
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
+    // The reference of each name met, empty for a name of no column.
+    std::unordered_map<std::wstring, std::wstring> references;
+    std::wstring result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t open = text.find(L'"'); open != std::wstring::npos;)
     {
-        if (c == L'"')
+        const std::size_t close = text.find(L'"', open + 1);
+        if (close == std::wstring::npos)
+            break;
+        const std::wstring name = text.substr(open + 1, close - open - 1);
+        auto known = references.find(name);
+        if (known == references.end())
         {
-            if (inside && !current.empty())
-                names.push_back(current);
-            current.clear();
-            inside = !inside;
+            std::wstring reference;
+            const bool qualified = name.find(separator) != std::wstring::npos;
+            GQZTData* object = name.empty() ? nullptr
+                               : qualified  ? world.GetDataObjectByFullName(name)
+                                            : world.GetDataObject(dataSetID, name);
+            if (dynamic_cast<GColumn*>(object))
+                reference = ColumnReference(qualified ? GCalcColumnSource::kQualifiedColumnReferenceStart
+                                                      : GCalcColumnSource::kColumnReferenceStart,
+                                            object->GetID());
+            known = references.emplace(name, std::move(reference)).first;
         }
-        else if (inside)
+        if (!known->second.empty())
         {
-            current += c;
+            result.append(text, copied, open - copied);
+            result += known->second;
+            copied = close + 1;
         }
+        open = text.find(L'"', close + 1);
     }
-    return names;
+    result.append(text, copied, std::wstring::npos);
+    return result;
 }
 
 // Fills in the arguments that calls may leave out, from the data set's X
 // column (time, else events with entry) and fixed defaults.
 void FillDefaultArguments(std::wstring& text, const GDataSet& dataSet)
 {
-    const int xID = dataSet.GetTimeOrEWEColumnID();
+    // Only calls take defaults: an equation of none (a parenthesis with no
+    // name before it opens no call) need not ask the data set for its X
+    // column, a pass over its columns for every equation.
+    bool calls = false;
+    for (std::size_t at = text.find(L'('); at != std::wstring::npos && !calls; at = text.find(L'(', at + 1))
+        calls = at > 0 && (std::iswalnum(static_cast<std::wint_t>(text[at - 1])) || text[at - 1] == L'_');
+    const int xID = calls ? dataSet.GetTimeOrEWEColumnID() : 0;
     const std::wstring x = ColumnReference(GCalcColumnSource::kColumnReferenceStart, xID);
     // The other column a function of the X column itself is taken against:
     // the last column of the data set that is not the X column.
-    std::wstring alternate = x;
-    for (int id : dataSet.GetColumnIDs(true))
-        if (id != xID)
-            alternate = ColumnReference(GCalcColumnSource::kColumnReferenceStart, id);
+    int alternateID = xID;
+    if (xID != 0)
+        for (int id : dataSet.GetColumnIDs(true))
+            if (id != xID)
+                alternateID = id;
+    const std::wstring alternate = ColumnReference(GCalcColumnSource::kColumnReferenceStart, alternateID);
 
     if (xID != 0)
     {
@@ -286,21 +316,7 @@ std::wstring GCalcColumnSource::PreprocessEquation(std::wstring equation, int da
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
 
     if (world)
-    {
-        const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
-        for (const std::wstring& name : QuotedNames(equation))
-        {
-            const bool qualified = name.find(separator) != std::wstring::npos;
-            GQZTData* object =
-                qualified ? world->GetDataObjectByFullName(name) : world->GetDataObject(dataSetID, name);
-            if (!dynamic_cast<GColumn*>(object))
-                continue;
-            GTextUtils::ReplaceAllInPlace(
-                equation, L"\"" + name + L"\"",
-                ColumnReference(qualified ? kQualifiedColumnReferenceStart : kColumnReferenceStart,
-                                object->GetID()));
-        }
-    }
+        equation = ReplaceColumnNames(equation, *world, dataSetID);
 
     if (dataSetID != 0)
         if (auto* dataSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(dataSetID)))
@@ -847,7 +863,7 @@ void GCalcColumnSource::FilterData(GColumn*)
         output->SetValue(0, std::numeric_limits<double>::quiet_NaN());
     }
     output->SetBroadcastCount(1);
-    output->Broadcast(Msg::kColumnChanged, output);
+    output->Broadcast(94, output);
 }
 
 void GCalcColumnSource::Update(void* data)
@@ -932,7 +948,7 @@ void GCalcColumnSource::Update(void* data)
         {
             record.columnID = output->GetID();
             describe(*output, rows);
-            output->Broadcast(Msg::kColumnRowsChanged, &record);
+            output->Broadcast(95, &record);
             return;
         }
     }
@@ -1004,7 +1020,7 @@ void GCalcColumnSource::Update(void* data)
         record = SColumnRowRange{output->GetID(), 0, 0, true};
         write();
     }
-    output->Broadcast(Msg::kColumnRowsChanged, &record);
+    output->Broadcast(95, &record);
 }
 
 void GCalcColumnSource::UpdateLiveValue(const SLiveReadoutValue* received)
@@ -1057,7 +1073,7 @@ void GCalcColumnSource::UpdateLiveValue(const SLiveReadoutValue* received)
     reading.value = output->GetLatestValue();
     reading.channel = received->channel;
     reading.columnID = output->GetID();
-    output->Broadcast(Msg::kLatestValueChanged, &reading);
+    output->Broadcast(104, &reading);
 }
 
 void GCalcColumnSource::DependentObjectDeleted(int id)
@@ -1609,17 +1625,39 @@ int GCalcColumnSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case Msg::kDebugTrace:
+    case 54:
+    case 92:
+    case 94:
+    case 95:
+    case 96:
+    case 141:
+    case 150:
+    case 489:
+    case 504:
+    {
+        // Computed in dependency order with the other columns a change reaches.
+        const bool broadcast =
+            !sBroadcastStack.empty() && sBroadcastStack.back().message == message && sBroadcastStack.back().data == data;
+        if (GCalcColumnOrder::TakeRecomputation(*this, message, data, broadcast))
+            return 0;
+        if (message == 96 || message == 150)
+        {
+            FilterData(nullptr);
+            return 0;
+        }
+        return GDataFilterSource::Message(message, data);
+    }
+    case 57:
         DebugTrace();
         return 0;
-    case Msg::kColumnOptionsChanged:
-    case Msg::kNameChanged:
+    case 84:
+    case 91:
         // The object whose name changed comes with the message.
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
             HandleNameChange(static_cast<GStdObject*>(data)->GetID());
         return 0;
-    case Msg::kNewDataObjects:
-    case Msg::kObjectDeleted:
+    case 85:
+    case 553:
         if (HasDataSetFunction())
         {
             RegisterWithInputs();
@@ -1631,14 +1669,10 @@ int GCalcColumnSource::Message(int message, void* data)
         }
         GDataFilterSource::Message(message, data);
         return 0;
-    case Msg::kColumnThinned:
-    case Msg::kUndoRestored:
-        FilterData(nullptr);
-        return 0;
-    case Msg::kLatestValueChanged:
+    case 104:
         UpdateLiveValue(static_cast<const SLiveReadoutValue*>(data));
         return 0;
-    case Msg::kIsConstantUsed:
+    case 229:
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
         {
             auto* query = static_cast<SMathConstantInUseQuery*>(data);
@@ -1646,15 +1680,15 @@ int GCalcColumnSource::Message(int message, void* data)
                 query->inUse = true;
         }
         return 0;
-    case Msg::kConstantsRenumbered:
+    case 231:
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
             ChangeConstantIndexes(*static_cast<const std::vector<int>*>(data));
         return 0;
-    case Msg::kObjectRenumbered:
+    case 557:
         GDataFilterSource::Message(message, data);
         RemapObjectIDs(static_cast<const IDPair*>(data));
         return 0;
-    case Msg::kMathConstantsChanged:
+    case 613:
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
             HandleMathConstantsChange(*static_cast<const std::vector<SMathConstant>*>(data));
         return 0;

@@ -318,11 +318,11 @@ public:
     static bool FixupEquationString(std::wstring& equation, int mode, const std::wstring& variableName);
 
     // --- Equation text: hiding names, checks ---
-    // Each quoted column name of the data world (plain names first, then
-    // qualified ones) is replaced in the text by MakeColumnReference of its
+    // Each quoted name of a column of the data world (plain, or qualified by
+    // its data set) is replaced in the text by MakeColumnReference of its
     // position in the list, or deleted when makeReferences is clear or there
-    // is no list. The list is cleared first and gets every key, quotes
-    // included.
+    // is no list. The list is cleared first and gets every key the text
+    // holds, quotes included, in the order they first come.
     static std::wstring ReplaceColumnNames(std::wstring text, std::vector<std::wstring>* names,
                                            bool makeReferences);
     static std::wstring RestoreColumnNames(std::wstring text, const std::vector<std::wstring>& names);

@@ -26,10 +26,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Row positions (from 0) are cut here, well clear of the open end's
 // all-bits-set.
 constexpr double kLastPosition = 2147483647.0;
-// The most rows a count argument (constant, randInt, randReal) or the window
-// of analysis may ask for: an equation, a document's among them, chooses it,
-// and a larger one would ask for memory it cannot have.
-constexpr double kMaxCountedRows = 10000000;
 // The page-object type of the curve-fit box.
 constexpr int kCurveFitType = 89;
 
@@ -86,7 +82,7 @@ GTreeValue GMathEngine::tv_analysis(int columnID, const GTreeValue& b, const GTr
     const bool padded = k > 0;
     const double last = padded ? PositionOf(k) : 0;
     // Each column gives the window's rows, padded: its size is the caller's.
-    if (padded && std::fabs(last - first) + 1 > kMaxCountedRows)
+    if (padded && std::fabs(last - first) + 1 > GColumn::kMostRows)
     {
         ReportArgumentError(L"ZUZI_ARGUMENT_TOO_MANY_ROWS", 3, function);
         return Number(0);

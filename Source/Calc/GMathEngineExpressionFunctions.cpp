@@ -2,6 +2,7 @@
 // functions over truth values, the row shift and TTest.
 #include "GMathEngine.h"
 
+#include "GColumn.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,10 +15,6 @@ namespace
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The largest number the random generator gives.
 constexpr double kRandomMaximum = 32767;
-// The most rows a count argument (constant, randInt, randReal) or the window
-// of analysis may ask for: an equation, a document's among them, chooses it,
-// and a larger one would ask for memory it cannot have.
-constexpr double kMaxCountedRows = 10000000;
 
 GTreeValue Number(double value)
 {
@@ -36,7 +33,7 @@ double Power(double a, double b)
 
 // How many values the count argument of randInt and randReal asks for: a
 // column's rows, or a number rounded down; none for a NaN, an infinity or a
-// number below 0. Beyond kMaxCountedRows, -1.
+// number below 0. Beyond GColumn::kMostRows, -1.
 double CountOf(const GTreeValue& count)
 {
     double n = 0;
@@ -44,7 +41,7 @@ double CountOf(const GTreeValue& count)
         n = static_cast<double>(count.Values.size());
     else if (std::isfinite(count.Scalar))
         n = std::floor(count.Scalar);
-    if (n > kMaxCountedRows)
+    if (n > GColumn::kMostRows)
         return -1;
     return std::max(n, 0.0);
 }

@@ -2,6 +2,7 @@
 // stepped sequences, interpolate, integer and constant.
 #include "GMathEngine.h"
 
+#include "GColumn.h"
 #include "GFixedRounder.h"
 #include "GUtils.h"
 
@@ -17,10 +18,6 @@ namespace
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The least count of reference rows that counts as more than a whole one.
 constexpr double kNearZero = 1.1e-99;
-// The most rows a count argument (constant, randInt, randReal) or the window
-// of analysis may ask for: an equation, a document's among them, chooses it,
-// and a larger one would ask for memory it cannot have.
-constexpr double kMaxCountedRows = 10000000;
 
 GTreeValue Number(double value)
 {
@@ -147,7 +144,7 @@ GTreeValue GMathEngine::tv_constant(const GTreeValue& a, const GTreeValue& b)
         count = static_cast<double>(b.Values.size());
     else if (std::isfinite(b.Scalar))
         count = std::floor(b.Scalar);
-    if (count > kMaxCountedRows)
+    if (count > GColumn::kMostRows)
     {
         ReportArgumentError(L"ZUZI_ARGUMENT_TOO_MANY_ROWS", 2, L"constant");
         return Number(kNaN);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <memory>
 
 namespace
@@ -53,7 +54,7 @@ void AddColumn(GDataSet& dataSet, const std::wstring& name, const std::vector<do
     GColumn* column = dataSet.CreateColumn(name);
     if (!column)
         return;
-    GMessenger::SendMessageToObject(column->GetID(), Msg::kClearColumn, nullptr);
+    GMessenger::SendMessageToObject(column->GetID(), 78, nullptr);
     for (const double value : values)
         column->AppendValue(value);
     column->SetUnits(units);
@@ -162,10 +163,10 @@ bool GTIImport::RequestCatalog(STICatalogLists* catalog, bool scanForExperiments
         return false;
     GTICalculatorSource::Pause(kCatalogPauseMs);
     bool scan = scanForExperiments;
-    if (GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kUpdateCalculatorCatalog, &scan) != 0)
+    if (GMessenger::SendMessageToObject(sCurrentSourceID, GTICalculatorSource::kMessageUpdateCatalog, &scan) != 0)
         return false;
     GTICalculatorSource::Pause(kCatalogPauseMs);
-    if (GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kGetCalculatorCatalog, catalog) ==
+    if (GMessenger::SendMessageToObject(sCurrentSourceID, GTICalculatorSource::kMessageGetCatalogLists, catalog) ==
         -1)
         return false;
     if (!catalog->lists.empty() || !catalog->dataTables.empty() || !catalog->experiments.empty())
@@ -334,8 +335,9 @@ void Progress(GProgressMonitor& monitor, const wchar_t* key, std::uint32_t value
 }
 
 // Fills the data set from the chosen items; the name of the item that
-// failed, or empty.
-std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GProgressMonitor& monitor)
+// failed, or empty. The data set is asked for only once an item has come.
+std::wstring Transfer(const SGTIImportSettings& settings, const std::function<GDataSet*()>& dataSet,
+                      GProgressMonitor& monitor)
 {
     const int sourceID = settings.catalog.sourceID;
     std::vector<std::string> lists = settings.catalog.lists;
@@ -351,9 +353,10 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_LIST", value);
         STIListRecord record;
         record.name = folder + name;
-        if (GMessenger::SendMessageToObject(sourceID, Msg::kGetCalculatorList, &record) == -1)
+        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetList, &record) == -1 ||
+            !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
-        AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(name), record.values, defaultUnits);
+        AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(name), record.values, defaultUnits);
         value += step;
     }
     for (const std::string& name : settings.catalog.dataTables)
@@ -361,10 +364,11 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_CBLDATA", value);
         STIDataTableRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, Msg::kGetCalculatorDataTable, &record) == -1)
+        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetDataTable, &record) == -1 ||
+            !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
         for (std::size_t c = 0; c < record.columnNames.size(); ++c)
-            AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(record.columnNames[c]),
+            AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(record.columnNames[c]),
                       c < record.columnValues.size() ? record.columnValues[c] : std::vector<double>(),
                       c < record.columnTitles.size() ? GTextUtils::ConvertNarrowToWide(record.columnTitles[c])
                                                      : std::wstring());
@@ -375,11 +379,12 @@ std::wstring Transfer(const SGTIImportSettings& settings, GDataSet& dataSet, GPr
         Progress(monitor, L"ZUZI_TI_IMPORTING_ARCHIVE", value);
         STIExperimentRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, Msg::kRestoreCalculatorExperiment, &record) ==
-            -1)
+        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageRestoreExperiment, &record) ==
+                -1 ||
+            !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
         for (const STIListRecord& column : record.columns)
-            AddColumn(dataSet, GTextUtils::ConvertNarrowToWide(column.name), column.values, defaultUnits);
+            AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(column.name), column.values, defaultUnits);
         value += step;
     }
     return std::wstring();
@@ -399,26 +404,25 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
     // The controller hears of the changed set-up before the undo step is
     // recorded: hearing of it empties the undo list, which would drop the
     // step that takes the import back.
-    GMessenger::SendMessageToObject(GTIImport::kControllerID, Msg::kSensorSetupChanged, nullptr);
+    GMessenger::SendMessageToObject(GTIImport::kControllerID, 323, nullptr);
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
+    GMessenger::SendMessage(117, &selection);
     brain->RecordComboUndo(GTextUtils::GetStringByKey(fromTarvik ? L"ZUZI_FILEIMPORTTARVIK" : L"ZUZI_FILEIMPORTTI"),
                            true, true);
     GDataWorld* world = brain->GetDataWorld();
-    if (world)
-        world->DeleteEmptyAutoCreatedDataSet();
-
     const std::wstring name = GTIImport::GetCalculatorName(settings.model);
-    GDataSet* dataSet = world ? world->CreateDataSet(name) : nullptr;
-    int result = -1;
-    std::wstring failed;
-    if (dataSet)
+    // The data set is made once the first item has come: an import of
+    // nothing (a cut packet at the first list) leaves the world and the page
+    // as they were.
+    GDataSet* dataSet = nullptr;
+    const auto target = [&]() -> GDataSet*
     {
-        result = 0;
-        auto monitor = std::make_unique<GProgressMonitor>(false);
-        monitor->mHeading = GTextUtils::GetStringByKey(L"ZUZI_TI_PROGRESS_MAINTEXT");
-        monitor->Show();
-        Progress(*monitor, L"ZUZI_TI_PREPARING_DATA_SET", 1);
+        if (dataSet || !world)
+            return dataSet;
+        world->DeleteEmptyAutoCreatedDataSet();
+        dataSet = world->CreateDataSet(name);
+        if (!dataSet)
+            return nullptr;
         std::wstring sourceName = GTextUtils::GetStringByKey(L"ZUZI_PORT_AND_NAME");
         sourceName = GTextUtils::ReplaceAll(sourceName, GTextUtils::GetStringByKey(L"ZUZI_PORT_AND_NAME_SUB1"),
                                             settings.portName);
@@ -426,17 +430,31 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
                                             dataSet->GetName());
         dataSet->SetSourceName(sourceName);
         selection.expanded.push_back(dataSet->GetID());
+        return dataSet;
+    };
+    int result = -1;
+    std::wstring failed;
+    if (world)
+    {
+        auto monitor = std::make_unique<GProgressMonitor>(false);
+        monitor->mHeading = GTextUtils::GetStringByKey(L"ZUZI_TI_PROGRESS_MAINTEXT");
+        monitor->Show();
+        Progress(*monitor, L"ZUZI_TI_PREPARING_DATA_SET", 1);
 
-        failed = Transfer(settings, *dataSet, *monitor);
+        failed = Transfer(settings, target, *monitor);
 
         Progress(*monitor, L"ZUZI_TI_ADDING_DATA_TO_DATA_SET", 99);
+    }
+    if (dataSet)
+    {
+        result = 0;
         std::vector<int> ids = {dataSet->GetID()};
-        GMessenger::SendMessage(Msg::kNewDataObjects, &ids);
+        GMessenger::SendMessage(85, &ids);
         if (GPage* page = GetCurrentPage(false))
-            GMessenger::SendMessageToObject(page->GetID(), Msg::kAddDefaultTable, nullptr);
-        GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
-        GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
-        GMessenger::SendMessage(Msg::kSetDocumentModified, nullptr);
+            GMessenger::SendMessageToObject(page->GetID(), 86, nullptr);
+        GMessenger::SendMessage(174, nullptr);
+        GMessenger::SendMessage(118, &selection);
+        GMessenger::SendMessage(11, nullptr);
     }
     if (!failed.empty())
         GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_TI_IMPORT_FAILED"),

@@ -195,6 +195,16 @@ public:
     int DoProcessMultiplePoints(const std::vector<double>& batch, bool timeIncluded, bool timeIsDelta);
     // One value of a one-sensor source; its time comes from the period.
     void DoProcessSinglePoint(double value);
+    // A polled point that the device left unanswered is held back: it is
+    // written, its values missing, only ahead of the device's next answer,
+    // so that a device that falls silent leaves no rows after its last one.
+    void HoldUnansweredPoint() { ++mUnansweredPoints; }
+    // The values of an answered point (one per input sensor, its time from
+    // the period), after the points held back.
+    void DoProcessAnsweredPoint(const std::vector<double>& values);
+    // Forgets the points held back: a new run, or a device that is lost.
+    void DropUnansweredPoints() { mUnansweredPoints = 0; }
+    std::uint32_t GetUnansweredPointCount() const { return mUnansweredPoints; }
     // Equal-length columns interleaved into rows, then processed as a batch.
     int DoProcessColumnMatrix(const std::vector<std::vector<double>>& columns, bool timeIncluded,
                               bool timeIsDelta);
@@ -323,6 +333,8 @@ protected:
     std::atomic<std::uint64_t> mLostRows{0};
     // The moved rows, kept between batches so that moving allocates nothing.
     std::vector<double> mMovedRows;
+    // Polled points held back since the device's last answer (the worker's).
+    std::uint32_t mUnansweredPoints = 0;
 
 private:
     // Room for that many more values without overwriting a waiting one.

@@ -28,6 +28,7 @@ int ZIVACollectHandlerOhausScoutPro::DoRetrieveData()
     {
         mStartTick = now;
         mPointsTaken = 0;
+        DropUnansweredPoints();
     }
     else if (static_cast<double>(now - mStartTick) / 1000.0 < static_cast<double>(mPointsTaken) * mSamplePeriod)
         return 0;
@@ -36,11 +37,19 @@ int ZIVACollectHandlerOhausScoutPro::DoRetrieveData()
         return 0;
     ZIVASensor* sensor = sensors.front();
     double reading = NAN;
-    const double value =
-        mSource->QueryForLiveData(sensor->GetChannelIndex(), &reading) ? sensor->CalibrateValue(reading) : NAN;
-    DoProcessSinglePoint(value);
+    const bool answered = mSource->QueryForLiveData(sensor->GetChannelIndex(), &reading);
     ++mPointsTaken;
     SetRetrievalStarted(true);
+    if (mSource->GetTroubleReported())
+    {
+        // Lost: the run ends at the balance's last answer.
+        DropUnansweredPoints();
+        return -1;
+    }
+    if (!answered)
+        HoldUnansweredPoint();
+    else
+        DoProcessAnsweredPoint({sensor->CalibrateValue(reading)});
     return 0;
 }
 

@@ -255,6 +255,17 @@ void ZIVACollectHandler::DoProcessSinglePoint(double value)
     DoProcessMultiplePoints(std::vector<double>(1, value), false, true);
 }
 
+void ZIVACollectHandler::DoProcessAnsweredPoint(const std::vector<double>& values)
+{
+    // One batch: the rows keep their places one period apart, and the
+    // latest values are the answer's.
+    std::vector<double> batch(static_cast<std::size_t>(mUnansweredPoints) * values.size(),
+                              std::numeric_limits<double>::quiet_NaN());
+    batch.insert(batch.end(), values.begin(), values.end());
+    mUnansweredPoints = 0;
+    DoProcessMultiplePoints(batch, false, true);
+}
+
 int ZIVACollectHandler::DoProcessColumnMatrix(const std::vector<std::vector<double>>& columns, bool timeIncluded,
                                               bool timeIsDelta)
 {

@@ -21,6 +21,9 @@ void GEventsWithEntryDlg::Initialize(GXPlatformWindow* window, SEventsWithEntryD
         return;
     mPlatformDialog = window;
     mData = data;
+    // The gel's prompt asks for a band's size, not for an event's entries.
+    if (data->gelAnalysis)
+        GDialogs::OSSetDialogTitle(window, GTextUtils::GetStringByKey(L"ZUZI_EWE_GELANALYSIS_TITLE"));
     GDialogs::OSSetControlText(window, kInfoID,
                                GTextUtils::GetStringByKey(data->gelAnalysis
                                                               ? L"ZUZI_EWE_GELANALYSIS_INFO_TEXT"

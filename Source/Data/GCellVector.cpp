@@ -60,7 +60,7 @@ GCellVector& GCellVector::operator=(const GCellVector& other)
 {
     if (this == &other || mBody == other.mBody)
     {
-        mSize = other.mSize;
+        SetSize(other.mSize);
         return *this;
     }
     if (other.mBody)
@@ -68,7 +68,7 @@ GCellVector& GCellVector::operator=(const GCellVector& other)
     Release();
     mBody = other.mBody;
     mValues = other.mValues;
-    mSize = other.mSize;
+    SetSize(other.mSize);
     mCapacity = other.mCapacity;
     return *this;
 }
@@ -91,14 +91,18 @@ GCellVector& GCellVector::operator=(GCellVector&& other) noexcept
 
 void GCellVector::Swap(GCellVector& other) noexcept
 {
+    // The cells change places; whether each vector counts stays with it.
+    const std::size_t size = mSize;
     std::swap(mBody, other.mBody);
     std::swap(mValues, other.mValues);
-    std::swap(mSize, other.mSize);
+    SetSize(other.mSize);
+    other.SetSize(size);
     std::swap(mCapacity, other.mCapacity);
 }
 
 GCellVector::~GCellVector()
 {
+    SetCounted(false);
     Release();
 }
 
@@ -242,7 +246,7 @@ void GCellVector::Grow(std::size_t rows)
 void GCellVector::Clear()
 {
     Release();
-    mSize = 0;
+    SetSize(0);
 }
 
 // --- The side tables ---
@@ -478,7 +482,8 @@ void GCellVector::Append(const GCell& cell)
     MarkAppended(mSize, Narrow(cell.state), Narrow(cell.kind));
     if (!cell.text.empty())
         texts.push_back(TextEntry{Row32(mSize), cell.text});
-    mValues[mSize++] = cell.value;
+    mValues[mSize] = cell.value;
+    SetSize(mSize + 1);
 }
 
 void GCellVector::AppendEmpty(std::size_t count)
@@ -490,7 +495,7 @@ void GCellVector::AppendEmpty(std::size_t count)
     if (!IsPlain())
         MarkAppended(mSize, GCell::kValid, GCell::kNumber);
     std::fill(mValues + mSize, mValues + mSize + count, std::numeric_limits<double>::quiet_NaN());
-    mSize += count;
+    SetSize(mSize + count);
 }
 
 void GCellVector::Insert(std::size_t row, const GCell& cell)
@@ -506,7 +511,7 @@ void GCellVector::Insert(std::size_t row, const GCell& cell)
         ReserveFor(texts, 1);
     std::memmove(mValues + row + 1, mValues + row, (mSize - row) * kBytesPerRow);
     mValues[row] = cell.value;
-    ++mSize;
+    SetSize(mSize + 1);
     // The run holding the row grows by it; the runs and texts after it move up.
     for (Run& run : runs)
         if (run.first > row)
@@ -549,7 +554,7 @@ void GCellVector::Erase(std::size_t first, std::size_t last)
                 run.first -= Row32(removed);
     }
     std::memmove(mValues + first, mValues + last, (mSize - last) * kBytesPerRow);
-    mSize -= removed;
+    SetSize(mSize - removed);
     DropRunsPastEnd();
 }
 
@@ -616,7 +621,7 @@ void GCellVector::Reorder(const std::vector<std::int32_t>& order)
     AdoptValues(block.release(), capacity);
     mBody->runs = std::move(runs);
     mBody->texts = std::move(texts);
-    mSize = newSize;
+    SetSize(newSize);
 }
 
 void GCellVector::AdoptValues(double* values, std::size_t capacity)

@@ -50,6 +50,23 @@ public:
 
     std::size_t Size() const { return mSize; }
     bool IsEmpty() const { return mSize == 0; }
+
+    // The cells of every vector that counts them, together: the columns'
+    // own count, the copies undo steps keep do not. What a document holds
+    // is then known at once, before more cells are taken. Main thread only.
+    static std::size_t GetCountedCells() { return sCountedCells; }
+    // Whether this vector's cells count, from now on; a copy or a vector
+    // moved from does not take it over.
+    void SetCounted(bool counted)
+    {
+        if (counted == mCounted)
+            return;
+        if (counted)
+            sCountedCells += mSize;
+        else
+            sCountedCells -= mSize;
+        mCounted = counted;
+    }
     void Reserve(std::size_t rows);
     // Reserve, and have the system back the room between the last row and
     // rows now rather than at the appends that fill it.
@@ -146,6 +163,8 @@ public:
         if (state != GCell::kValid || !IsPlain())
             MarkAppended(mSize, Narrow(state), GCell::kNumber);
         mValues[mSize++] = value;
+        if (mCounted)
+            ++sCountedCells;
     }
     // Appends a number cell in the state given for each value next gives
     // (next(value) returns false when it has none): the appends of a reader
@@ -166,7 +185,7 @@ public:
             std::size_t size;
             ~SizeKept()
             {
-                vector.mSize = size;
+                vector.SetSize(size);
                 vector.DropRunsPastEnd();
             }
         } kept{*this, mSize};
@@ -177,7 +196,7 @@ public:
         {
             if (kept.size == capacity)
             {
-                mSize = kept.size;
+                SetSize(kept.size);
                 Grow(kept.size + 1);
                 values = mValues;
                 capacity = mCapacity;
@@ -283,9 +302,19 @@ private:
     std::vector<TextEntry>::iterator TextAtOrAfter(std::size_t row);
     std::vector<TextEntry>::const_iterator TextAtOrAfter(std::size_t row) const;
 
+    // Every change of the rows goes through here, so that the count follows.
+    void SetSize(std::size_t size)
+    {
+        if (mCounted)
+            sCountedCells = sCountedCells - mSize + size;
+        mSize = size;
+    }
+
     Body* mBody = nullptr;
     // The body's values and capacity, kept here for the hot paths.
     double* mValues = nullptr;
     std::size_t mSize = 0;
     std::size_t mCapacity = 0;
+    bool mCounted = false;
+    inline static std::size_t sCountedCells = 0;
 };

@@ -9,7 +9,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GGeoDataUtils.h"
-#include "GMessageIds.h"
+#include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -33,6 +33,8 @@ GColumn::GColumn(GStdObject* parent)
     : GQZTData(68, parent), mSortLastValue(kNaN), mGeoDisplay(GGeoDataUtils::GetGlobalGeoDisplayType()),
       mGroupID(GetNextObjectID(68))
 {
+    // A column's cells are the document's: they count towards its most cells.
+    mCells.SetCounted(true);
     InvalidateCachedStatistics();
 
     SetColumnOptions(GetDefaultColumnOptions());
@@ -94,16 +96,27 @@ void GColumn::SetUnits(const std::wstring& units)
         return;
     const std::wstring oldUnits = std::exchange(mUnits, units);
     IndexedFieldsChanged();
-    // Without a data world there is no column to tell.
-    if (GDataWorld* world = FindDataWorld())
+    // Without a data world there is no column to tell. Only calculated
+    // columns take their units from their inputs': their sources are the
+    // source server's, and those that read this column listen to it. Asked
+    // in place of every column, a column made among many costs what it
+    // costs among few.
+    if (FindDataWorld())
     {
+        GApplicationBrain* brain = GetAppBrain();
+        GSourceServer* server = brain ? brain->GetSourceServer() : nullptr;
+        std::vector<GStdObject*> sources;
+        if (server)
+            sources = server->GetChildPtrVectorOfType(26);
+        for (int listener : GetBroadcastTargetIDVectorOfType(26))
+            if (GStdObject* object = GetObjectPtrFromID(listener);
+                object && std::find(sources.begin(), sources.end(), object) == sources.end())
+                sources.push_back(object);
         const int id = GetID();
-        for (int columnID : world->GetColumnIDs())
-        {
-            auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(columnID));
-            if (GUtils::Assert(column != nullptr, __FILE__, "GColumn::SetUnits", __LINE__))
-                column->DependentColumnChangedUnits(id, oldUnits);
-        }
+        for (GStdObject* object : sources)
+            if (auto* source = dynamic_cast<GCalcColumnSource*>(object))
+                if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(source->GetOutputColumnID())))
+                    column->DependentColumnChangedUnits(id, oldUnits);
     }
     mReadoutChanged = true;
 }
@@ -154,7 +167,7 @@ void GColumn::SetVisible(bool visible)
         return;
     GStdObject::SetVisible(visible);
     int id = GetID();
-    Broadcast(Msg::kColumnVisibilityChanged, &id);
+    Broadcast(103, &id);
 }
 
 // --- Copying ---
@@ -219,6 +232,7 @@ void GColumn::CopyCells(const GColumn& source)
     if (&source == this)
         return;
     mCells = source.mCells;
+    mExtremes.reset();
     // The source's extremes and sorted test describe the same cells.
     std::copy(std::begin(source.mStatistics), std::end(source.mStatistics), std::begin(mStatistics));
     mSortCheckNeeded = source.mSortCheckNeeded;
@@ -422,9 +436,9 @@ bool GColumn::SetDisplayOptions(const SColumnDisplayOptions& options)
             ClearNumberCellTexts();
     }
     if (errorUseChanged)
-        Broadcast(Msg::kErrorUseChanged, this);
+        Broadcast(97, this);
     if (errorSettingChanged)
-        Broadcast(Msg::kErrorSettingsChanged, this);
+        Broadcast(98, this);
     return changed;
 }
 
@@ -434,16 +448,16 @@ int GColumn::Message(int message, void* data)
 {
     switch (message)
     {
-    case Msg::kRecalculate:
-    case Msg::kDeferredRecalculate:
-    case Msg::kColumnEmptied:
-    case Msg::kColumnChanged:
-    case Msg::kChanged:
+    case 54:
+    case 83:
+    case 92:
+    case 94:
+    case 552:
         // Changes travel on to the column's dependants.
         if (data != this)
             Broadcast(message, this);
         return 0;
-    case Msg::kColumnRowsChanged:
+    case 95:
         // Passed on as a row range of this column: receivers of 95 read a
         // column ID from its data.
         if (data)
@@ -453,19 +467,19 @@ int GColumn::Message(int message, void* data)
             {
                 SColumnRowRange own = *range;
                 own.columnID = GetID();
-                Broadcast(Msg::kColumnRowsChanged, &own);
+                Broadcast(95, &own);
             }
         }
         return 0;
-    case Msg::kObjectDeleted: // an object was deleted
+    case 553: // an object was deleted
         if (data)
             ForgetDeletedColumn(*static_cast<const int*>(data));
         return 0;
-    case Msg::kWriteBlock: // write yourself
+    case 551: // write yourself
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case Msg::kDeleting: // about to be deleted: a computing source goes with the column
+    case 555: // about to be deleted: a computing source goes with the column
         if (auto* source = dynamic_cast<GDataFilterSource*>(GetDataSourcePtr()))
         {
             // A source of several columns (an FFT or histogram source with
@@ -479,7 +493,7 @@ int GColumn::Message(int message, void* data)
                 source->DeleteSelf();
         }
         return 0;
-    case Msg::kObjectRenumbered:
+    case 557:
     {
         GQZTData::Message(message, data);
         if (!GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
@@ -493,39 +507,39 @@ int GColumn::Message(int message, void* data)
             SetProtectorColumnID(pair->second);
         return 0;
     }
-    case Msg::kDebugTrace:
+    case 57:
         DebugTrace();
         return 0;
-    case Msg::kGetName:
-    case Msg::kGetColumnName:
+    case 73:
+    case 75:
         if (GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
             *static_cast<std::wstring*>(data) = mName;
         return 0;
-    case Msg::kGetUnits:
+    case 79:
         if (GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
             *static_cast<std::wstring*>(data) = GetUnits();
         return 0;
-    case Msg::kClearColumn:
+    case 78:
         ClearData(true);
         return 0;
-    case Msg::kCollectionPreparing: // a collection is being prepared
+    case 81: // a collection is being prepared
         mRowsBeforeCollection = static_cast<int>(GetNumCells());
         return 0;
-    case Msg::kCollectionPrepared:
+    case 82:
         mRowsBeforeCollection = 0;
         return 0;
-    case Msg::kDocumentOpened: // a document has been read
-    case Msg::kNewDocumentMade: // a new document has been made
+    case 147: // a document has been read
+    case 148: // a new document has been made
         UpdateGeoRoleAfterOpen();
         return 0;
-    case Msg::kReplayStarting: // a replay starts on these columns: their sources stop recomputing
-    case Msg::kReplayEnded: // the replay has ended: the sources recompute everything
+    case 192: // a replay starts on these columns: their sources stop recomputing
+    case 193: // the replay has ended: the sources recompute everything
     {
         const auto* ids = static_cast<const std::vector<int>*>(data);
         if (!ids || !IsComputedColumn() || std::find(ids->begin(), ids->end(), GetID()) == ids->end())
             return 0;
         GStdObject* source = GetObjectPtrFromID(mDataSourceID);
-        if (message == Msg::kReplayStarting)
+        if (message == 192)
             source->SetAcceptsBroadcasts(false);
         else if (auto* filter = dynamic_cast<GDataFilterSource*>(source))
         {
@@ -534,7 +548,7 @@ int GColumn::Message(int message, void* data)
         }
         return 0;
     }
-    case Msg::kCollectionStarting: // a collection is being prepared: note its mode on a latest-run column
+    case 308: // a collection is being prepared: note its mode on a latest-run column
     {
         ZIVABrain* dudBrain = GetDUDBrain(true);
         if (dudBrain && GetParent() &&
@@ -543,10 +557,10 @@ int GColumn::Message(int message, void* data)
                 mLastDataCollectedMode = record->GetCollectMode();
         return 0;
     }
-    case Msg::kWriteCellsOn:
+    case 601:
         mWriteCells = true;
         return 0;
-    case Msg::kWriteCellsOff:
+    case 602:
         mWriteCells = false;
         return 0;
     default:

@@ -6,6 +6,7 @@
 
 #include "GCell.h"
 #include "GCellVector.h"
+#include "GColumnExtremes.h"
 #include "GQZTData.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SColumnDisplayOptions.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,20 @@ public:
 
     const char* GetClassName() const override { return "GColumn"; }
 
-    // The most rows a document may give a column: ten million, the limit of
-    // the row counts an equation may ask for.
+    // The most rows a column holds, however its rows come (a document, a
+    // text import, a paste, the data service, a collection), and the most an
+    // equation may ask for: ten million.
     static constexpr std::uint32_t kMostRows = 10000000;
+    // The most cells the columns of a document hold together, however they
+    // come: a hundred million, 800 MB of numbers.
+    static constexpr std::uint64_t kMostCells = 100000000;
+    // The cells all columns hold now; and how many more they may take.
+    static std::uint64_t GetCellsOfAllColumns() { return GCellVector::GetCountedCells(); }
+    static std::uint64_t GetRoomForCells()
+    {
+        const std::uint64_t held = GetCellsOfAllColumns();
+        return held < kMostCells ? kMostCells - held : 0;
+    }
 
     // --- Cells and values ---
     // Rows are unsigned and counted from 0; in a row range -1 is the last row.
@@ -435,6 +448,9 @@ public:
     std::wstring GetLimitedName() const;
     // The name, or the name with its units through the string table.
     static std::wstring ComposeNameWithUnits(const std::wstring& name, const std::wstring& units);
+    // The name and units a text of ComposeNameWithUnits holds; false (the
+    // outputs untouched) for a text of another form.
+    static bool SplitNameWithUnits(const std::wstring& text, std::wstring* name, std::wstring* units);
     bool IsTimeOfDay() const { return mDataType >= 1 && mDataType <= 3; }
     // Labels of a time-of-day axis: the date shows on the first tick and,
     // for data type 2, again where the day changes. A tick that names no
@@ -529,6 +545,7 @@ private:
     // A cell changed: its old value leaves the extremes, a new valid number joins them.
     void CellChanged(std::uint32_t row);
     void ShiftStatisticRows(std::uint32_t fromRow);
+    GColumnExtremes::SFound FindExtreme(GColumnExtremes::EKind kind);
     void SetStatisticsUnknown();
     void SetStatisticsEmpty();
     void ApplyOptionsFromNewestColumn();
@@ -545,6 +562,8 @@ private:
 
     GCellVector mCells;
     SStatistic mStatistics[kStatisticCount];
+    // The extremes by blocks of rows, once a long column was searched for one.
+    std::unique_ptr<GColumnExtremes> mExtremes;
     // Sorted test: mSorted holds the result for the first mSortCheckedRows rows,
     // whose last valid number is mSortLastValue; mSortCheckNeeded forces a full test.
     bool mSortCheckNeeded = true;

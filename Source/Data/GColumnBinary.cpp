@@ -82,6 +82,9 @@ bool GColumn::ReadCellsBinary(std::FILE* file)
     bool bounded = false;
     if (!file || !ReadCellCount(file, count, bounded, GetName()))
         return false;
+    // Nor more than the document's columns may still take together.
+    if (count > GetRoomForCells())
+        return false;
     // Room is made only for what the file can hold.
     if (bounded)
         mCells.Reserve(count);

@@ -477,6 +477,7 @@ void GColumn::SetStatisticsEmpty()
 
 void GColumn::InvalidateCachedStatistics()
 {
+    mExtremes.reset();
     if (mCells.IsEmpty())
         SetStatisticsEmpty();
     else
@@ -515,6 +516,8 @@ void GColumn::ForgetStatisticsAt(std::uint32_t row)
 
 void GColumn::CellChanged(std::uint32_t row)
 {
+    if (mExtremes)
+        mExtremes->RowChanged(row);
     const auto at = static_cast<std::int32_t>(row);
     const bool valid = mCells.IsValidNumber(row);
     const double value = valid ? mCells.GetValue(row) : kNaN;
@@ -536,6 +539,8 @@ void GColumn::CellChanged(std::uint32_t row)
 
 void GColumn::ShiftStatisticRows(std::uint32_t fromRow)
 {
+    // The blocks of rows no longer hold the rows they held.
+    mExtremes.reset();
     for (SStatistic& entry : mStatistics)
         if (entry.known && entry.row >= static_cast<std::int32_t>(fromRow))
             ++entry.row;
@@ -543,34 +548,28 @@ void GColumn::ShiftStatisticRows(std::uint32_t fromRow)
 
 void GColumn::RecomputeMinimum(bool positiveOnly)
 {
-    SStatistic& entry = mStatistics[positiveOnly ? kMinPositive : kMin];
-    entry = SStatistic{kNaN, -1, true};
-    for (std::size_t row = 0; row < mCells.Size(); ++row)
-    {
-        if (!mCells.IsValidNumber(row))
-            continue;
-        const double value = mCells.GetValue(row);
-        if (positiveOnly && !(value > 0))
-            continue;
-        if (entry.row < 0 || value < entry.value)
-            entry = SStatistic{value, static_cast<std::int32_t>(row), true};
-    }
+    const GColumnExtremes::SFound found =
+        FindExtreme(positiveOnly ? GColumnExtremes::kMinPositive : GColumnExtremes::kMin);
+    mStatistics[positiveOnly ? kMinPositive : kMin] = SStatistic{found.value, found.row, true};
 }
 
 void GColumn::RecomputeMaximum(bool positiveOnly)
 {
-    SStatistic& entry = mStatistics[positiveOnly ? kMaxPositive : kMax];
-    entry = SStatistic{kNaN, -1, true};
-    for (std::size_t row = 0; row < mCells.Size(); ++row)
-    {
-        if (!mCells.IsValidNumber(row))
-            continue;
-        const double value = mCells.GetValue(row);
-        if (positiveOnly && !(value > 0))
-            continue;
-        if (entry.row < 0 || value > entry.value)
-            entry = SStatistic{value, static_cast<std::int32_t>(row), true};
-    }
+    const GColumnExtremes::SFound found =
+        FindExtreme(positiveOnly ? GColumnExtremes::kMaxPositive : GColumnExtremes::kMax);
+    mStatistics[positiveOnly ? kMaxPositive : kMax] = SStatistic{found.value, found.row, true};
+}
+
+GColumnExtremes::SFound GColumn::FindExtreme(GColumnExtremes::EKind kind)
+{
+    // A short column is scanned; a long one keeps its blocks, so that the
+    // extreme of a column whose extreme row was edited is found again at
+    // the cost of the blocks that changed.
+    if (mCells.Size() <= GColumnExtremes::kBlockRows)
+        return GColumnExtremes::Scan(mCells, 0, mCells.Size(), kind);
+    if (!mExtremes)
+        mExtremes = std::make_unique<GColumnExtremes>();
+    return mExtremes->Find(mCells, kind);
 }
 
 bool GColumn::GetMin(double& value, std::int32_t* row, bool positiveOnly)

@@ -4,12 +4,13 @@
 
 #include "GApplicationBrain.h"
 #include "GByteStreambuf.h"
+#include "GCalcColumnOrder.h"
+#include "GCellLineFormatter.h"
 #include "GDecimalPlaces.h"
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GGeoDataUtils.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
@@ -132,24 +133,23 @@ void PutSmallInt(std::wostream& stream, std::int32_t value)
 
 // Writes the lines of number cells. Where the stream writes numbers in the
 // form PutDouble gives them, the lines are formatted as ASCII into a batch
-// that goes straight into a document file's bytes, or widened into the
-// stream otherwise: the same characters as putting them one by one, without
-// a round through the wide stream and its encoder per character.
+// (GCellLineFormatter) that goes straight into a document file's bytes, or
+// widened into the stream otherwise: the same characters as putting them one
+// by one, without a round through the wide stream and its encoder per
+// character. A long column's lines are then made side by side.
 class CellLineWriter
 {
 public:
     explicit CellLineWriter(std::wostream& stream)
         : mStream(stream), mBytes(dynamic_cast<GByteStreambuf*>(stream.rdbuf())),
-          mPrecision(static_cast<int>(stream.precision())), mFast(WritesPlainDoubles(stream))
+          mFast(WritesPlainDoubles(stream)),
+          mFormat(static_cast<int>(stream.precision()), GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH"))
     {
-        const std::wstring nan = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER_ENGLISH");
-        mNaNFits = nan.size() < kMaxNaNLength;
-        for (wchar_t c : nan)
-            if (c <= 0 || c >= 0x80)
-                mNaNFits = false;
-        if (mNaNFits)
-            mNaN.assign(nan.begin(), nan.end());
     }
+
+    // Whether lines are made as bytes (and so may be made side by side).
+    bool MakesBytes() const { return mFast; }
+    const GCellLineFormatter& Formatter() const { return mFormat; }
 
     // A valid finite number.
     void Number(double value)
@@ -160,21 +160,16 @@ public:
             EndLine();
             return;
         }
-        char* at = Room();
-        char* end = GFileNumberFacet::FormatDouble(value, mPrecision, false, at);
-        *end++ = '\n';
-        mUsed = static_cast<std::size_t>(end - mText);
+        mUsed = static_cast<std::size_t>(mFormat.Format(Room(), GCell::kValid, GCell::kNumber, value) - mText);
     }
 
-    // A number cell of another state: "Z", the state, the kind and the value
-    // in the general form with twelve digits and a period whatever the
-    // user's decimal mark (more digits where twelve would change it); a
-    // missing number as the English not-a-number text, which every interface
-    // language reads back.
+    // A number cell of another state (see GCellLineFormatter::Format); a
+    // missing number as the English not-a-number text, which every
+    // interface language reads back.
     void MarkedNumber(std::int32_t state, std::int32_t kind, double value)
     {
-        const bool finite = std::isfinite(value);
-        if (!finite && !mNaNFits)
+        char* const end = mFormat.Format(Room(), state, kind, value);
+        if (end == nullptr)
         {
             Flush();
             mStream.put(L'Z');
@@ -186,18 +181,7 @@ public:
             EndLine();
             return;
         }
-        char* at = Room();
-        *at++ = 'Z';
-        at = std::to_chars(at, at + 16, state).ptr;
-        *at++ = ' ';
-        at = std::to_chars(at, at + 16, kind).ptr;
-        *at++ = ':';
-        if (finite)
-            at = GFileNumberFacet::FormatDouble(value, 12, true, at);
-        else
-            at = std::copy(mNaN.begin(), mNaN.end(), at);
-        *at++ = '\n';
-        mUsed = static_cast<std::size_t>(at - mText);
+        mUsed = static_cast<std::size_t>(end - mText);
         if (!mFast)
             Flush();
     }
@@ -210,6 +194,26 @@ public:
         mUsed = static_cast<std::size_t>(at - mText);
         if (!mFast)
             Flush();
+    }
+
+    // Lines made elsewhere, after those of the batch.
+    void Put(const char* bytes, std::size_t size)
+    {
+        Flush();
+        if (mBytes != nullptr)
+        {
+            if (size != 0 && mStream.good() && !mBytes->PutBytes(bytes, size))
+                mStream.setstate(std::ios::badbit);
+            return;
+        }
+        for (std::size_t at = 0; at < size;)
+        {
+            const std::size_t n = std::min(size - at, kBatchSize);
+            std::copy_n(bytes + at, n, mText);
+            mUsed = n;
+            Flush();
+            at += n;
+        }
     }
 
     void Flush()
@@ -235,13 +239,10 @@ public:
 
 private:
     static constexpr std::size_t kBatchSize = 8192;
-    static constexpr std::size_t kMaxNaNLength = 64;
-    // The longest line: "Z", two integers, a number and a line break.
-    static constexpr std::size_t kMaxLine = 40 + GFileNumberFacet::kFormatBufferSize + kMaxNaNLength;
 
     char* Room()
     {
-        if (kBatchSize - mUsed < kMaxLine)
+        if (kBatchSize - mUsed < GCellLineFormatter::kMaxLine)
             Flush();
         return mText + mUsed;
     }
@@ -254,11 +255,9 @@ private:
 
     std::wostream& mStream;
     GByteStreambuf* mBytes;
-    int mPrecision;
     // Whether the numbers of the stream are those FormatDouble gives.
     bool mFast;
-    bool mNaNFits;
-    std::string mNaN;
+    GCellLineFormatter mFormat;
     char mText[kBatchSize];
     std::size_t mUsed = 0;
 };
@@ -481,11 +480,6 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
     const int purpose = document ? document->GetSavePurpose() : 0;
     if (purpose != 1 && (!IsComputedColumn() || purpose == 2) && mWriteCells)
     {
-        if (GProgressMonitor* monitor = document ? document->GetSaveProgressMonitor() : nullptr)
-        {
-            monitor->SetValue(monitor->GetValue() + GetNumCells());
-            monitor->Update();
-        }
         WriteCells(stream);
     }
 
@@ -494,6 +488,20 @@ void GColumn::WriteToXDUDStream(std::wostream& stream)
 
 void GColumn::WriteCells(std::wostream& stream)
 {
+    // A save's monitor moves on as the cells are written: a column of
+    // millions of cells takes seconds.
+    GApplicationBrain* brain = GetAppBrain();
+    GDocument* document = brain ? brain->GetDocument() : nullptr;
+    GProgressMonitor* const monitor = document ? document->GetSaveProgressMonitor() : nullptr;
+    const std::uint32_t progressFrom = monitor ? monitor->GetValue() : 0;
+    constexpr std::size_t kProgressStep = std::size_t{1} << 18;
+    auto progress = [&](std::size_t rows)
+    {
+        monitor->SetValue(progressFrom + static_cast<std::uint32_t>(rows));
+        monitor->Update();
+    };
+    if (monitor)
+        progress(0);
     GFileIO::WriteStartTag(stream, GFileIO::kTagColumnCells, false);
     stream << L'\n';
     const std::size_t count = mCells.Size();
@@ -504,32 +512,55 @@ void GColumn::WriteCells(std::wostream& stream)
         stream.flush();
     }
     CellLineWriter lines(stream);
-    for (std::size_t row = 0; row < count; ++row)
+    std::size_t row = 0;
+    auto writeRows = [&](std::size_t end)
     {
-        const std::int32_t state = mCells.GetState(row);
-        const std::int32_t kind = mCells.GetKind(row);
-        const double value = mCells.GetValue(row);
-        if (kind == GCell::kText)
+        for (; row < end; ++row)
         {
-            lines.Flush();
-            stream.put(L'Z');
-            PutSmallInt(stream, state);
-            stream.put(L' ');
-            PutSmallInt(stream, kind);
-            stream.put(L':');
-            // A text stays on its line and inside its block.
-            stream << GTextUtils::EscapeForTag(mCells.GetText(row), false);
-            stream.put(L'\n');
-            stream.flush();
+            if (monitor && row % kProgressStep == 0 && row > 0)
+                progress(row);
+            const std::int32_t state = mCells.GetState(row);
+            const std::int32_t kind = mCells.GetKind(row);
+            const double value = mCells.GetValue(row);
+            if (kind == GCell::kText)
+            {
+                lines.Flush();
+                stream.put(L'Z');
+                PutSmallInt(stream, state);
+                stream.put(L' ');
+                PutSmallInt(stream, kind);
+                stream.put(L':');
+                // A text stays on its line and inside its block.
+                stream << GTextUtils::EscapeForTag(mCells.GetText(row), false);
+                stream.put(L'\n');
+                stream.flush();
+            }
+            else if (state == GCell::kValid && std::isfinite(value))
+                lines.Number(value);
+            else if (state == GCell::kValid)
+                lines.Text("Z1 1:\n");
+            else
+                lines.MarkedNumber(state, kind, value);
         }
-        else if (state == GCell::kValid && std::isfinite(value))
-            lines.Number(value);
-        else if (state == GCell::kValid)
-            lines.Text("Z1 1:\n");
-        else
-            lines.MarkedNumber(state, kind, value);
-    }
+    };
+    // A long column's lines are made side by side, a stretch at a time; the
+    // rows from a text cell on to the stretch's end are written here.
+    if (lines.MakesBytes())
+        lines.Formatter().FormatSideBySide(mCells, 0, count,
+                                           [&](const char* bytes, std::size_t size, std::size_t formattedEnd,
+                                               std::size_t stretchEnd)
+                                           {
+                                               if (monitor && row / kProgressStep != stretchEnd / kProgressStep)
+                                                   progress(row);
+                                               lines.Put(bytes, size);
+                                               row = formattedEnd;
+                                               writeRows(stretchEnd);
+                                               return stream.good();
+                                           });
+    writeRows(count);
     lines.Flush();
+    if (monitor)
+        progress(count);
     GFileIO::WriteEndTag(stream, GFileIO::kTagColumnCells, false);
 }
 
@@ -710,7 +741,9 @@ bool GColumn::ReadCells(GFileIO& reader)
     public:
         CellLines(GColumn& column, GFileIO& reader)
             : mColumn(column), mReader(reader),
-              mRoom(column.mCells.Size() < kMostRows ? kMostRows - column.mCells.Size() : 0)
+              mRowRoom(column.mCells.Size() < kMostRows ? kMostRows - column.mCells.Size() : 0),
+              mRoom(static_cast<std::size_t>(std::min<std::uint64_t>(mRowRoom, GetRoomForCells()))),
+              mBoundByCells(mRoom < mRowRoom)
         {
             mLines.numberColumn = column.mDataType != 4;
             mLines.notANumber = GTextUtils::GetStringByKey(L"ZUZI_NOT_A_NUMBER");
@@ -785,8 +818,10 @@ bool GColumn::ReadCells(GFileIO& reader)
         }
 
         bool mWhole = true;
-        // The block held more rows than a column may have.
+        // The block held more rows than a column may have, or more cells
+        // than the document may still take.
         bool mTooLong = false;
+        bool mTooManyCells = false;
 
     private:
         // Only a magnitude out of the column's range changes.
@@ -798,8 +833,9 @@ bool GColumn::ReadCells(GFileIO& reader)
         }
 
         // Room for the rows, or the read ends here: a block of more rows
-        // than a column may have is damage (a small compressed file may
-        // inflate to billions of lines), and the rest is not read.
+        // than a column may have, or of more cells than the document may
+        // still take, is damage (a small compressed file may inflate to
+        // billions of lines), and the rest is not read.
         bool Take(std::size_t rows)
         {
             if (rows <= mRoom)
@@ -808,7 +844,10 @@ bool GColumn::ReadCells(GFileIO& reader)
                 return true;
             }
             mWhole = false;
-            mTooLong = true;
+            if (mBoundByCells)
+                mTooManyCells = true;
+            else
+                mTooLong = true;
             mReader.StopRead();
             return false;
         }
@@ -875,22 +914,26 @@ bool GColumn::ReadCells(GFileIO& reader)
         SCellLines mLines;
         SReadCell mCell;
         std::uint32_t mPendingBlanks = 0;
-        // The rows the column may still take.
+        // The rows the column may still take, and of those the cells the
+        // document's columns may still take together.
+        std::size_t mRowRoom;
         std::size_t mRoom;
+        bool mBoundByCells;
     } lines(*this, reader);
 
     const std::size_t rowsBefore = mCells.Size();
     reader.ReadTagContentLines(GFileIO::kTagColumnCells, lines);
     if (mCells.Size() != rowsBefore)
         InvalidateCachedStatistics();
-    if (lines.mTooLong)
+    if (lines.mTooLong || lines.mTooManyCells)
     {
         // The damaged-file message says why.
         GApplicationBrain* brain = GetAppBrain();
         if (GDocument* document = brain ? brain->GetDocument() : nullptr)
             document->SetReadErrorText(GTextUtils::ReplaceAll(
-                GTextUtils::GetStringByKey(L"ZUZI_FILE_TOO_MANY_ROWS"), L"%LIMIT%", std::to_wstring(kMostRows)));
+                GTextUtils::GetStringByKey(lines.mTooLong ? L"ZUZI_FILE_TOO_MANY_ROWS" : L"ZUZI_FILE_TOO_MANY_CELLS"),
+                L"%LIMIT%", std::to_wstring(lines.mTooLong ? std::uint64_t{kMostRows} : kMostCells)));
     }
-    GMessenger::PostMessageToObject(mDataSourceID, Msg::kCellsRead, "GColumn::ReadCells", __FILE__, __LINE__);
+    GCalcColumnOrder::ComputeAfterReading(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
     return lines.mWhole;
 }

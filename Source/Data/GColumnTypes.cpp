@@ -134,6 +134,9 @@ bool GColumn::SetDataType(int type)
                 SetText(row, notANumber);
         }
     }
+    // Cells whose kind alone changed are numbers, or no longer, without a
+    // store that would tell the extremes.
+    InvalidateCachedStatistics();
     return true;
 }
 
@@ -338,6 +341,33 @@ std::wstring GColumn::GetLimitedName() const
     if (mShortName.size() <= kLimit)
         return mShortName;
     return mName.substr(0, kLimit);
+}
+
+bool GColumn::SplitNameWithUnits(const std::wstring& text, std::wstring* name, std::wstring* units)
+{
+    const std::wstring pattern = GTextUtils::GetStringByKey(L"ZUZI_COLUMNNAME_WITH_UNITS");
+    const std::wstring nameKey = GTextUtils::GetStringByKey(L"ZUZI_COLUMNNAME_WITH_UNITS_NAME_SUB");
+    const std::wstring unitsKey = GTextUtils::GetStringByKey(L"ZUZI_COLUMNNAME_WITH_UNITS_UNITS_SUB");
+    const std::size_t nameAt = pattern.find(nameKey);
+    const std::size_t unitsAt = pattern.find(unitsKey);
+    if (!name || !units || nameKey.empty() || unitsKey.empty() || nameAt == std::wstring::npos ||
+        unitsAt == std::wstring::npos || unitsAt < nameAt + nameKey.size())
+        return false;
+    const std::wstring before = pattern.substr(0, nameAt);
+    const std::wstring between = pattern.substr(nameAt + nameKey.size(), unitsAt - nameAt - nameKey.size());
+    const std::wstring after = pattern.substr(unitsAt + unitsKey.size());
+    if (between.empty() || text.size() < before.size() + between.size() + after.size() ||
+        text.compare(0, before.size(), before) != 0 ||
+        text.compare(text.size() - after.size(), after.size(), after) != 0)
+        return false;
+    const std::wstring inner = text.substr(before.size(), text.size() - before.size() - after.size());
+    // Units hold no such text; a name may.
+    const std::size_t split = inner.rfind(between);
+    if (split == std::wstring::npos || split == 0 || split + between.size() == inner.size())
+        return false;
+    *name = inner.substr(0, split);
+    *units = inner.substr(split + between.size());
+    return true;
 }
 
 std::wstring GColumn::ComposeNameWithUnits(const std::wstring& name, const std::wstring& units)

@@ -111,11 +111,18 @@ int GDataSet::GetTimeOrEWEColumnID() const
 {
     if (const int id = GetTimeColumnID())
         return id;
-    const std::vector<int> ids = GetColumnIDs(true);
-    for (int id : ids)
-        if (GColumn* column = GetColumn(id); column && column->IsEWEColumn())
-            return id;
-    return ids.empty() ? 0 : ids.front();
+    // The children are walked once: looked up by ID one by one, a data set
+    // of many columns took the square of them (every equation asks).
+    int first = 0;
+    for (int i = 0; i < GetChildCount(); ++i)
+        if (auto* column = dynamic_cast<GColumn*>(GetChildPtrFromIndex(i)))
+        {
+            if (column->IsEWEColumn())
+                return column->GetID();
+            if (first == 0)
+                first = column->GetID();
+        }
+    return first;
 }
 
 // --- Column lists and queries ---

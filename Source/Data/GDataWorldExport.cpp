@@ -199,7 +199,9 @@ void GDataWorld::CSVExportDataSets(std::wostream& stream, const std::vector<int>
     {
         if (i != 0)
             line += L',';
-        AppendQuotedField(line, columns[i].column->GetName());
+        // Its run and units, as a table heads it: two runs' columns would
+        // read alike without them.
+        AppendQuotedField(line, columns[i].column->GetQualifiedNameWithUnits());
     }
     WriteLine(stream, line);
 

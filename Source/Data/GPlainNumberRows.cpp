@@ -31,11 +31,32 @@ const char* GPlainNumberRows::ReadPlainNumber(const char* p, const char* limit, 
     return result.ptr;
 }
 
+const char* GPlainNumberRows::ReadNumber(const char* p, const char* limit, const bool* stops, bool commaIsPoint,
+                                         double* value)
+{
+    if (!commaIsPoint)
+        return ReadPlainNumber(p, limit, stops, value);
+    // The number's bytes up to its stop, each comma a point: a longer one is
+    // no plain number.
+    char number[kMostNumberBytes];
+    std::size_t n = 0;
+    const char* q = p;
+    for (; q != limit && !stops[static_cast<unsigned char>(*q)]; ++q)
+    {
+        if (n == kMostNumberBytes)
+            return nullptr;
+        number[n++] = *q == ',' ? '.' : *q;
+    }
+    const char* after = ReadPlainNumber(number, number + n, stops, value);
+    return after == number + n ? q : nullptr;
+}
+
 GPlainNumberRows::GPlainNumberRows(std::string_view text, std::size_t start, std::size_t end, std::size_t limit,
                                    std::size_t breakLimit, const bool* stops, const bool* delimiters,
-                                   std::size_t columns)
+                                   std::size_t columns, bool commaIsPoint, TextTest isText)
     : mText(text), mEnd(std::min(end, text.size())), mLimit(std::min(limit, text.size())),
-      mBreakLimit(std::min(breakLimit, text.size())), mColumns(columns)
+      mBreakLimit(std::min(breakLimit, text.size())), mColumns(columns), mCommaIsPoint(commaIsPoint),
+      mIsText(std::move(isText))
 {
     std::copy(stops, stops + 256, mStops);
     std::copy(delimiters, delimiters + 256, mDelimiters);
@@ -101,7 +122,7 @@ void GPlainNumberRows::Work()
     }
 }
 
-const GPlainNumberRows::Block& GPlainNumberRows::Take(std::size_t block)
+GPlainNumberRows::Block& GPlainNumberRows::Take(std::size_t block)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     if (!mDone[block] && block >= mNextToRead && mThreads.empty())
@@ -122,6 +143,7 @@ void GPlainNumberRows::Release(std::size_t block)
     {
         const std::lock_guard<std::mutex> lock(mMutex);
         std::vector<std::vector<double>>().swap(mBlocks[block].columns);
+        std::vector<std::vector<std::wstring>>().swap(mBlocks[block].texts);
         mReleased = std::max(mReleased, block + 1);
     }
     mChanged.notify_all();
@@ -137,33 +159,53 @@ void GPlainNumberRows::Read(std::size_t block)
     const char* const limit = text + mLimit;
     const char* const breakLimit = text + mBreakLimit;
     const char* const blockStop = text + blockEnd;
+    const std::size_t textColumns = mIsText ? std::min(mColumns, kMostTextColumns) : 0;
     try
     {
         // No more rows than fields of a digit and a delimiter each allow,
-        // so that no column grows while it is read (the room not written
-        // costs no memory).
+        // so that no column of numbers grows while it is read (the room not
+        // written costs no memory).
         out.columns.resize(mColumns);
+        out.texts.resize(mColumns);
         for (std::vector<double>& column : out.columns)
             column.reserve((blockEnd - blockStart) / (2 * mColumns) + 1);
         const char* p = text + blockStart;
         while (p < blockStop)
         {
-            Run run{static_cast<std::size_t>(p - text), 0, 0};
+            Run run{static_cast<std::size_t>(p - text), 0, 0, 0};
+            bool otherKinds = false;
             for (;;)
             {
                 const char* q = p;
                 std::size_t filled = 0;
+                std::uint64_t texts = 0;
                 bool plain = true;
                 while (filled < mColumns)
                 {
                     double value = 0;
-                    const char* after = ReadPlainNumber(q, limit, mStops, &value);
-                    if (!after)
+                    const char* after = ReadNumber(q, limit, mStops, mCommaIsPoint, &value);
+                    if (after)
+                        out.columns[filled].push_back(value);
+                    else if (filled < textColumns)
+                    {
+                        after = q;
+                        while (after != limit && !mStops[static_cast<unsigned char>(*after)])
+                            ++after;
+                        const std::string_view field(q, static_cast<std::size_t>(after - q));
+                        if (!mIsText(field))
+                        {
+                            plain = false;
+                            break;
+                        }
+                        out.texts[filled].emplace_back(field.begin(), field.end());
+                        texts |= std::uint64_t{1} << filled;
+                    }
+                    else
                     {
                         plain = false;
                         break;
                     }
-                    out.columns[filled++].push_back(value);
+                    ++filled;
                     q = after;
                     const bool last = filled == mColumns;
                     if (last ? q != limit && !IsLineBreak(*q)
@@ -175,13 +217,21 @@ void GPlainNumberRows::Read(std::size_t block)
                     if (!last)
                         ++q;
                 }
-                if (!plain)
+                // A record of other kinds of columns starts the next run.
+                otherKinds = plain && run.rows > 0 && texts != run.texts;
+                if (!plain || otherKinds)
                 {
-                    // The next run's numbers follow this one's.
+                    // The next run's cells follow this one's.
                     for (std::size_t c = 0; c < filled; ++c)
-                        out.columns[c].pop_back();
+                    {
+                        if (c < kMostTextColumns && (texts >> c & 1) != 0)
+                            out.texts[c].pop_back();
+                        else
+                            out.columns[c].pop_back();
+                    }
                     break;
                 }
+                run.texts = texts;
                 while (q < breakLimit && IsLineBreak(*q))
                     ++q;
                 ++run.rows;
@@ -194,6 +244,8 @@ void GPlainNumberRows::Read(std::size_t block)
                 out.runs.push_back(run);
             if (p >= blockStop)
                 break;
+            if (otherKinds)
+                continue;
             // A record of another form, left to the caller: the next run
             // may start past the run of line breaks after it.
             p = std::find_if(p, blockStop, IsLineBreak);
@@ -204,6 +256,7 @@ void GPlainNumberRows::Read(std::size_t block)
     catch (const std::bad_alloc&)
     {
         std::vector<std::vector<double>>().swap(out.columns);
+        std::vector<std::vector<std::wstring>>().swap(out.texts);
         out.runs.clear();
     }
 }

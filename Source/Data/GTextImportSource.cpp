@@ -7,7 +7,6 @@
 #include "GDataWorld.h"
 #include "GFileRef.h"
 #include "GLargeBlock.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -22,6 +21,10 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -123,6 +126,33 @@ template <typename Sink> bool DecodeRuns(int mode, std::string_view bytes, bool 
 
 namespace
 {
+// Whether the bytes are UTF-8, in parts side by side: each part starts at
+// an ASCII byte, and no UTF-8 sequence holds one, so each decodes as it
+// would within the whole.
+bool IsUTF8(std::string_view bytes)
+{
+    const std::size_t parts = GTextImportSource::PartsOf(bytes.size());
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < parts; ++k)
+    {
+        std::size_t at = std::max(starts.back(), bytes.size() * k / parts);
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80)
+            ++at;
+        starts.push_back(at);
+    }
+    starts.push_back(bytes.size());
+    std::vector<char> valid(parts, 0);
+    GTextImportSource::RunSideBySide(parts,
+                  [&](std::size_t k)
+                  {
+                      valid[k] = DecodeRuns(GCodecvtUTF8::kUTF8, bytes.substr(starts[k], starts[k + 1] - starts[k]),
+                                            true, [](std::string_view, const wchar_t*, const wchar_t*) {})
+                                     ? 1
+                                     : 0;
+                  });
+    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+}
+
 // The bytes after a UTF-16 byte-order mark as UTF-8: pairs of surrogates
 // join into one character, a lone one stays as it is, and an odd last byte
 // becomes a replacement character.
@@ -158,6 +188,16 @@ STextImportRequest::Text UTF16ToText(std::string_view bytes, bool bigEndian)
 }
 } // namespace
 
+std::size_t GTextImportSource::PartsOf(std::size_t bytes)
+{
+    constexpr std::size_t kPartFrom = std::size_t{32} << 20;
+    if (bytes < kPartFrom)
+        return 1;
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(std::min<std::size_t>(bytes / (kPartFrom / 4), 8), 1,
+                                   hardware > 1 ? hardware : 1);
+}
+
 void GTextImportSource::ConvertFileBytesToText(STextImportRequest::Text& bytes)
 {
     // Several Windows tools write UTF-16, always with its byte-order mark.
@@ -170,7 +210,7 @@ void GTextImportSource::ConvertFileBytesToText(STextImportRequest::Text& bytes)
     const bool marked = bytes.size() >= 3 && std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF";
     const std::string_view body = std::string_view(bytes).substr(marked ? 3 : 0);
     // Most files are UTF-8, and they stay as they are.
-    if (DecodeRuns(GCodecvtUTF8::kUTF8, body, true, [](std::string_view, const wchar_t*, const wchar_t*) {}))
+    if (IsUTF8(body))
     {
         if (marked)
             bytes.erase(0, 3);
@@ -206,7 +246,21 @@ bool GTextImportSource::AppendFileText(const std::wstring& path, STextImportRequ
     // Room for the whole file and the LF that follows, so that the bytes
     // are copied once.
     STextImportRequest::Text bytes;
-    bytes.reserve(static_cast<std::size_t>(GFileRef(path, 0).OSGetFileSize()) + 1);
+    const auto size = static_cast<std::size_t>(GFileRef(path, 0).OSGetFileSize());
+    bytes.reserve(size + 1);
+    // The room is backed side by side: for a file of hundreds of megabytes
+    // the system's work of finding and clearing pages is most of the read.
+    if (const std::size_t parts = PartsOf(size); parts > 1)
+    {
+        void* const block = bytes.data();
+        const std::size_t blockBytes = bytes.capacity() + 1;
+        RunSideBySide(parts,
+                      [&](std::size_t k)
+                      {
+                          const std::size_t from = size * k / parts;
+                          GLargeBlock::Prefault(block, blockBytes, from, size * (k + 1) / parts - from);
+                      });
+    }
     char chunk[65536];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
@@ -275,7 +329,7 @@ bool GTextImportSource::UserGenerateData(void* data)
         return false;
     StWaitCursor wait;
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
+    GMessenger::SendMessage(117, &selection);
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
     if (!GUtils::Assert(world != nullptr, __FILE__, "GTextImportSource::UserGenerateData", __LINE__))
@@ -289,7 +343,9 @@ bool GTextImportSource::UserGenerateData(void* data)
     // rows is never held whole beside all of its cells.
     mReleasable = &request->text;
     mReleased = 0;
-    for (std::size_t d = 0; d < mDescriptions.size(); ++d)
+    mRowsRefusal = nullptr;
+    std::vector<int> made;
+    for (std::size_t d = 0; d < mDescriptions.size() && !mRowsRefusal; ++d)
     {
         const STextImportDataSet& description = mDescriptions[d];
         mReleaseLimit = text.size();
@@ -298,6 +354,7 @@ bool GTextImportSource::UserGenerateData(void* data)
         GDataSet* dataSet = world->CreateDataSet(description.name);
         if (!dataSet)
             continue;
+        made.push_back(dataSet->GetID());
         selection.expanded.push_back(dataSet->GetID());
         dataSet->SetSourceName(mFilePath);
 
@@ -366,13 +423,22 @@ bool GTextImportSource::UserGenerateData(void* data)
             else
                 FillColumns(description, text, columns);
         }
+        if (mRowsRefusal)
+            break;
         std::vector<int> ids{dataSet->GetID()};
-        GMessenger::SendMessage(Msg::kNewDataObjects, &ids);
+        GMessenger::SendMessage(85, &ids);
     }
     mReleasable = nullptr;
     STextImportRequest::Text().swap(request->text);
-    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
-    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
-    GMessenger::SendMessage(Msg::kSetDocumentModified, nullptr);
+    if (mRowsRefusal)
+    {
+        // Refused before a row was taken: the data sets made go again.
+        world->DeleteDataObjects(&made);
+        ShowRefusal(mRowsRefusal, mRowsRefusalLimit, mFilePath);
+        return false;
+    }
+    GMessenger::SendMessage(174, nullptr);
+    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(11, nullptr);
     return true;
 }

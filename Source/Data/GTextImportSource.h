@@ -24,6 +24,8 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 class GColumn;
@@ -71,6 +73,34 @@ public:
     // (the text is then left as it was).
     static bool AppendFileText(const std::wstring& path, STextImportRequest& request);
 
+    // Whole-text passes over a file of hundreds of megabytes go in parts
+    // side by side: how many parts for this many bytes (one below 32 MB, up
+    // to eight), and task(0) to task(count - 1), each on a thread of its
+    // own; this thread runs the first, and any no thread could be had for.
+    static std::size_t PartsOf(std::size_t bytes);
+    template <typename Task> static void RunSideBySide(std::size_t count, const Task& task)
+    {
+        std::vector<std::thread> threads;
+        std::size_t started = 1;
+        for (; started < count; ++started)
+        {
+            try
+            {
+                threads.emplace_back([&task, started] { task(started); });
+            }
+            catch (const std::system_error&)
+            {
+                break;
+            }
+        }
+        if (count > 0)
+            task(0);
+        for (std::size_t i = started; i < count; ++i)
+            task(i);
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+
     void SetFilePath(const std::wstring& path) { mFilePath = path; }
     const std::wstring& GetFilePath() const { return mFilePath; }
     int GetLayout() const { return mLayout; }
@@ -86,6 +116,14 @@ private:
     // and the import refused, once the import would make more than
     // kMostColumns.
     bool RoomForColumns(std::size_t columns);
+    // Whether rows more rows in each of the columns fit, counted before any
+    // is taken: no column past the rows a column holds, and the document's
+    // columns within the cells they hold together. False, and the import
+    // refused, when they do not.
+    bool RoomForRows(std::size_t rows, std::size_t columns);
+    // Tells the user why the file was not imported: the message of the key,
+    // with the file's name and the limit.
+    static void ShowRefusal(const wchar_t* key, std::uint64_t limit, const std::wstring& filePath);
 
     // Appends the rows of the description to the columns, in column order.
     void FillColumns(const STextImportDataSet& description, std::string_view text,
@@ -114,6 +152,9 @@ private:
     // The columns described so far, and whether they are too many.
     std::size_t mColumnsDescribed = 0;
     bool mTooManyColumns = false;
+    // The message and limit of rows RoomForRows refused; null while none was.
+    const wchar_t* mRowsRefusal = nullptr;
+    std::uint64_t mRowsRefusalLimit = 0;
     // The text being read into columns, while its memory can be given back.
     STextImportRequest::Text* mReleasable = nullptr;
     std::size_t mReleased = 0;

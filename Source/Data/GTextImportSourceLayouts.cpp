@@ -298,6 +298,19 @@ public:
     {
         mSimple = mSearch.size() == 1 && mReplacement.size() == 1;
         mPlain = !mTranslate && mUserDecimal == L'.';
+        // The file's decimal comma translated to the user's decimal mark,
+        // which is read as a point, and nothing else changed: a number read
+        // with every comma a point is the number read here.
+        auto reads = [this](wchar_t d)
+        {
+            if (mTranslate && d == mSearch[0])
+                d = mReplacement[0];
+            return d == mUserDecimal ? L'.' : d;
+        };
+        bool othersStay = !mTranslate || mSimple;
+        for (wchar_t c = 0; c < 0x80 && othersStay; ++c)
+            othersStay = c == L',' || reads(c) == c;
+        mCommaIsPoint = !mPlain && othersStay && reads(L',') == L'.';
     }
 
     void Append(GColumn& column, std::string_view cell)
@@ -329,10 +342,10 @@ public:
     // the number; null when the cell is no plain number and goes to Append.
     const char* AppendPlainNumber(GColumn& column, const char* p, const char* end, const bool* stops) const
     {
-        if (!mPlain)
+        if (!mPlain && !mCommaIsPoint)
             return nullptr;
         double value = 0;
-        const char* after = GPlainNumberRows::ReadPlainNumber(p, end, stops, &value);
+        const char* after = GPlainNumberRows::ReadNumber(p, end, stops, mCommaIsPoint, &value);
         // The column keeps the magnitude within its limits, as a number read
         // from the cell's text is kept.
         if (after)
@@ -341,6 +354,20 @@ public:
     }
     // Numbers are read as they stand, nothing translated.
     bool IsPlain() const { return mPlain; }
+    // Numbers are read as they stand but for a decimal comma, which reads
+    // as a point.
+    bool ReadsCommaAsPoint() const { return mCommaIsPoint; }
+    // Numbers are read in place, as GPlainNumberRows reads them.
+    bool ReadsInPlace() const { return mPlain || mCommaIsPoint; }
+    // Whether Append takes the cell as a text of its own bytes (ASCII, no
+    // number). Reads only this store: for the import's threads too.
+    bool IsASCIIText(std::string_view cell) const
+    {
+        double value = 0;
+        bool ascii = true;
+        const std::optional<bool> read = ReadASCIINumber(cell, &value, &ascii);
+        return read.has_value() && !*read && ascii;
+    }
 
 private:
     // The number of a cell of ASCII, read from its bytes; no value when the
@@ -435,6 +462,8 @@ private:
     wchar_t mUserDecimal;
     // Numbers read as they stand, nothing translated.
     bool mPlain = false;
+    // Numbers read as they stand, a decimal comma as a point.
+    bool mCommaIsPoint = false;
 };
 
 // Where the next record begins after the record that ends at the position:
@@ -548,8 +577,66 @@ std::size_t SkipBlankLines(std::string_view text, std::size_t at)
 // the same number of fields, two or more, at the separator outside quotes.
 bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
 {
-    std::string scratch;
+    // Takes a record's count of fields; false once the records split unevenly.
     std::size_t expected = 0;
+    auto even = [&expected](std::size_t fields, bool blank)
+    {
+        if (blank && fields == 1)
+            return true;
+        if (fields < 2 || (expected != 0 && fields != expected))
+            return false;
+        expected = fields;
+        return true;
+    };
+    // Without a quote every record is a line: its separators are counted
+    // in a pass over the bytes, in parts side by side that start at a
+    // line's start (a file of millions of lines).
+    if (text.find('"', at) == std::string_view::npos)
+    {
+        const std::size_t parts = GTextImportSource::PartsOf(text.size() - std::min(at, text.size()));
+        std::vector<std::size_t> starts{std::min(at, text.size())};
+        for (std::size_t k = 1; k < parts; ++k)
+        {
+            const std::size_t from = std::max(starts.back(), starts.front() + (text.size() - starts.front()) * k / parts);
+            const std::size_t line = text.find('\n', from);
+            starts.push_back(line == std::string_view::npos ? text.size() : line + 1);
+        }
+        starts.push_back(text.size());
+        // Each part's count of fields (0 without a line that counts), or
+        // none when its lines split unevenly.
+        std::vector<std::optional<std::size_t>> counts(parts);
+        GTextImportSource::RunSideBySide(
+            parts,
+            [&](std::size_t k)
+            {
+                std::size_t partExpected = 0;
+                const char* p = text.data() + starts[k];
+                const char* const end = text.data() + starts[k + 1];
+                while (p < end)
+                {
+                    std::size_t fields = 1;
+                    bool blank = true;
+                    for (; p < end && *p != '\n' && *p != '\r'; ++p)
+                    {
+                        fields += *p == separator ? 1 : 0;
+                        blank = blank && (*p == ' ' || *p == '\t' || *p == separator);
+                    }
+                    while (p < end && (*p == '\n' || *p == '\r'))
+                        ++p;
+                    if (blank && fields == 1)
+                        continue;
+                    if (fields < 2 || (partExpected != 0 && fields != partExpected))
+                        return;
+                    partExpected = fields;
+                }
+                counts[k] = partExpected;
+            });
+        for (const std::optional<std::size_t>& count : counts)
+            if (!count || (*count != 0 && !even(*count, false)))
+                return false;
+        return expected != 0;
+    }
+    std::string scratch;
     while (at < text.size())
     {
         std::size_t fields = 0;
@@ -560,11 +647,8 @@ bool SplitsEvenly(std::string_view text, std::size_t at, char separator)
                                ++fields;
                                blank = blank && IsBlank(field);
                            });
-        if (blank && fields == 1)
-            continue;
-        if (fields < 2 || (expected != 0 && fields != expected))
+        if (!even(fields, blank))
             return false;
-        expected = fields;
     }
     return expected != 0;
 }
@@ -661,10 +745,7 @@ bool GTextImportSource::ParseInput(void* data)
     auto refuse = [this](const wchar_t* key, std::size_t limit)
     {
         mDescriptions.clear();
-        std::wstring message = GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key),
-                                                      GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
-                                                      GTextUtils::GetFileNameFromPath(mFilePath));
-        GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+        ShowRefusal(key, limit, mFilePath);
         return false;
     };
     // Before any line is taken apart.
@@ -714,6 +795,29 @@ bool GTextImportSource::RoomForColumns(std::size_t columns)
     if (mColumnsDescribed > kMostColumns)
         mTooManyColumns = true;
     return !mTooManyColumns;
+}
+
+void GTextImportSource::ShowRefusal(const wchar_t* key, std::uint64_t limit, const std::wstring& filePath)
+{
+    const std::wstring message =
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(key), GTextUtils::GetStringByKey(L"ZUZI_FILE_OPEN_FAILED_NAME"),
+                               GTextUtils::GetFileNameFromPath(filePath));
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(message, L"%LIMIT%", std::to_wstring(limit)));
+}
+
+bool GTextImportSource::RoomForRows(std::size_t rows, std::size_t columns)
+{
+    if (rows > GColumn::kMostRows)
+    {
+        mRowsRefusal = L"ZUZI_IMPORT_TOO_MANY_ROWS";
+        mRowsRefusalLimit = GColumn::kMostRows;
+    }
+    else if (static_cast<std::uint64_t>(rows) * columns > GColumn::GetRoomForCells())
+    {
+        mRowsRefusal = L"ZUZI_IMPORT_TOO_MANY_CELLS";
+        mRowsRefusalLimit = GColumn::kMostCells;
+    }
+    return !mRowsRefusal;
 }
 
 // The blocks of the program's own export: the format line, the file name,
@@ -953,14 +1057,31 @@ bool GTextImportSource::ParseCSVLayout(std::string_view text)
         while (description.start < text.size() && IsLineBreak(text[description.start]))
             ++description.start;
     const std::wstring units = GTextUtils::GetStringByKey(L"ZUZI_DEFAULT_UNITS");
+    const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
     for (const std::wstring& field : header)
     {
+        // The program's own export heads a column "run|name (units)": the
+        // separator, which no name holds, marks it.
+        std::wstring named = field;
+        std::wstring unitsOf = units;
+        if (const std::size_t at = separator.empty() ? std::wstring::npos : field.find(separator);
+            at != std::wstring::npos)
+        {
+            named = field.substr(at + separator.size());
+            std::wstring plain;
+            std::wstring given;
+            if (GColumn::SplitNameWithUnits(named, &plain, &given))
+            {
+                named = plain;
+                unitsOf = given;
+            }
+        }
         // Names never hold double quotes or the separator: equations and
         // exports rely on it.
-        const std::wstring name = GTextUtils::RemoveSeparatorsFromName(field);
+        const std::wstring name = GTextUtils::RemoveSeparatorsFromName(named);
         description.names.push_back(name);
         description.shortNames.push_back(name);
-        description.units.push_back(units);
+        description.units.push_back(unitsOf);
     }
     description.columnCount = static_cast<int>(header.size());
     description.end = text.size();
@@ -1009,21 +1130,39 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
 {
     for (std::size_t block = 0; block < rows.BlockCount(); ++block)
     {
-        const GPlainNumberRows::Block& read = rows.Take(block);
-        std::size_t first = 0;
+        GPlainNumberRows::Block& read = rows.Take(block);
+        // Where each column's next numbers and texts lie in the block.
+        std::vector<std::size_t> numbers(columns.size(), 0);
+        std::vector<std::size_t> texts(columns.size(), 0);
         for (const GPlainNumberRows::Run& run : read.runs)
         {
             while (at < run.start)
                 at = readRecord(at);
             // A run read from where this reading stands holds what it would
             // read itself; one that starts inside a record does not.
-            if (at == run.start)
+            const bool taken = at == run.start;
+            for (std::size_t c = 0; c < columns.size(); ++c)
             {
-                for (std::size_t c = 0; c < columns.size(); ++c)
-                    columns[c]->AppendValuesToBlock(read.columns[c].data() + first, run.rows);
-                at = run.stop;
+                if (c >= GPlainNumberRows::kMostTextColumns || (run.texts >> c & 1) == 0)
+                {
+                    if (taken)
+                        columns[c]->AppendValuesToBlock(read.columns[c].data() + numbers[c], run.rows);
+                    numbers[c] += run.rows;
+                    continue;
+                }
+                // AppendText, with the text the thread made moved into the
+                // cell rather than copied.
+                if (taken)
+                    for (std::size_t i = 0; i < run.rows; ++i)
+                    {
+                        GColumn& column = *columns[c];
+                        column.SetLatestValue(static_cast<double>(column.GetNumCells()));
+                        column.AppendCell(GCell(0.0, GCell::kValid, GCell::kText, std::move(read.texts[c][texts[c] + i])));
+                    }
+                texts[c] += run.rows;
             }
-            first += run.rows;
+            if (taken)
+                at = run.stop;
         }
         rows.Release(block);
         const std::size_t next = block + 1 < rows.BlockCount() ? rows.BlockStart(block + 1) : end;
@@ -1046,7 +1185,10 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
     const bool comma = description.commaSeparatesCells;
     auto isDelimiter = [comma](char c) { return c == '\t' || (comma && c == ','); };
     const std::size_t end = std::min(description.end, text.size());
-    ReserveRows(columns, CountRows(text, std::min(description.start, end), end));
+    const std::size_t rows = CountRows(text, std::min(description.start, end), end);
+    if (!RoomForRows(rows, columns.size()))
+        return;
+    ReserveRows(columns, rows);
     if (description.leadingCells == 0)
     {
         // Rows as LineReader gives them, each scanned once: a cell ends at a
@@ -1087,12 +1229,14 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
             return at;
         };
         std::size_t at = description.start;
-        if (store.IsPlain() && !columns.empty() && at < end && end - at >= GPlainNumberRows::kWorthFrom)
+        if (store.ReadsInPlace() && !columns.empty() && at < end && end - at >= GPlainNumberRows::kWorthFrom)
         {
             bool delimiters[256] = {};
             delimiters[static_cast<unsigned char>('\t')] = true;
             delimiters[static_cast<unsigned char>(',')] = comma;
-            GPlainNumberRows rows(text, at, end, text.size(), text.size(), stops, delimiters, columns.size());
+            GPlainNumberRows rows(text, at, end, text.size(), text.size(), stops, delimiters, columns.size(),
+                                  store.ReadsCommaAsPoint(),
+                                  [&store](std::string_view field) { return store.IsASCIIText(field); });
             ReadRowsSideBySide(rows, columns, at, end, readRow);
             return;
         }
@@ -1145,7 +1289,10 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
     std::size_t end = std::min(description.end, text.size());
     std::string scratch;
     std::size_t at = std::min(description.start, end);
-    ReserveRows(columns, CountRows(text, at, end));
+    const std::size_t rows = CountRows(text, at, end);
+    if (!RoomForRows(rows, columns.size()))
+        return;
+    ReserveRows(columns, rows);
     // The export writes an empty line for an empty cell of a single column:
     // every line break up to the last line ends a row.
     const bool singleBreak = columns.size() == 1;
@@ -1190,11 +1337,14 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
             store.Append(*columns[filled], std::string_view());
         return from;
     };
-    if (store.IsPlain() && !singleBreak && end - at >= GPlainNumberRows::kWorthFrom)
+    if (store.ReadsInPlace() && !singleBreak && end - at >= GPlainNumberRows::kWorthFrom)
     {
         bool delimiters[256] = {};
         delimiters[static_cast<unsigned char>(description.separator)] = true;
-        GPlainNumberRows rows(text, at, end, end, end, stops, delimiters, columns.size());
+        // A quoted field is read here, its quotes taken off.
+        GPlainNumberRows rows(text, at, end, end, end, stops, delimiters, columns.size(), store.ReadsCommaAsPoint(),
+                              [&store](std::string_view field)
+                              { return (field.empty() || field[0] != '"') && store.IsASCIIText(field); });
         ReadRowsSideBySide(rows, columns, at, end, readRecord);
         return;
     }

@@ -1,6 +1,7 @@
 #include "GSourceServer.h"
 
 #include "G3_0CalcColumnSource.h"
+#include "GCalcColumnOrder.h"
 #include "GCalcColumnSource.h"
 #include "GDUDDCUSource.h"
 #include "GDUDGPSGarminSource.h"
@@ -9,7 +10,6 @@
 #include "GFFTSource.h"
 #include "GFileIO.h"
 #include "GHistogramSource.h"
-#include "GMessageIds.h"
 #include "GTextImportSource.h"
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
@@ -70,6 +70,8 @@ int DeviceTypeOfTag(int tag)
     }
 }
 
+const int kDebugTraceMessage = 57;
+const int kGenerateDataMessage = 489;
 // The link kind of a calculator on the direct USB link.
 const int kDirectUSBLinkKind = 5;
 } // namespace
@@ -262,26 +264,33 @@ int GSourceServer::NewTextImportSource(STextImportRequest* request)
 
 int GSourceServer::Message(int message, void* data)
 {
-    if (message == Msg::kImportText || message == Msg::kImportCSV)
+    if (message == 495 || message == 496)
     {
         auto* request = static_cast<STextImportRequest*>(data);
         if (!GUtils::Assert(request != nullptr, __FILE__, "GSourceServer::Message", __LINE__))
             return -1;
-        request->fileKind = message == Msg::kImportText ? 1 : 5;
+        request->fileKind = message == 495 ? 1 : 5;
         return NewTextImportSource(request);
     }
-    if (message == Msg::kDebugTrace)
+    if (message == kDebugTraceMessage)
     {
         MessageToAllChildren(message, data, false);
         return 0;
     }
-    if (message == Msg::kWriteBlock)
+    if (message == 551)
     {
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
     }
-    if (const int answer = MessageToAllChildren(message, data, false); answer != 0)
+    int answer = 0;
+    {
+        // Calculated columns that the message recomputes are computed once
+        // each, in dependency order, after every source has had it.
+        GCalcColumnOrder::StWaiting waiting;
+        answer = MessageToAllChildren(message, data, false);
+    }
+    if (answer != 0)
         return answer;
     return GStdObject::Message(message, data);
 }
@@ -314,8 +323,7 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         AddSource(calc);
         calc->SetBroadcastCount(calc->GetBroadcastCount() + 1);
         // It computes its column, and listens to its inputs, on the next heartbeat.
-        GMessenger::PostMessageToObject(calc->GetID(), Msg::kGenerateData, "GSourceServer::ProcessTag",
-                                        __FILE__, __LINE__);
+        GCalcColumnOrder::ComputeAfterReading(calc->GetID(), 489, "GSourceServer::ProcessTag", __FILE__, __LINE__);
         return true;
     }
     case GFileIO::kTagCalcColumnSource:
@@ -386,7 +394,7 @@ void GSourceServer::ReadDeviceSource(GFileIO& reader, int tag, int type)
 void GSourceServer::DebugTrace()
 {
     GStdObject::DebugTrace();
-    MessageToAllChildren(Msg::kDebugTrace, nullptr, false);
+    MessageToAllChildren(kDebugTraceMessage, nullptr, false);
 }
 
 void GSourceServer::WriteToXDUDStream(std::wostream& stream)

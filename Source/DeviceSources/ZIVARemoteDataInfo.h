@@ -6,6 +6,7 @@
 #include "GFileRef.h"
 #include "ZIVARemoteColumnInfo.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ class ZIVARemoteDataInfo
 {
 public:
     ZIVARemoteDataInfo() = default;
+
+    // Whether a sample interval a device reported for its run can give the
+    // run's times: finite and above zero. Any other means a damaged record,
+    // whose values are kept without times.
+    static bool IsUsableInterval(double seconds) { return std::isfinite(seconds) && seconds > 0.0; }
 
     // One vector of logged values per column, in column order.
     std::vector<std::vector<double>> values;

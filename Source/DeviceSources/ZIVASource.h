@@ -120,6 +120,10 @@ public:
     double GetFirmwareVersion() const { return mFirmwareVersion; }
     std::wstring GetFirmwareVersionText() const { return mFirmwareVersionText; }
     bool IsUpdatingFirmware() const { return mUpdatingFirmware; }
+    // Set by the updater's worker when the update failed, before it asks the
+    // controller to remove the source: the update's window has told the user.
+    void MarkFirmwareUpdateFailed() { mFirmwareUpdateFailed = true; }
+    bool HasFirmwareUpdateFailed() const { return mFirmwareUpdateFailed; }
     bool GetProcessEntryData() const { return mProcessEntryData; }
     void SetProcessEntryData(bool on) { mProcessEntryData = on; }
     bool GetLiveReadoutsToColumns() const { return mLiveReadoutsToColumns; }
@@ -381,6 +385,10 @@ public:
     virtual bool ListsRemoteSensorChoice() { return false; }
     virtual void DUDRefreshChannels() {}
     virtual void ConfigureSerialDevice() {}
+    // Opening the port and the connection test may run on a worker thread
+    // while the window waits: what the family does there is its device's
+    // alone (no window, message or other object of the program).
+    virtual bool CanConnectOffWindowThread() const { return false; }
     // The port is of the kind the controller opens by name (serial).
     virtual bool HasNamedPort() { return mPortRef.GetPortType() == GPortRef::kSerial; }
     virtual void Identify() {}
@@ -459,6 +467,7 @@ protected:
     double mFirmwareVersion = -1.0;
     std::wstring mFirmwareVersionText;
     bool mUpdatingFirmware = false;
+    std::atomic<bool> mFirmwareUpdateFailed{false};
     GQZTThread* mFirmwareThread = nullptr;
     std::list<SHeatPulseEntry> mHeatPulses;
     bool mTemporarySource = false;

@@ -14,7 +14,6 @@
 #include "GColumnRoomAhead.h"
 #include "GDataSet.h"
 #include "GDocument.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -35,6 +34,16 @@ namespace
 {
 const int kAppBrainID = 2;
 const int kMainWindowModelID = 7;
+const int kColumnRowsMessage = 95;
+const int kColumnThinnedMessage = 96;
+const int kLatestValueMessage = 104;
+const int kEntryValuesMessage = 105;
+const int kEntryEndedMessage = 106;
+const int kCollectionStateMessage = 186;
+// The brain shows the text it is given (a std::wstring the message owns).
+const int kShowMessageMessage = 60;
+const int kLiveValuesMessage = 280;
+const int kScrollTablesMessage = 582;
 // Two times closer than this are the same sample.
 const double kTimeTolerance = 1e-7;
 // The radiation counter's sensor-map type code, and the motion detector's.
@@ -172,7 +181,7 @@ void ZIVASource::DUDStopCollection()
     const ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
     if (record && (record->GetCollectMode() == 1 || record->GetCollectMode() == 2))
-        GMessenger::SendMessage(Msg::kEntryCollectionStopped, nullptr);
+        GMessenger::SendMessage(kEntryEndedMessage, nullptr);
 }
 
 void ZIVASource::RestartCollection()
@@ -281,7 +290,7 @@ void ZIVASource::FillHeatColumnEnd(bool firstRow)
         range.firstRow = static_cast<std::int32_t>(row);
         range.lastRow = static_cast<std::int32_t>(row);
         range.fromCollection = true;
-        column->Broadcast(Msg::kColumnRowsChanged, &range);
+        column->Broadcast(kColumnRowsMessage, &range);
     }
 }
 
@@ -356,9 +365,9 @@ int ZIVASource::DUDProcessCollectedData()
                     column->SetReadoutChanged(true);
                 }
                 SLiveReadoutValue value{copy.lastValue, 0.0, 0, copy.channel, copy.columnID};
-                column->Broadcast(Msg::kLatestValueChanged, &value);
+                column->Broadcast(kLatestValueMessage, &value);
             }
-            GMessenger::SendMessageToObject(kMainWindowModelID, Msg::kUpdateMainWindow, nullptr);
+            GMessenger::SendMessageToObject(kMainWindowModelID, kCollectionStateMessage, nullptr);
         }
     }
     else if (taken != 0)
@@ -421,6 +430,30 @@ int ZIVASource::DUDProcessCollectedData()
         // The end is kept in seconds; the times come in the run's unit.
         const double end = GTimeUtils::ConvertSecondsToUnits(controller->GetEndTime(), handler->GetTimeUnit());
         bool finished = false;
+        // The run ends where a column would pass the rows a column holds, or
+        // the document the cells its columns hold together.
+        const std::size_t offered = points;
+        for (const GColumn* column : columns)
+            if (column)
+                points = std::min<std::size_t>(points, GColumn::kMostRows - std::min(GColumn::kMostRows,
+                                                                                      column->GetNumCells()));
+        points = std::min<std::size_t>(points, GColumn::GetRoomForCells() / std::max<std::size_t>(taken + others.size(), 1));
+        if (points < offered && !handler->IsFinished())
+        {
+            handler->SetFinished(true);
+            GMessenger::PostMessageToObject(kAppBrainID, kCollectionStateMessage, "ZIVASource::DUDProcessCollectedData",
+                                            __FILE__, __LINE__);
+            const bool rows = GColumn::GetRoomForCells() >= taken + others.size();
+            SPendingMessage told;
+            told.target = kAppBrainID;
+            told.message = kShowMessageMessage;
+            told.data = new std::wstring(GTextUtils::ReplaceAll(
+                GTextUtils::GetStringByKey(rows ? L"ZUZI_COLLECTION_STOPPED_AT_MOST_ROWS"
+                                                : L"ZUZI_COLLECTION_STOPPED_AT_MOST_CELLS"),
+                L"%LIMIT%", std::to_wstring(rows ? std::uint64_t{GColumn::kMostRows} : GColumn::kMostCells)));
+            told.ownsData = true;
+            GMessenger::PostAsyncMessage(std::move(told), "ZIVASource::DUDProcessCollectedData", __FILE__, __LINE__);
+        }
         const bool sortedTime = hasTime && columns[0] && columns[0]->IsTimeColumn() && columns[0]->IsSorted();
         double previousTime = 0.0;
         std::uint32_t timeHint = 0;
@@ -557,7 +590,7 @@ int ZIVASource::DUDProcessCollectedData()
             if (finished)
             {
                 handler->SetFinished(true);
-                GMessenger::PostMessageToObject(kAppBrainID, Msg::kUpdateMainWindow,
+                GMessenger::PostMessageToObject(kAppBrainID, kCollectionStateMessage,
                                                 "ZIVASource::DUDProcessCollectedData", __FILE__, __LINE__);
             }
         }
@@ -596,14 +629,14 @@ int ZIVASource::DUDProcessCollectedData()
 
         GUtils::Assert(ranges.size() == changed.size(), __FILE__, "ZIVASource::DUDProcessCollectedData", __LINE__);
         for (std::size_t i = 0; i < ranges.size() && i < changed.size(); ++i)
-            changed[i]->Broadcast(Msg::kColumnRowsChanged, &ranges[i]);
+            changed[i]->Broadcast(kColumnRowsMessage, &ranges[i]);
         for (std::size_t o = 0; o < others.size(); ++o)
             if (otherChanged[o])
-                others[o]->Broadcast(Msg::kColumnRowsChanged, &otherRanges[o]);
+                others[o]->Broadcast(kColumnRowsMessage, &otherRanges[o]);
         for (GColumn* column : listed)
         {
             int id = column->GetID();
-            column->Broadcast(Msg::kColumnThinned, &id);
+            column->Broadcast(kColumnThinnedMessage, &id);
         }
     }
 
@@ -611,7 +644,7 @@ int ZIVASource::DUDProcessCollectedData()
         if (const GColumn* longest = latest->GetLongestColumn(true))
         {
             int data[2] = {latest->GetID(), static_cast<int>(longest->GetNumCells())};
-            GMessenger::SendMessage(Msg::kScrollTables, data);
+            GMessenger::SendMessage(kScrollTablesMessage, data);
         }
     return 0;
 }
@@ -727,9 +760,9 @@ int ZIVASource::DUDProcessEWEData()
             if (!GUtils::Assert(column != nullptr, __FILE__, "ZIVASource::DUDProcessEWEData", __LINE__))
                 continue;
             column->SetLatestValue(value.value);
-            column->Broadcast(Msg::kLatestValueChanged, &value);
+            column->Broadcast(kLatestValueMessage, &value);
         }
-        GMessenger::SendMessage(Msg::kLiveReadoutsChanged, nullptr);
+        GMessenger::SendMessage(kLiveValuesMessage, nullptr);
     }
     GDataSet* entrySet = controller->FindOrCreateLatestDataSet();
     std::vector<SEntryValue> entries;
@@ -743,11 +776,11 @@ int ZIVASource::DUDProcessEWEData()
             entries.push_back({value, id});
         }
     if (entries.size() >= 2)
-        GMessenger::SendMessage(Msg::kEntryValues, &entries);
+        GMessenger::SendMessage(kEntryValuesMessage, &entries);
     if (!mEntryStartAnnounced && controller->GetKeepValueState() != 1)
     {
         mEntryStartAnnounced = true;
-        GMessenger::SendMessageToObject(kMainWindowModelID, Msg::kUpdateMainWindow, nullptr);
+        GMessenger::SendMessageToObject(kMainWindowModelID, kCollectionStateMessage, nullptr);
     }
     return 0;
 }

@@ -233,6 +233,8 @@ void GCurveFitDlg::GiveHelperItsRange()
     std::pair<double, double> range{0.0, 0.0};
     if (mPreviewGraph)
         range = mPreviewGraph->GetAnalysisXRange(mOptions->columnID);
+    // Over the whole trace the fit takes in the points that come after it.
+    helper->SetUsingEntireRange(mPreviewGraph && mPreviewGraph->AnalysisXRangeHoldsTrace(mOptions->columnID));
     helper->InitializeRangeAndTrace(range.first, range.second, mOptions->columnID);
 }
 
@@ -253,8 +255,13 @@ int GCurveFitDlg::CreateFunctionModel(int type, double power)
     if (type == kUserType)
     {
         const std::size_t index = sSelectedEquation - static_cast<unsigned>(mBuiltInCount);
+        // The equation is kept in the default variable and shown in the
+        // base column's.
         if (mOptions && index < mOptions->userEquations.size())
-            model->SetUserEquation(mOptions->userEquations[index], variable, true);
+        {
+            model->SetUserEquation(mOptions->userEquations[index], DefaultVariable(), true);
+            model->SetVariableName(variable);
+        }
     }
     else
         model->SetFunctionType(type, power, variable);

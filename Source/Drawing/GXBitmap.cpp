@@ -5,9 +5,28 @@
 #include "GUtils.h"
 #include "GXDrawingContext.h"
 
-GXBitmap::GXBitmap(const GFileRef& file)
+GXBitmap::GXBitmap(const GFileRef& file) : GXBitmap(file, 0, 0) {}
+
+GXBitmap::GXBitmap(const GFileRef& file, std::uint32_t shownWidth, std::uint32_t shownHeight) : mPath(file.GetPath())
 {
-    OSLoad(file.GetPath());
+    OSLoad(mPath, shownWidth, shownHeight);
+}
+
+void GXBitmap::ShowAtLeast(std::uint32_t width, std::uint32_t height)
+{
+    if (!mImage || (width <= mDecodedWidth && height <= mDecodedHeight) ||
+        (mDecodedWidth >= mWidth && mDecodedHeight >= mHeight))
+        return;
+    GXBitmap larger(GFileRef(mPath, 0), width, height);
+    if (!larger.mImage || larger.mWidth != mWidth || larger.mHeight != mHeight)
+        return;
+    OSRelease();
+    mImage = larger.mImage;
+    mDecodedWidth = larger.mDecodedWidth;
+    mDecodedHeight = larger.mDecodedHeight;
+    mWidth = larger.mWidth;
+    mHeight = larger.mHeight;
+    larger.mImage = nullptr;
 }
 
 GXBitmap::~GXBitmap()

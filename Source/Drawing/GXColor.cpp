@@ -5,6 +5,8 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <ios>
@@ -300,6 +302,58 @@ std::wstring GXColor::GetHTMLColorString() const
     return L"#" + GTextUtils::ConvertIntToHexString(scale(red), true) +
            GTextUtils::ConvertIntToHexString(scale(green), true) +
            GTextUtils::ConvertIntToHexString(scale(blue), true);
+}
+
+namespace
+{
+double Linear(std::uint16_t channel)
+{
+    const double c = channel / 65535.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const GXColor& color)
+{
+    return 0.2126 * Linear(color.red) + 0.7152 * Linear(color.green) + 0.0722 * Linear(color.blue);
+}
+
+// The colour a fraction of the way to black or white.
+GXColor Towards(const GXColor& color, bool black, double fraction)
+{
+    const auto move = [&](std::uint16_t channel)
+    {
+        const double target = black ? 0.0 : 65535.0;
+        return static_cast<std::uint16_t>(std::lround(channel + (target - channel) * fraction));
+    };
+    return GXColor(move(color.red), move(color.green), move(color.blue), color.alpha, GXColor::kCustomColor);
+}
+} // namespace
+
+double GXColor::GetContrastRatio(const GXColor& a, const GXColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+GXColor GXColor::GetReadableOn(const GXColor& background) const
+{
+    if (GetContrastRatio(*this, background) >= kReadableContrast)
+        return *this;
+    // Black or white always stands out enough from one side of the middle.
+    const bool black = GetContrastRatio(GXColor(0, 0, 0), background) >=
+                       GetContrastRatio(GXColor(0xFFFF, 0xFFFF, 0xFFFF), background);
+    double low = 0.0;
+    double high = 1.0;
+    for (int step = 0; step < 24; ++step)
+    {
+        const double middle = (low + high) / 2.0;
+        if (GetContrastRatio(Towards(*this, black, middle), background) >= kReadableContrast)
+            high = middle;
+        else
+            low = middle;
+    }
+    return Towards(*this, black, high);
 }
 
 bool operator==(const GXColor& a, const GXColor& b)

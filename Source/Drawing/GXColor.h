@@ -89,6 +89,16 @@ public:
     // "#rrggbb" of the channels scaled to 0..255, for HTML pages.
     std::wstring GetHTMLColorString() const;
 
+    // For text in this colour on the background: the colour itself when it
+    // stands out from it enough to be read, a contrast ratio of at least
+    // kReadableContrast, else the colour moved towards black (on a light
+    // background) or white, its hue kept, just until it does.
+    static constexpr double kReadableContrast = 4.5;
+    GXColor GetReadableOn(const GXColor& background) const;
+    // The contrast ratio of two colours, 1 to 21, from their relative
+    // luminances as sRGB defines them.
+    static double GetContrastRatio(const GXColor& a, const GXColor& b);
+
     std::uint16_t red = 0;
     std::uint16_t green = 0;
     std::uint16_t blue = 0;

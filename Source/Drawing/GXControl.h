@@ -40,8 +40,8 @@ public:
     bool IsTooltipEnabled() const { return mTooltipEnabled; }
     void SetTooltipEnabled(bool enabled) { mTooltipEnabled = enabled; }
 
-    // Device pixels of the main page window in logical units; at the
-    // screen's resolution while there is no page.
+    // Screen pixels in logical units at the screen's resolution: the page
+    // at its own size, however large the window shows it.
     static double PixelsToLogical(double pixels);
 
 protected:

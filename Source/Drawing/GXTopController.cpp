@@ -10,6 +10,8 @@
 #include "GXStTextPen.h"
 #include "GXTextControl.h"
 
+#include <algorithm>
+
 namespace
 {
 // A text field's size, device pixels.
@@ -28,9 +30,8 @@ void GXTopController::CreateControls()
     GPage* page = GetCurrentPage(false);
     if (!GUtils::Assert(page != nullptr, __FILE__, "GXTopController::CreateControls", __LINE__))
         return;
-    const GXDrawingContext& context = page->GetDrawingContext();
-    const GRealRect size(0.0, 0.0, context.DeviceToLogicalDistance(kTextWidthPixels),
-                         context.DeviceToLogicalDistanceY(kTextHeightPixels));
+    const GRealRect size(0.0, 0.0, GXControl::PixelsToLogical(kTextWidthPixels),
+                         GXControl::PixelsToLogical(kTextHeightPixels));
     for (std::int32_t id : {kTimeID, kExaminedPointID, kFrameID, kStatusID})
     {
         auto* text = new GXTextControl(id);
@@ -48,16 +49,36 @@ void GXTopController::PositionControls()
     GetBounds(b);
     double x = b.right - m;
     EnableTooltips();
+    // A picture shows no clock and no frame count: their fields take no room.
+    const bool still = mOwner && mOwner->IsStillPicture();
+    auto widthOf = [still](const GXControl* control)
+    {
+        const std::int32_t id = control->GetControlID();
+        if (still && (id == kTimeID || id == kFrameID))
+            return 0.0;
+        return control->HasPreferredSize() ? control->GetPreferredSize().Width() : 0.0;
+    };
+    // The read-out takes the width its text needs where the strip has room
+    // beside the other fields.
+    double others = 0.0;
+    for (const GXControl* control : mControls)
+        if (control->GetControlID() != kStatusID && control->GetControlID() != kExaminedPointID)
+            others += widthOf(control) + m;
+    const double room = std::max(0.0, b.Width() - 2.0 * m - others - m);
     for (GXControl* control : mControls)
     {
-        if (control->GetControlID() == kStatusID)
+        const std::int32_t id = control->GetControlID();
+        if (id == kStatusID)
         {
             control->SetBounds(GRealRect(b.left + m, b.top + m, b.right - m, b.bottom));
             continue;
         }
-        const GRealRect size = control->HasPreferredSize() ? control->GetPreferredSize() : GRealRect();
-        const double left = x - size.Width();
-        control->SetBounds(GRealRect(left, b.top + m, x, b.top + m + size.Height()));
+        const double height = control->HasPreferredSize() ? control->GetPreferredSize().Height() : 0.0;
+        double width = widthOf(control);
+        if (id == kExaminedPointID)
+            width = std::min(std::max(width, mReadOutWidth), std::max(width, room));
+        const double left = x - width;
+        control->SetBounds(GRealRect(left, b.top + m, x, b.top + m + height));
         // A margin apart: neighbours that touched or overlapped would show
         // each other's tooltip over the shared edge.
         x = left - m;
@@ -120,12 +141,17 @@ void GXTopController::XDraw(GXDrawingContext* context)
         // A picture has no clock and no frames to count.
         const bool still = mOwner->IsStillPicture();
         fill(kTimeID, still ? std::wstring()
-                            : GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetCurrentTime(), false,
+                            : GTimeUtils::ConvertSecondsToElapsedTimeString(mOwner->GetShownFrameStartTime(), false,
                                                                             true, true, true));
-        // The read-out fits its field: fewer figures, never a lost label.
+        // The read-out's field widens for its numbers as far as the strip
+        // has room; past that it shows fewer figures, never a lost label.
         if (GXControl* examined = GetControl(kExaminedPointID))
         {
             GXStTextPen pen(context, font);
+            const std::wstring full = mOwner->GetExamineText();
+            mReadOutWidth = full.empty() ? 0.0
+                                         : pen.OSGetDrawAtPointExtent(full).x + 2.0 * GXControl::PixelsToLogical(2);
+            PositionControls();
             fill(kExaminedPointID,
                  mOwner->GetExamineText(examined->GetBounds().Width(), [&pen](const std::wstring& text)
                                         { return pen.OSGetDrawAtPointExtent(text).x; }));

@@ -19,7 +19,9 @@ public:
     // drawing context must exist.
     void CreateControls() override;
     // The status field across the strip inside the margin; the others from
-    // the right margin leftwards, a margin apart.
+    // the right margin leftwards, a margin apart, the read-out as wide as its
+    // text last drawn needs where the strip has room (a picture's clock and
+    // frame counter take none).
     void PositionControls() override;
     void ControlEvent(GXControl* control, const GXMouseEvent& event) override;
     // The owner's area "PictureTopControl".
@@ -38,4 +40,6 @@ private:
     void EnableTooltips();
 
     bool mStatusMode = false;
+    // The width the read-out's whole text took when last drawn, logical.
+    double mReadOutWidth = 0.0;
 };

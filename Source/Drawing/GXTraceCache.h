@@ -55,6 +55,12 @@ public:
     double thinnedScale = 0.0;
     double thinnedLeft = 0.0;
     std::size_t thinnedUnchanged = 0;
+    // The lists hold only the points the thinned line joins (thinned[k] is
+    // k), for a long trace drawn as a line alone: its drawing and the
+    // thinning after an append need no other point, so a trace of millions
+    // of rows costs a few points per device column. Any other drawing, or
+    // another column mapping, rebuilds it from the cells.
+    bool thinnedOnly = false;
     // Trailing points the last drawing held back (not yet final).
     std::int32_t hiddenCount = 0;
     // The manager's working mark while it syncs with the graph's traces.

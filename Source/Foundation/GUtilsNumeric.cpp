@@ -298,88 +298,68 @@ void FitLine(const Points& points, double* slope, double* intercept, double* cor
         return;
     }
 
+    // Sums of deviations from the means, in two passes: n·Σx² − (Σx)² from
+    // raw sums cancels away every digit once x stands far from 0 (seconds
+    // since 1970 give 1.7e9), and so would the line and its uncertainties.
     const double n = static_cast<double>(count);
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    double sx = 0, sy = 0;
+    bool allEqualX = true;
+    const double firstX = points[0].first;
     for (size_t i = 0; i < count; ++i)
     {
         const auto [x, y] = points[i];
         sx += x;
         sy += y;
-        sxx += x * x;
-        sxy += x * y;
+        allEqualX = allEqualX && x == firstX;
     }
-    const double delta = n * sxx - sx * sx;
-    if (delta == 0)
+    double meanX = sx / n;
+    double meanY = sy / n;
+    // The rounding of the first pass, taken back once.
+    double rx = 0, ry = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto [x, y] = points[i];
+        rx += x - meanX;
+        ry += y - meanY;
+    }
+    meanX += rx / n;
+    meanY += ry / n;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto [x, y] = points[i];
+        const double u = x - meanX;
+        const double v = y - meanY;
+        sxx += u * u;
+        sxy += u * v;
+        syy += v * v;
+    }
+    // Equal x are tested as such: their mean need not round back to them.
+    if (allEqualX || !(sxx != 0))
     {
         GUtils::Trace(L"Delta is 0 in in GUtils::CalculateLinearFit!", __FILE__, "GUtils::CalculateLinearFit",
                       __LINE__);
         return;
     }
-    *slope = (n * sxy - sx * sy) / delta;
-    *intercept = (sxx * sy - sx * sxy) / delta;
+    *slope = sxy / sxx;
+    *intercept = meanY - *slope * meanX;
 
+    double residuals = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto [x, y] = points[i];
+        const double r = (y - meanY) - *slope * (x - meanX);
+        residuals += r * r;
+    }
+    const double variance = residuals / (n - 2);
     if (standardDeviation)
-    {
-        double residuals = 0;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const auto [x, y] = points[i];
-            const double r = y - (*slope * x + *intercept);
-            residuals += r * r;
-        }
-        *standardDeviation = std::sqrt(residuals / (n - 2));
-    }
-
+        *standardDeviation = std::sqrt(variance);
     if (correlation)
-    {
-        const double meanX = sx / n;
-        const double meanY = sy / n;
-        double cxy = 0, cxx = 0, cyy = 0;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const auto [x, y] = points[i];
-            cxy += (x - meanX) * (y - meanY);
-            cxx += (x - meanX) * (x - meanX);
-            cyy += (y - meanY) * (y - meanY);
-        }
-        *correlation = cxx * cyy == 0 ? 0 : cxy / std::sqrt(cxx * cyy);
-    }
-
-    if (slopeUncertainty || interceptUncertainty)
-    {
-        double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const auto [x, y] = points[i];
-            if (std::isfinite(x))
-            {
-                s1 += x * x;
-                s2 += x;
-            }
-            if (std::isfinite(y))
-                s3 += y;
-            if (std::isfinite(x) && std::isfinite(y))
-                s4 += x * y;
-        }
-        const double d = n * s1 - s2 * s2;
-        if (d != 0)
-        {
-            const double a = (s1 * s3 - s2 * s4) / d;
-            const double b = (n * s4 - s2 * s3) / d;
-            double sumSquares = 0;
-            for (size_t i = 0; i < count; ++i)
-                if (const auto [x, y] = points[i]; std::isfinite(x) && std::isfinite(y))
-                {
-                    const double r = y - a - b * x;
-                    sumSquares += r * r;
-                }
-            const double s2Fit = sumSquares / (n - 2);
-            if (slopeUncertainty)
-                *slopeUncertainty = std::sqrt(n * s2Fit / d);
-            if (interceptUncertainty)
-                *interceptUncertainty = std::sqrt(s2Fit * s1 / d);
-        }
-    }
+        *correlation = sxx * syy == 0 ? 0 : sxy / std::sqrt(sxx * syy);
+    if (slopeUncertainty)
+        *slopeUncertainty = std::sqrt(variance / sxx);
+    if (interceptUncertainty)
+        *interceptUncertainty = std::sqrt(variance * (1 / n + meanX * meanX / sxx));
 }
 } // namespace
 

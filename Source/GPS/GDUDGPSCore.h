@@ -47,6 +47,9 @@ public:
     // 0 when a receiver of the core's protocol answered (description and
     // version filled); the plain core answers -1 and leaves them.
     virtual int TestConnection(std::wstring& description, double& version);
+    // The receiver's serial number as its connection test found it; empty
+    // when it gave none (the plain core always).
+    virtual std::wstring GetUnitIDText() const { return std::wstring(); }
     virtual bool CheckGPSAttached() { return false; }
     virtual bool CheckRemoteDataAvailable() { return false; }
     virtual bool GetSourceFlag() { return false; }
@@ -88,6 +91,8 @@ public:
     int GetRecordsAnnounced() const { return mRecordsAnnounced; }
     // The tick of the last complete frame or sentence, or of a restart.
     std::uint32_t GetLastValidInput() const { return mLastValidInput; }
+    // The position reports decoded so far, with a fix or without.
+    std::uint64_t GetPositionReports() const { return mPositionReports; }
 
 protected:
     // Now, on the millisecond tick.
@@ -110,4 +115,5 @@ protected:
     int mRecordsAnnounced = 0;
     GDUDGPSGarminSource* mSource = nullptr;
     std::uint32_t mLastValidInput = 0;
+    std::uint64_t mPositionReports = 0;
 };

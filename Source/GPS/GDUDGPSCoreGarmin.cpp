@@ -22,6 +22,7 @@ const int kTransferComplete = 12;
 const int kPosition = 17;
 const int kNak = 21;
 const int kRecords = 27;
+const int kUnitID = 38;
 const int kRouteHeader = 29;
 const int kRouteWaypoint = 30;
 const int kTrackPoint = 34;
@@ -42,6 +43,7 @@ const int kTransferPosition = 2;
 const int kTransferRoutes = 4;
 const int kTransferTracks = 6;
 const int kTransferWaypoints = 7;
+const int kTransferUnitID = 14;
 const int kStartPVT = 49;
 const int kStopPVT = 50;
 
@@ -424,6 +426,7 @@ int GDUDGPSCoreGarmin::StartTransfer(int command)
 
 bool GDUDGPSCoreGarmin::DecodePVT(const SPacket& packet)
 {
+    ++mPositionReports;
     const double altitude = F32(packet, 0);
     const double seaLevel = F32(packet, 54);
     if (altitude < -100000.0 || altitude > 100000.0)
@@ -471,6 +474,7 @@ bool GDUDGPSCoreGarmin::DecodePVT(const SPacket& packet)
 
 bool GDUDGPSCoreGarmin::DecodePosition(const SPacket& packet)
 {
+    ++mPositionReports;
     const double latitude = F64(packet, 0) * kRadiansToDegrees;
     const double longitude = F64(packet, 8) * kRadiansToDegrees;
     const bool valid = Between(latitude, -10000.0, 10000.0) && Between(longitude, -10000.0, 10000.0);
@@ -560,6 +564,7 @@ int GDUDGPSCoreGarmin::TestConnection(std::wstring& description, double& version
             return -1;
     } while (packet.id != kProtocolArray);
     DecodeProtocolArray(packet);
+    ReadUnitID();
     mLastPositionTime = mLastValidInput = Now();
 
     // The probe: a first position if the receiver has one.
@@ -594,6 +599,23 @@ int GDUDGPSCoreGarmin::TestConnection(std::wstring& description, double& version
              GUtils::Assert(device != nullptr, __FILE__, "GDUDGPSCoreGarmin::TestConnection", __LINE__))
         device->ClearPacketQueue();
     return 0;
+}
+
+void GDUDGPSCoreGarmin::ReadUnitID()
+{
+    mUnitID.clear();
+    if (SendCommand(kTransferUnitID) != 0)
+        return;
+    // A receiver that does not know the command refuses it or says nothing:
+    // its number stays unknown, and the test goes on.
+    SPacket packet;
+    while (WaitForNextGarminData(1000, packet) == 0)
+        if (packet.id == kUnitID)
+        {
+            if (Fits(packet, 0, 4))
+                mUnitID = std::to_wstring(U32(packet, 0));
+            return;
+        }
 }
 
 int GDUDGPSCoreGarmin::GetCurrentPosition(GPSPosition& out, bool wait)

@@ -1,7 +1,7 @@
 // The Garmin binary protocol: over a serial link at 9600 baud in
 // byte-stuffed frames, or over USB through GUSBGarminDevice, whose reader
-// delivers whole packets. It identifies the receiver (product data and
-// protocol array), keeps the current position from the receiver's
+// delivers whole packets. It identifies the receiver (product data,
+// protocol array and unit id), keeps the current position from the receiver's
 // position/velocity/time reports, checks that the receiver is still there,
 // and downloads its waypoints, routes and tracks.
 #pragma once
@@ -70,6 +70,9 @@ public:
     bool IsUSBLink() const { return mUSBLink; }
     const std::wstring& GetProductDescription() const { return mProductDescription; }
     const std::wstring& GetProtocolText() const { return mProtocolText; }
+    // The unit id the receiver gave during the connection test, in decimal;
+    // empty when it gave none.
+    std::wstring GetUnitIDText() const override { return mUnitID; }
     double GetSoftwareVersion() const { return mSoftwareVersion; }
     int GetWaypointFormat() const { return mWaypointFormat; }
     int GetRouteWaypointFormat() const { return mRouteWaypointFormat; }
@@ -84,6 +87,9 @@ protected:
     bool DecodePVT(const SPacket& packet);
     bool DecodePosition(const SPacket& packet);
     void DecodeProtocolArray(const SPacket& packet);
+    // Asks for the receiver's unit id (its serial number: command 14, answered
+    // by packet 38 with the id as 32 bits).
+    void ReadUnitID();
     // One of the three transfers.
     int TransferData(int kind, std::wstring& status, int& received, int& total);
     // Sends command 2 or 0 without starting a transfer.
@@ -93,6 +99,7 @@ protected:
     bool mUSBLink = false;
     std::wstring mProductDescription;
     std::wstring mProtocolText;
+    std::wstring mUnitID;
     double mSoftwareVersion = 0.0;
     int mWaypointFormat = 0;
     int mRouteWaypointFormat = 0;

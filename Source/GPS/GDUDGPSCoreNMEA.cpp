@@ -185,6 +185,7 @@ bool GDUDGPSCoreNMEA::ProcessPositionSentence(const std::string& sentence)
     if (fields.size() >= 10)
     {
         ++mPositionSentences;
+        ++mPositionReports;
         if (fields[2].size() >= 3 && fields[4].size() >= 3 && !fields[3].empty() && !fields[5].empty() &&
             !fields[9].empty())
         {

@@ -67,6 +67,8 @@ GDUDGPSCore* GDUDGPSGarminSource::GPSCore() const
 
 void GDUDGPSGarminSource::InstallCore(std::unique_ptr<GDUDGPSCore> core)
 {
+    if (mCore)
+        mEarlierReports += mCore->GetPositionReports();
     mCore = std::move(core);
     // The next question about stored data goes to the new core.
     mRemoteDataChecked = false;
@@ -129,6 +131,12 @@ int GDUDGPSGarminSource::UpdateLocation(GPSPosition* out, bool wait)
         HandleTroubleCommunicating();
     }
     return result;
+}
+
+std::uint64_t GDUDGPSGarminSource::GetPositionsReceived()
+{
+    GDUDGPSCore* core = GPSCore();
+    return mEarlierReports + (core ? core->GetPositionReports() : 0);
 }
 
 bool GDUDGPSGarminSource::UpdatePosition()
@@ -230,11 +238,15 @@ int GDUDGPSGarminSource::DUDTestConnection()
         if (result == 0)
         {
             SetFirmwareVersion(version);
+            mGPSSerialNumber = mCore->GetUnitIDText();
             DUDCreateCollectHandler();
         }
     }
     if (result != 0)
+    {
         InstallPlainCore();
+        mGPSSerialNumber.clear();
+    }
     return result;
 }
 

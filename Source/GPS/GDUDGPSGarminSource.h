@@ -64,8 +64,9 @@ public:
     // the source's port names again from then on.
     void OpenDevice(const GPortRef* portRef) override;
     // Opens the transport and tests it with a new Garmin core: 0 with the
-    // receiver's version as firmware version and a collection handler; the
-    // plain core again on any failure.
+    // receiver's version as firmware version, its unit id as serial number
+    // and a collection handler; the plain core again, and no serial number,
+    // on any failure.
     int DUDTestConnection() override;
     void DUDCreateCollectHandler() override;
     double GetMinimumPeriod() override;
@@ -83,6 +84,8 @@ public:
     double GetSpeed() override { return mCurrentPosition.speed; }
     double GetDirection() override { return mCurrentPosition.heading; }
     double GetPositionError() override { return mCurrentPosition.error; }
+    // The core's reports: a new core counts from the last one's on.
+    std::uint64_t GetPositionsReceived() override;
 
 protected:
     void InstallCore(std::unique_ptr<GDUDGPSCore> core);
@@ -90,4 +93,6 @@ protected:
     std::unique_ptr<GDUDGPSCore> mCore;
     std::wstring mProductDescription;
     GPSPosition mCurrentPosition;
+    // The reports of the cores replaced so far.
+    std::uint64_t mEarlierReports = 0;
 };

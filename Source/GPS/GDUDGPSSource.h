@@ -9,6 +9,7 @@
 #include "ZIVASource.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     virtual double GetPositionError() { return NAN; }
     // -1 unknown.
     virtual int GetSatelliteCount() { return -1; }
+    // How many positions the receiver has reported since the source was
+    // made, a report without a fix included: a collection takes a row only
+    // from a position that came since its last row.
+    virtual std::uint64_t GetPositionsReceived() { return 0; }
 
     // "GPS_LAT", "GPS_LONG", "GPS_ALT", "GPS_SPEED", "GPS_DIRECTION" for
     // channels 1 to 5; any other channel is an internal error (empty).
@@ -55,7 +60,8 @@ public:
     std::wstring GetPositionErrorText();
     // The satellites in use, or the not-applicable abbreviation.
     std::wstring GetSatelliteCountText();
-    // Not assigned by any GPS operation: the Garmin window shows it empty.
+    // The Garmin receiver's unit id, read by its connection test (empty when
+    // it gave none); the Garmin window shows it.
     std::wstring GetGPSSerialNumber() const { return mGPSSerialNumber; }
     // Filled by the HGPS connection test.
     std::wstring GetDeviceDescription() const { return mDeviceDescription; }

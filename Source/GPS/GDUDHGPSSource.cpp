@@ -143,6 +143,8 @@ bool GDUDHGPSSource::UpdatePosition()
             answer = false;
             HandleTroubleCommunicating();
         }
+        else
+            ++mReadings;
     if (Int(kFix) == 0)
     {
         SetDouble(kPositionError, kNoPositionError);

@@ -66,6 +66,8 @@ public:
     double GetDirection() override { return Double(kHeading); }
     double GetPositionError() override { return Double(kPositionError); }
     int GetSatelliteCount() override { return Int(kSatellites); }
+    // Every reading the sensor gave.
+    std::uint64_t GetPositionsReceived() override { return mReadings; }
 
     // The HGPS devices for the merged GPS list (names must be given): each
     // device the SDK does not hide from the ports (kind 15); the serial
@@ -86,4 +88,5 @@ private:
     void SetInt(int offset, int value);
 
     unsigned char mReading[PlatformHGPS::kReadingSize] = {};
+    std::uint64_t mReadings = 0;
 };

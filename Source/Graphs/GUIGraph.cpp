@@ -383,6 +383,10 @@ void GUIGraph::AddHelperDataObjectWithOffset(GUIHelper* helper, int traceColumnI
     if (auto* data = dynamic_cast<GUIHelperData*>(helper); data && !data->IsInitialized())
     {
         const auto [from, to] = GetHelperRange(traceColumnID);
+        // A fit made over the whole trace fits the whole trace, the points
+        // that come after it too.
+        if (helper->GetType() == kCurveFitBoxType && HelperRangeHoldsWholeTrace(traceColumnID))
+            data->SetUsingEntireRange(true);
         data->InitializeRangeAndTrace(from, to, traceColumnID);
     }
     const GRealRect old = helper->GetXBounds();

@@ -54,6 +54,9 @@ public:
     virtual double TransformX(double x) const { return x; }
     // The x range a new box analyses on the column.
     virtual std::pair<double, double> GetHelperRange(int columnID);
+    // Whether that range is the column's whole trace: nothing selected and
+    // every point's x in view.
+    virtual bool HelperRangeHoldsWholeTrace(int /*columnID*/) const { return false; }
     // Moves the examine line one point.
     virtual void NudgeExamine(bool /*forward*/) {}
     virtual bool CanShowTangent() const { return true; }

@@ -227,6 +227,10 @@ void GUIGraph2D::SetBaseColumnID(int columnID, bool listen)
 {
     ListenToColumn(columnID, listen);
     mBaseColumnID = columnID;
+    // Every value as a major tick is said of the base column: the ticks follow
+    // it, so that what is saved is what reading it back gives.
+    if (mXAxis.categoryColumnID != 0)
+        mXAxis.categoryColumnID = GetBaseColumnID();
     const std::vector<int> plotted = GetPlottedColumnIDs(false);
     const std::vector<int> right = mRightYAxisShown ? GetRightYAxisColumnIDs() : std::vector<int>();
     // The traces are re-paired, not removed: the right axis stays, and so do
@@ -874,17 +878,29 @@ std::pair<double, double> GUIGraph2D::GetAnalysisXRange(int traceID) const
                 std::max(mSelectionRect.left, mSelectionRect.right)};
     double lower = std::min(mXAxis.minimum, mXAxis.maximum);
     double upper = std::max(mXAxis.minimum, mXAxis.maximum);
-    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
-    const int base = GetBaseColumnOfTrace(traceID);
-    std::pair<double, double> xRange;
-    std::pair<double, double> yRange;
-    if (world && IsColumnPlotted(traceID) &&
-        world->GetValidDataRange({{base, traceID}}, xRange, yRange, false, false, false, GetID()))
+    if (std::pair<double, double> data; GetTraceXRange(traceID, data))
     {
-        lower = std::max(lower, xRange.first);
-        upper = std::min(upper, xRange.second);
+        lower = std::max(lower, data.first);
+        upper = std::min(upper, data.second);
     }
     return {lower, upper};
+}
+
+bool GUIGraph2D::AnalysisXRangeHoldsTrace(int traceID) const
+{
+    std::pair<double, double> data;
+    return !IsSelectionActive() && GetTraceXRange(traceID, data) &&
+           std::min(mXAxis.minimum, mXAxis.maximum) <= data.first &&
+           std::max(mXAxis.minimum, mXAxis.maximum) >= data.second;
+}
+
+bool GUIGraph2D::GetTraceXRange(int traceID, std::pair<double, double>& range) const
+{
+    GDataWorld* world = GetAppBrain() ? GetAppBrain()->GetDataWorld() : nullptr;
+    std::pair<double, double> yRange;
+    return world && IsColumnPlotted(traceID) &&
+           world->GetValidDataRange({{GetBaseColumnOfTrace(traceID), traceID}}, range, yRange, false, false,
+                                    false, GetID());
 }
 
 void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
@@ -1324,6 +1340,8 @@ void GUIGraph2D::ReplaceColumnID(const SColumnIDChange& change)
         return;
     if (mBaseColumnID == change.oldID)
         mBaseColumnID = change.newID;
+    if (mXAxis.categoryColumnID == change.oldID)
+        mXAxis.categoryColumnID = change.newID;
     for (STracePair& pair : mTracePairs)
     {
         if (pair.baseColumnID == change.oldID)

@@ -224,6 +224,7 @@ public:
     // selection's x range, else the visible range narrowed to the column's
     // data.
     std::pair<double, double> GetHelperRange(int columnID) override { return GetAnalysisXRange(columnID); }
+    bool HelperRangeHoldsWholeTrace(int columnID) const override { return AnalysisXRangeHoldsTrace(columnID); }
     // An SDependencyIDList without its flag: the columns the traces use (the
     // base column alone when none), after what each of them depends on.
     void* CollectDependencies(void* record) override;
@@ -381,6 +382,9 @@ public:
     // The X range the analysis of the trace covers: the selection's, else
     // the visible range narrowed to the trace's data. (lower, upper).
     std::pair<double, double> GetAnalysisXRange(int traceID) const;
+    // No selection, and the visible range holds the x of every point of
+    // the trace (which has some).
+    bool AnalysisXRangeHoldsTrace(int traceID) const;
     // With a base column and a trace: the examine readout at the X value,
     // announced (561) and remembered.
     void SetExaminePosition(const GRealPoint& position) override;
@@ -749,6 +753,8 @@ protected:
     // The axis (0 X, 1 left Y, 2 right Y) back at the default range, the
     // right axis at the left one's; whether an end changed.
     bool ResetAxisToDefaults(int axisIndex);
+    // The x range of the trace's valid points; false without any.
+    bool GetTraceXRange(int traceID, std::pair<double, double>& range) const;
     // The data range of the pairs whose base and Y are both columns.
     bool GetColumnTracesDataRange(const std::vector<STracePair>& pairs, std::pair<double, double>& xRange,
                                   std::pair<double, double>& yRange) const;
@@ -767,6 +773,12 @@ protected:
     // without them takes little more than half the fresh memory, most of
     // what its first drawing costs.
     bool KeepsDataPoints(const GColumn& base, const GColumn& column) const;
+    // Whether the trace is drawn as its thinned line and nothing else on its
+    // points, with thinned lines, outside a collection, holding nothing back
+    // and keeping no data points: its cache then keeps the line's points
+    // alone (GXTraceCache::thinnedOnly).
+    bool DrawsLineAlone(const GColumn& base, const GColumn& column, bool thinnedLines, bool collecting,
+                        int hidden) const;
     void XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible, const GRealRect& plot);
     // Traces of at least this many rows whose caches are rebuilt are
     // fetched side by side before the traces are drawn.
@@ -782,6 +794,9 @@ protected:
         bool onRight;
         int hidden;
         bool withData;
+        // Drawn as its line alone (DrawsLineAlone): the cache keeps the
+        // line's points alone, thinned as they are fetched.
+        bool lineAlone = false;
     };
     // Brings the caches up to date as UpdateTraceCache, and then their
     // thinned lines as UpdateThinnedLine would, when asked, with the same

@@ -144,6 +144,100 @@ void ThinPoints(const SDeviceColumns& columnOf, const GRealPoint* points, std::s
 }
 } // namespace
 
+namespace
+{
+// A run of the thinned line (ThinPoints): the points of one device column
+// one after another, or one point no column takes, summed up by those the
+// line keeps of it, each with its row (rows rise along a trace).
+struct SLineRun
+{
+    struct SKept
+    {
+        GRealPoint point;
+        std::int32_t row = 0;
+    };
+    bool mapped = false;
+    long long column = 0;
+    SKept first, lowest, highest, last;
+
+    // The points that follow, in the same column, taken in.
+    void Take(const SLineRun& after)
+    {
+        if (after.lowest.point.y < lowest.point.y)
+            lowest = after.lowest;
+        if (after.highest.point.y > highest.point.y)
+            highest = after.highest;
+        last = after.last;
+    }
+    bool Continues(const SLineRun& before) const
+    {
+        return mapped && before.mapped && column == before.column;
+    }
+};
+
+// Thins points handed one by one as ThinPoints thins them all at once,
+// keeping each run's sum and no other point.
+class SLineThinner
+{
+public:
+    explicit SLineThinner(const SDeviceColumns& columnOf) : mColumnOf(columnOf) {}
+    void Add(const GRealPoint& p, std::int32_t row)
+    {
+        SLineRun run;
+        run.mapped = mColumnOf(p, run.column);
+        run.first = run.lowest = run.highest = run.last = SLineRun::SKept{p, row};
+        if (!runs.empty() && run.Continues(runs.back()))
+            runs.back().Take(run);
+        else
+            runs.push_back(run);
+    }
+    std::vector<SLineRun> runs;
+
+private:
+    const SDeviceColumns& mColumnOf;
+};
+
+// The runs' points as the cache of a line alone keeps them: each run's
+// first, lowest and highest in their order and last, once each.
+void WriteLineRuns(GXTraceCache& cache, const std::vector<SLineRun>& runs, const SDeviceColumns& columnOf)
+{
+    GXTraceCache::List<GRealPoint>().swap(cache.localPoints);
+    GXTraceCache::List<std::int32_t>().swap(cache.rows);
+    GXTraceCache::List<GRealPoint>().swap(cache.dataPoints);
+    cache.thinned.clear();
+    cache.thinnedShift = columnOf.shift;
+    cache.thinnedScale = columnOf.scale;
+    cache.thinnedLeft = columnOf.left;
+    for (const SLineRun& run : runs)
+    {
+        const bool lowFirst = run.lowest.row <= run.highest.row;
+        const SLineRun::SKept* kept[4] = {&run.first, lowFirst ? &run.lowest : &run.highest,
+                                          lowFirst ? &run.highest : &run.lowest, &run.last};
+        std::int32_t lastRow = -1;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k > 0 && kept[k]->row == lastRow)
+                continue;
+            lastRow = kept[k]->row;
+            cache.thinned.push_back(static_cast<std::uint32_t>(cache.localPoints.size()) |
+                                    (k == 0 ? GXTraceCache::kRunStart : 0u));
+            cache.localPoints.push_back(kept[k]->point);
+            cache.rows.push_back(kept[k]->row);
+        }
+    }
+    const std::size_t n = cache.localPoints.size();
+    std::size_t ascending = n > 0 ? 1 : 0;
+    while (ascending < n && cache.localPoints[ascending].x >= cache.localPoints[ascending - 1].x)
+        ++ascending;
+    cache.ascending = ascending;
+    cache.thinnedUnchanged = n;
+    cache.lastIndex = static_cast<std::int32_t>(n) - 1;
+    cache.hiddenCount = 0;
+    cache.thinnedOnly = true;
+    cache.state = GXTraceCache::kValid;
+}
+} // namespace
+
 double GUIGraph2D::GetBaseLineWidth()
 {
     GPreferences* prefs = Preferences();
@@ -293,6 +387,9 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
     XDrawRainbow(context);
     XDrawSelectionShading(context);
     XDrawGridLines(context);
+    // The integrals' shading lies under every trace and fitted curve, which
+    // it would hide drawn over them.
+    XDrawIntegralAreas(context);
     // What a collection's rows will be drawn over. Kept by every graph that
     // could extend its drawing, not only once rows come: the first tick of
     // a collection would otherwise redraw the graph whole and make the copy.
@@ -300,7 +397,6 @@ void GUIGraph2D::XDrawSelf(GXDrawingContext* context)
         OS_XKeepUnderlay(context);
     XDrawPlotData(context);
     XDrawFittedCurves(context);
-    XDrawIntegralAreas(context);
     if (!IsPreview())
         XDrawHelperBrackets(context);
 }
@@ -562,6 +658,7 @@ bool BeginTraceCacheUpdate(GXTraceCache& cache, int hidden, bool withData, std::
     from = 0;
     if (cache.state == GXTraceCache::kRebuild)
     {
+        cache.thinnedOnly = false;
         cache.dataPoints.clear();
         cache.rows.clear();
         cache.localPoints.clear();
@@ -693,7 +790,21 @@ void FillTraceStretch(GXTraceCache& cache, STraceStretch& stretch, const GDataWo
             ++kept;
         }
     };
-    if (held == 0)
+    // Each fetch finds out whether its columns hold text, in a pass over a
+    // column that is not numbers alone: those are fetched a stretch at once.
+    const GColumn* base = world.GetColumn(cache.baseColumnID);
+    const GColumn* trace = world.GetColumn(cache.traceID);
+    const bool plain = base && trace && base->GetCellStore().IsPlain() && trace->GetCellStore().IsPlain();
+    if (held == 0 && !plain)
+    {
+        // Fetched where they are kept and converted there.
+        GRealPoint* const fetchedPoints = data ? data : local;
+        const std::size_t n = world.WriteValidXYPoints(cache.baseColumnID, cache.traceID, stretch.firstRow,
+                                                       stretch.endRow, fetchedPoints, rows, graphID);
+        map(fetchedPoints, local, n);
+        keep(fetchedPoints, local, n, 0);
+    }
+    else if (held == 0)
     {
         // Fetched and converted a block of rows at a time, the block's points
         // at hand: only what is kept goes to the lists.
@@ -857,6 +968,43 @@ std::vector<std::size_t> RunAlignedBounds(const SDeviceColumns& columnOf, const 
     bounds.push_back(n);
     return bounds;
 }
+
+// Keeps of the cache's lists only the points its thinned line joins, in
+// order, and gives the rest of their memory back: the line drawn is the same,
+// and so is the line thinned again after an append (a run's first, lowest,
+// highest and last point thin to themselves, and with the points after them
+// to what all of the run's points and those would).
+void KeepOnlyThinnedLine(GXTraceCache& cache)
+{
+    // Without the line of all its points at hand, the cache keeps them all.
+    if (cache.thinnedUnchanged != cache.localPoints.size() || cache.localPoints.size() >= GXTraceCache::kRunStart)
+    {
+        cache.thinnedOnly = false;
+        return;
+    }
+    const std::size_t k = cache.thinned.size();
+    for (std::size_t j = 0; j < k; ++j)
+    {
+        // Indices rise: each point moves down, or stays.
+        const std::uint32_t entry = cache.thinned[j];
+        const std::size_t from = entry & ~GXTraceCache::kRunStart;
+        cache.localPoints[j] = cache.localPoints[from];
+        cache.rows[j] = cache.rows[from];
+        cache.thinned[j] = static_cast<std::uint32_t>(j) | (entry & GXTraceCache::kRunStart);
+    }
+    GXTraceCache::List<GRealPoint>(cache.localPoints.begin(), cache.localPoints.begin() + static_cast<std::ptrdiff_t>(k))
+        .swap(cache.localPoints);
+    GXTraceCache::List<std::int32_t>(cache.rows.begin(), cache.rows.begin() + static_cast<std::ptrdiff_t>(k))
+        .swap(cache.rows);
+    GXTraceCache::List<GRealPoint>().swap(cache.dataPoints);
+    std::size_t ascending = k > 0 ? 1 : 0;
+    while (ascending < k && cache.localPoints[ascending].x >= cache.localPoints[ascending - 1].x)
+        ++ascending;
+    cache.ascending = ascending;
+    cache.thinnedUnchanged = k;
+    cache.lastIndex = static_cast<std::int32_t>(k) - 1;
+    cache.thinnedOnly = true;
+}
 } // namespace
 
 void GUIGraph2D::UpdateTraceCache(GXTraceCache& cache, bool onRight, int hidden, bool withData)
@@ -903,8 +1051,93 @@ void GUIGraph2D::RebuildTraceCaches(const GXDrawingContext* context, const std::
     std::vector<STraceStretch> stretches;
     std::size_t allRows = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
-    for (const STraceRebuild& item : work)
+    // Traces drawn as their line alone, of numbers alone, are thinned as
+    // they are fetched, a stretch of rows on each thread: no list of all
+    // their points is ever made.
+    const SDeviceColumns lineColumns(context);
+    struct SLineFetch
     {
+        std::size_t item;
+        std::uint32_t firstRow;
+        std::uint32_t endRow;
+        std::vector<SLineRun> runs;
+    };
+    std::vector<SLineFetch> lineStretches;
+    std::vector<bool> streamed(work.size(), false);
+    std::size_t streamedRows = 0;
+    for (std::size_t w = 0; w < work.size(); ++w)
+    {
+        const STraceRebuild& item = work[w];
+        GColumn* base = ColumnOf(item.cache->baseColumnID);
+        GColumn* trace = ColumnOf(item.cache->traceID);
+        if (!thinnedLines || !item.lineAlone || item.hidden != 0 || item.withData || !base || !trace ||
+            !base->GetCellStore().IsPlain() || !trace->GetCellStore().IsPlain() ||
+            item.cache->state != GXTraceCache::kRebuild)
+            continue;
+        streamed[w] = true;
+        streamedRows += std::min(base->GetNumCells(), trace->GetNumCells());
+    }
+    for (std::size_t w = 0; w < work.size(); ++w)
+    {
+        if (!streamed[w])
+            continue;
+        const GXTraceCache& cache = *work[w].cache;
+        const auto rows = static_cast<std::uint32_t>(
+            std::min(ColumnOf(cache.baseColumnID)->GetNumCells(), ColumnOf(cache.traceID)->GetNumCells()));
+        std::vector<STraceStretch> parts;
+        AddStretches(parts, 0, 0, rows, streamedRows > 0 ? std::max<std::size_t>(1, threads * rows / streamedRows) : 1);
+        for (const STraceStretch& part : parts)
+            lineStretches.push_back(SLineFetch{w, part.firstRow, part.endRow, {}});
+    }
+    const int lineGraphID = GetID();
+    RunSideBySide(lineStretches.size(), threads,
+                  [&](std::size_t i)
+                  {
+                      SLineFetch& part = lineStretches[i];
+                      const STraceRebuild& item = work[part.item];
+                      const SPointMap map(mXAxis.GetLocalMap(), (item.onRight ? mRightYAxis : mYAxis).GetLocalMap());
+                      SLineThinner thinner(lineColumns);
+                      constexpr std::uint32_t kBlock = 2048;
+                      GRealPoint points[kBlock];
+                      GRealPoint mapped[kBlock];
+                      std::int32_t rows[kBlock];
+                      for (std::uint32_t row = part.firstRow; row < part.endRow;)
+                      {
+                          const std::uint32_t next = row + std::min(kBlock, part.endRow - row);
+                          const std::size_t n = world->WriteValidXYPoints(item.cache->baseColumnID,
+                                                                          item.cache->traceID, row, next, points,
+                                                                          rows, lineGraphID);
+                          map(points, mapped, n);
+                          for (std::size_t k = 0; k < n; ++k)
+                              if (IsFinitePoint(mapped[k]))
+                                  thinner.Add(mapped[k], rows[k]);
+                          row = next;
+                      }
+                      part.runs = std::move(thinner.runs);
+                  });
+    for (std::size_t i = 0; i < lineStretches.size();)
+    {
+        // The trace's stretches joined in order: a run that goes on across
+        // a stretch's end is one run.
+        const std::size_t item = lineStretches[i].item;
+        std::vector<SLineRun> runs;
+        for (; i < lineStretches.size() && lineStretches[i].item == item; ++i)
+            for (const SLineRun& run : lineStretches[i].runs)
+                if (!runs.empty() && run.Continues(runs.back()))
+                    runs.back().Take(run);
+                else
+                    runs.push_back(run);
+        WriteLineRuns(*work[item].cache, runs, lineColumns);
+    }
+    for (std::size_t w = 0; w < work.size(); ++w)
+        if (streamed[w] && work[w].cache->state != GXTraceCache::kValid)
+            // No rows: an empty line.
+            WriteLineRuns(*work[w].cache, {}, lineColumns);
+    for (std::size_t w = 0; w < work.size(); ++w)
+    {
+        if (streamed[w])
+            continue;
+        const STraceRebuild& item = work[w];
         std::size_t kept = 0;
         std::uint32_t from = 0;
         std::uint32_t end = 0;
@@ -1034,26 +1267,53 @@ int GUIGraph2D::GetHiddenTrailingPoints(GColumn* column, GDataSet* dataSet, bool
     return window <= 0 ? INT_MAX : window - 1;
 }
 
+bool GUIGraph2D::DrawsLineAlone(const GColumn& base, const GColumn& column, bool thinnedLines, bool collecting,
+                                int hidden) const
+{
+    // What the drawing puts on a trace's points besides its line (XDrawTraces).
+    const bool marks = mBarGraph || !mConnectLines || !mHighlightedRows.empty() ||
+                       (mShowPointProtectors && column.GetPointStyle() != 0) ||
+                       (mShowTraceErrorBars && column.GetUseErrorCalculations()) ||
+                       (mShowBaseErrorBars && base.GetUseErrorCalculations());
+    // A collection's traces count their points (the waiting text).
+    return thinnedLines && !marks && !collecting && !mRecordDrawnCounts && hidden == 0 &&
+           !KeepsDataPoints(base, column);
+}
+
 void GUIGraph2D::PrepareTraceCaches(const GXDrawingContext* context, const std::vector<STracePair>& visible,
                                     bool collecting, bool thinnedLines)
 {
     std::vector<STraceRebuild> work;
+    std::vector<GXTraceCache*> lineAlone;
     GDataWorld* world = World();
+    const SDeviceColumns columnOf(context);
     for (const STracePair& pair : visible)
     {
         GColumn* base = ColumnOf(pair.baseColumnID);
         GColumn* column = ColumnOf(pair.traceID);
         GDataSet* dataSet = world && column ? world->GetParentDataSet(column->GetID()) : nullptr;
         GXTraceCache* cache = mTraceCaches.FindCache(pair);
+        const int hidden = base && column && dataSet ? GetHiddenTrailingPoints(column, dataSet, collecting) : 0;
+        const bool alone = base && column && DrawsLineAlone(*base, *column, thinnedLines, collecting, hidden);
+        // A cache of the thinned line alone serves that line, in its own
+        // column mapping: anything else starts again from the cells.
+        if (cache && cache->thinnedOnly &&
+            (!alone || columnOf.shift != cache->thinnedShift || columnOf.scale != cache->thinnedScale ||
+             columnOf.left != cache->thinnedLeft))
+            cache->state = GXTraceCache::kRebuild;
         if (!base || !column || !column->IsVisible() || !dataSet || !cache ||
             cache->state != GXTraceCache::kRebuild ||
             std::min(base->GetNumCells(), column->GetNumCells()) < kRowsFetchedAside ||
             std::any_of(work.begin(), work.end(), [cache](const STraceRebuild& item) { return item.cache == cache; }))
             continue;
-        work.push_back({cache, IsTraceOnRight(pair.traceID), GetHiddenTrailingPoints(column, dataSet, collecting),
-                        KeepsDataPoints(*base, *column)});
+        work.push_back({cache, IsTraceOnRight(pair.traceID), hidden, KeepsDataPoints(*base, *column), alone});
+        if (alone)
+            lineAlone.push_back(cache);
     }
     RebuildTraceCaches(context, work, thinnedLines, 0);
+    for (GXTraceCache* cache : lineAlone)
+        if (cache->state == GXTraceCache::kValid && !cache->thinnedOnly)
+            KeepOnlyThinnedLine(*cache);
 }
 
 void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STracePair>& visible,
@@ -1152,7 +1412,12 @@ void GUIGraph2D::XDrawTraces(GXDrawingContext* context, const std::vector<STrace
                 }
             }
             else
+            {
                 XDrawThinnedLine(context, pen, *cache);
+                // The points appended since are thinned in: only the line's are kept.
+                if (cache->thinnedOnly)
+                    KeepOnlyThinnedLine(*cache);
+            }
         }
         const bool crosses = !mConnectLines || n == 1;
         if (!(protectors || mBarGraph || crosses || traceErrors || baseErrors))
@@ -1425,17 +1690,31 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
         changedFrom = std::min(changedFrom, from);
         changedTo = std::max(changedTo, to);
     }
+    // The points appended are thinned in; caches of the line alone keep
+    // only its points once the line is drawn.
+    auto keepLines = [&]
+    {
+        for (const STail& tail : tails)
+            if (tail.cache->thinnedOnly)
+                KeepOnlyThinnedLine(*tail.cache);
+    };
     if (changedFrom > changedTo)
+    {
+        keepLines();
         return true;
+    }
     if (changedFrom < INT_MIN / 2 || changedTo > INT_MAX / 2)
+    {
+        keepLines();
         return false;
+    }
     changedFrom -= 2;
     // Each trace again, in order, over the kept underlay, from a point two
     // columns before those (its start drawn as no point inside a line is):
     // the later traces stay over the earlier ones as in a whole drawing.
     const PlatformRect area{static_cast<int>(changedFrom), INT_MIN / 2, static_cast<int>(changedTo) + 2, INT_MAX / 2};
     const long long startBefore = changedFrom - 2;
-    return OS_XDrawOverContent(context, area,
+    const bool drawn = OS_XDrawOverContent(context, area,
                                [&](GXDrawingContext* scratch)
                                {
                                    GXStClip clip(scratch, plot);
@@ -1454,6 +1733,8 @@ bool GUIGraph2D::XDrawAppended(GXDrawingContext* context)
                                        XDrawThinnedPart(pen, cache, k > 0 ? k - 1 : 0);
                                    }
                                });
+    keepLines();
+    return drawn;
 }
 
 void GUIGraph2D::XDrawFittedCurves(GXDrawingContext* context)

@@ -303,6 +303,8 @@ int GUIGraph2D::DoGCPeakIntegration()
     summary->SetPeakIntegralIDs(attached);
     AddSubordinateObject(summary);
     summary->SetInitialBounds();
+    // Clear of the graph's other boxes once its size is known.
+    summary->SetWaitingForFreeSpace(true);
     summary->InvalidateAndRedraw();
     return 0;
 }

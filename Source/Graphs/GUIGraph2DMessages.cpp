@@ -393,6 +393,9 @@ void GUIGraph2D::CreateOrDestroyPointsTangent()
         AddSubordinateObject(helper);
         helper->SetInitialBounds();
         helper->SetSelected(true);
+        // As every new analysis box: once its size is known it moves clear
+        // of the graph's other boxes.
+        helper->SetWaitingForFreeSpace(true);
         box = helper;
     }
     box->InvalidateAndRedraw();

@@ -33,6 +33,8 @@ const wchar_t* const kRightYDrop = L"GXE_Graph2DRightYAxisDropTarget";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kColumnType = 68;
 constexpr int kDataSetType = 65;
+constexpr int kHistogramGraphType = 71;
+constexpr int kFFTGraphType = 72;
 
 bool IsOfType(int id, int type)
 {
@@ -600,14 +602,31 @@ void GUIGraph2D::HandleDoubleClick(const GXMouseEvent& event)
             if (!cache)
                 continue;
             const double r = GColumn::GetPointProtectorSize(column->GetPointSize()) / 2;
-            for (const GRealPoint& p : cache->localPoints)
-                if (std::fabs(event.position.x - p.x) < r && std::fabs(event.position.y - p.y) < r)
-                {
-                    world->EditColumn(&id);
-                    return;
-                }
+            auto near = [&](const GRealPoint& p)
+            { return std::fabs(event.position.x - p.x) < r && std::fabs(event.position.y - p.y) < r; };
+            // A cache of the thinned line alone holds only its points: every
+            // point is looked at where DataToLocal puts it.
+            bool hit = false;
+            if (cache->thinnedOnly)
+            {
+                const bool onRight = IsTraceOnRight(id);
+                for (const GRealPoint& p : world->GetValidXYPoints(cache->baseColumnID, id, nullptr, GetID()))
+                    if ((hit = near(DataToLocal(p, onRight))))
+                        break;
+            }
+            else
+                hit = std::any_of(cache->localPoints.begin(), cache->localPoints.end(), near);
+            if (hit)
+            {
+                world->EditColumn(&id);
+                return;
+            }
         }
-        return;
+        // A histogram's or a spectrum's plot area is its bars and lines,
+        // which no point marks: a double click there opens the graph's
+        // options, as one on any other part of a graph does.
+        if (GetType() != kHistogramGraphType && GetType() != kFFTGraphType)
+            return;
     }
     GUIGraph::HandleDoubleClick(event);
 }

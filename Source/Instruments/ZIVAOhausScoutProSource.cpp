@@ -287,8 +287,10 @@ void ZIVAOhausScoutProSource::CalibrationChanged(ZIVASensor* sensor)
 
 void ZIVAOhausScoutProSource::TellUnitNotAsked(EReply reply) const
 {
-    GUtils::MessageBoxW(GTextUtils::GetStringByKey(reply == kReplyError ? L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"
-                                                                        : L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"));
+    const wchar_t* key = reply == kReplyError        ? L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"
+                         : reply == kReplyUnreadable ? L"ZUZI_OHAUS_UNIT_UNREADABLE_MESSAGE"
+                                                     : L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE";
+    GUtils::MessageBoxW(GTextUtils::GetStringByKey(key));
 }
 
 void ZIVAOhausScoutProSource::AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool)
@@ -503,7 +505,15 @@ bool ZIVAOhausScoutProSource::GetScaleDecimalPlacesAndUnits(int* decimals, std::
     std::string line;
     if (!ReadReplyLine(line))
         return false;
-    return ParseDecimalsAndUnit(line, decimals, unit);
+    // Only a reading, which begins with its weight, tells a unit: from a
+    // line of anything else (a balance on another line setting sends such)
+    // the steps would chase a unit the balance never shows.
+    if (!std::isfinite(GTextUtils::ConvertNarrowStringToNumber(line)) || !ParseDecimalsAndUnit(line, decimals, unit))
+    {
+        mLastReply = kReplyUnreadable;
+        return false;
+    }
+    return true;
 }
 
 // --- Plumbing ---

@@ -80,8 +80,8 @@ public:
     // number of steps ZUZI_OHAUS_MAX_NUM_UNITS allows; the calibration then
     // shows the balance's decimal places. A unit already asked for in this
     // connection is not asked for again, and a balance that answers a
-    // reading with an error or not at all is not stepped: the user is told
-    // what it answered.
+    // reading with an error, with a line that holds no reading, or not at
+    // all is not stepped: the user is told what it answered.
     void CalibrationChanged(ZIVASensor* sensor) override;
     // Channel 1 with the fixed sensor, auto-ID value 0.
     void AutoIDAllChannels(std::vector<SAutoIDValue>& values, bool flag) override;
@@ -113,12 +113,14 @@ public:
     // waits, nothing could be read, or the line is the error reply. An
     // acknowledgement line is passed over for the line after it.
     virtual bool ReadReplyLine(std::string& line);
-    // What the last ReadReplyLine found.
+    // What the last ReadReplyLine found; a line that a reading's parse then
+    // found no reading in becomes kReplyUnreadable.
     enum EReply
     {
         kReplyNone,
         kReplyError,
-        kReplyLine
+        kReplyLine,
+        kReplyUnreadable
     };
     EReply GetLastReply() const { return mLastReply.load(); }
     // The weight of a reading line and the seconds of its time stamp (a
@@ -128,7 +130,8 @@ public:
     // The decimal places and unit of a reading line; the unit is left as it
     // was when the line names none. False for a line without any digit.
     bool ParseDecimalsAndUnit(const std::string& line, int* decimals, std::wstring* unit);
-    // Asks for a reading and gives its decimal places and unit.
+    // Asks for a reading and gives its decimal places and unit; false when
+    // no reading came (a line that holds none is unreadable).
     bool GetScaleDecimalPlacesAndUnits(int* decimals, std::wstring* unit);
 
 protected:

@@ -475,6 +475,16 @@ void ZIVATyndrelSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& r
             if (reply[0] != status[4])
                 GUtils::Trace(L"Tyndrel data signature mismatch: user playing with trigger button?", __FILE__,
                               "ZIVATyndrelSource::DoRetrieveRemoteData", __LINE__);
+            // A period that cannot be gives no times: the distances come
+            // without.
+            const bool timed = ZIVARemoteDataInfo::IsUsableInterval(period);
+            if (!timed)
+            {
+                GUtils::Trace(L"The Tyndrel's logged run has no usable period.", __FILE__,
+                              "ZIVATyndrelSource::DoRetrieveRemoteData", __LINE__);
+                message = GTextUtils::ReplaceAll(Text(L"ZUZI_REMOTE_BAD_INTERVAL"), Text(L"ZUZI_REMOTE_SOURCE"),
+                                                 GetSourceDescription(false));
+            }
             std::vector<double> times;
             std::vector<double> distances;
             for (int i = 0; i < stored; ++i)
@@ -484,7 +494,8 @@ void ZIVATyndrelSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& r
                 if (distance < kSmallestDistance)
                     break;
                 distances.push_back(distance);
-                times.push_back(static_cast<double>(i) * period);
+                if (timed)
+                    times.push_back(static_cast<double>(i) * period);
             }
             prepared.values.push_back(std::move(times));
             prepared.values.push_back(std::move(distances));

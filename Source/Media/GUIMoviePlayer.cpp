@@ -156,22 +156,31 @@ void GUIMoviePlayer::Pass(SMoviePlayback& record)
     case kMoviePlayPlaying:
     {
         const std::uint32_t now = GTimeUtils::GetMilliseconds();
-        record.interval = now - record.lastTick;
+        const std::uint32_t last = record.lastTick;
+        record.interval = now - last;
         const double seconds = record.interval / 1000.0;
         record.lastTick = now;
-        if (!movie)
+        if (!movie || replay)
             break;
-        if (!replay)
-            movie->Advance(movie->GetTimeFactor() * seconds);
+        bool advanced = false;
+        if (!GQZTThread::OSTryLockMutex(record.mutex, 200))
+            // The time of this pass goes to the next.
+            record.lastTick = last;
         else
-            break;
-        PostRedraw(movie);
-        if (GQZTThread::OSTryLockMutex(record.mutex, 200))
         {
-            if (movie->IsAtEnd())
-                record.playState = kMoviePlayStopped;
+            // A stop given since the state was read stands: the clock stays
+            // on the frame the stop chose.
+            if (record.playState == kMoviePlayPlaying)
+            {
+                movie->Advance(movie->GetTimeFactor() * seconds);
+                advanced = true;
+                if (movie->IsAtEnd())
+                    record.playState = kMoviePlayStopped;
+            }
             GQZTThread::OSReleaseMutex(record.mutex);
         }
+        if (advanced)
+            PostRedraw(movie);
         break;
     }
     case kMoviePlayStopped:
@@ -253,8 +262,10 @@ void GUIMoviePlayer::Rewind()
 
 void GUIMoviePlayer::SetCurrentTimePercent(std::int32_t percent)
 {
+    // The slider lands on the start of the frame it shows, so that the time
+    // shown and marked is that frame's.
     if (mOwner)
-        SetCurrentTimeValue(mOwner->GetDurationTimeValue() * percent / 100.0);
+        SetCurrentTimeValue(mOwner->ShownFrameStart(mOwner->GetDurationTimeValue() * percent / 100.0));
 }
 
 void GUIMoviePlayer::StepForward()

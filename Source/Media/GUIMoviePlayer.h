@@ -40,6 +40,7 @@ public:
     void SetCurrentTimeValue(double value);
     void SetCurrentTimeSeconds(double seconds);
     void Rewind();
+    // To the start of the frame shown at that share of the movie.
     void SetCurrentTimePercent(std::int32_t percent);
     // To the next frame; from the last one to the end of the movie.
     void StepForward();

@@ -36,6 +36,8 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 std::vector<std::wstring> GUIQuickTime::copiedMediaFiles;
 std::vector<std::wstring> GUIQuickTime::sCopiedSources;
@@ -315,7 +317,8 @@ void GUIQuickTime::HoverAt()
 
 void GUIQuickTime::HandleContentMouse(const GXMouseEvent& event)
 {
-    if (event.button != 1)
+    // A notice in place of the picture has nothing to mark or measure.
+    if (event.button != 1 || !ShowsPicture())
         return;
     if (event.buttonDown)
         ContentMouseDown(event);
@@ -380,7 +383,7 @@ void GUIQuickTime::ContentMouseDown(const GXMouseEvent& event)
 
 void GUIQuickTime::ContentMouseDrag(const GXMouseEvent& event)
 {
-    if (!event.buttonDown)
+    if (!event.buttonDown || !ShowsPicture())
         return;
     const GRealPoint p = event.position;
     SVideoAnalysisData& va = videoAnalysis.data;
@@ -909,14 +912,21 @@ GRealRect GUIQuickTime::GetControlMargins() const
                      controlMargins.bottom + half);
 }
 
+GRealRect GUIQuickTime::StripRoom() const
+{
+    // The background area as the element laid it out: inside the ring of
+    // its handles.
+    const GRealRect whole(0.0, 0.0, GetXBounds().Width(), GetXBounds().Height());
+    const GRealRect background = GetBackgroundAreaRect();
+    return background.Width() > 0.0 && background.Height() > 0.0 && background.IsInside(whole) ? background : whole;
+}
+
 double GUIQuickTime::PagePixels(double n)
 {
-    GPage* page = GetCurrentPage(false);
-    // A page not drawn yet has no scale of its own (one inch a pixel):
-    // screen pixels until it has.
-    if (!page || page->GetDrawingContext().mLogicalRect.IsEmpty())
-        return GDrawing::PixelsToPageUnits(n);
-    return page->GetDrawingContext().DeviceToLogicalDistance(n);
+    // Screen pixels of the page at its own size: the strips scale with the
+    // page as the window shows it, and the object's bounds never follow the
+    // window.
+    return GDrawing::PixelsToPageUnits(n);
 }
 
 void GUIQuickTime::CreateVAControls()
@@ -1367,8 +1377,54 @@ void GUIQuickTime::DrawLinkedVectors(GXDrawingContext* context, const GRealPoint
 
 void GUIQuickTime::ShowMediaError(int code)
 {
-    GUtils::MessageBoxW(GTextUtils::GetStringByKey(code == -2042 ? L"ZUZI_QT_FILENOTFOUND"
-                                                                 : L"ZUZI_QT_INVALIDIMAGEFILE"));
+    GUtils::MessageBoxW(code == kMediaNotFound ? GTextUtils::GetStringByKey(L"ZUZI_QT_FILENOTFOUND")
+                                               : RefusalReason(code));
+}
+
+std::wstring GUIQuickTime::RefusalReason(int code)
+{
+    return GTextUtils::GetStringByKey(code == kMediaTooLarge     ? L"ZUZI_QT_TOOLARGE"
+                                      : code == kMediaOverBudget ? L"ZUZI_QT_OVERBUDGET"
+                                                                 : L"ZUZI_QT_INVALIDIMAGEFILE");
+}
+
+std::wstring GUIQuickTime::RefusalNotice(int code)
+{
+    return GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_QT_CANTSHOW"),
+                                  GTextUtils::GetStringByKey(L"ZUZI_QT_CANTSHOW_SUB"), RefusalReason(code));
+}
+
+namespace
+{
+// The files refused since the user was last told, and why, in the order
+// noted; each file once.
+std::vector<std::pair<std::wstring, int>>& RefusedMedia()
+{
+    static std::vector<std::pair<std::wstring, int>> refused;
+    return refused;
+}
+} // namespace
+
+void GUIQuickTime::NoteRefusedMedia(const std::wstring& path, int code)
+{
+    auto& refused = RefusedMedia();
+    for (const auto& [noted, why] : refused)
+        if (noted == path)
+            return;
+    refused.emplace_back(path, code);
+}
+
+void GUIQuickTime::TellRefusedMedia()
+{
+    auto& refused = RefusedMedia();
+    if (refused.empty())
+        return;
+    std::wstring files;
+    for (const auto& [path, code] : refused)
+        files += L"\n\n\"" + GFileRef(path, 0).GetFileName() + L"\": " + RefusalReason(code);
+    refused.clear();
+    GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_QT_NOTSHOWN"),
+                                               GTextUtils::GetStringByKey(L"ZUZI_QT_NOTSHOWN_SUB"), files));
 }
 
 void GUIQuickTime::DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text)
@@ -1395,7 +1451,33 @@ void GUIQuickTime::DrawNoticeText(GXDrawingContext* context, const std::wstring&
     font.justification = 1;
     font.verticalJustification = 1;
     GXStTextPen pen(context, font);
-    pen.OSDrawInRect(text, background, background);
+    // Broken into lines at spaces where it is wider than the object (a
+    // little inside its edges), the lines centred one under the other.
+    const double room = background.Width() - 2.0 * PagePixels(4);
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    for (std::size_t at = 0; at <= text.size();)
+    {
+        const std::size_t space = std::min(text.find(L' ', at), text.size());
+        const std::wstring word = text.substr(at, space - at);
+        const std::wstring longer = line.empty() ? word : line + L' ' + word;
+        if (!line.empty() && pen.OSGetDrawAtPointExtent(longer).x > room)
+        {
+            lines.push_back(line);
+            line = word;
+        }
+        else
+            line = longer;
+        at = space + 1;
+    }
+    lines.push_back(line);
+    const double height = pen.OSGetDrawAtPointExtent(text).y;
+    double top = background.top + (background.Height() - height * static_cast<double>(lines.size())) / 2.0;
+    for (const std::wstring& each : lines)
+    {
+        pen.OSDrawInRect(each, GRealRect(background.left, top, background.right, top + height), background);
+        top += height;
+    }
 }
 
 std::int32_t GUIQuickTime::DoubleToFixed(double value)

@@ -33,6 +33,12 @@ enum EControlBarState : int
 class GUIQuickTime : public GUIObject
 {
 public:
+    // The media layer's answers for a file that cannot be shown.
+    static constexpr int kMediaNotFound = -2042;
+    static constexpr int kMediaTooLarge = -2043;
+    static constexpr int kMediaOverBudget = -2044;
+    static constexpr int kMediaUnreadable = -1;
+
     GUIQuickTime(int type, GStdObject* parent);
     ~GUIQuickTime() override;
     GUIQuickTime(const GUIQuickTime&) = delete;
@@ -78,6 +84,9 @@ public:
     virtual double GetCurrentFrameStartTime() const { return 0.0; }
     // Movie time of the frame shown, seconds.
     virtual double GetCurrentTime() const { return 0.0; }
+    // Movie time at which the frame shown starts, seconds: the time its
+    // marks and the counter give it, wherever in the frame the clock is.
+    virtual double GetShownFrameStartTime() const { return GetCurrentTime(); }
     virtual double GetDuration() const { return 0.0; }
     virtual int GetCurrentFrameIndex() const { return 0; }
     virtual int GetFrameCount() const { return 0; }
@@ -89,6 +98,10 @@ public:
     virtual void SetCurrentTimeValue(double) {}
     virtual void WriteTopControllerTags(std::wostream& stream);
     virtual bool IsStillPicture() const = 0;
+    // Whether a picture (the picture, or a movie's frames) is shown: the
+    // analysis's tools measure it, and do nothing without one (a missing or
+    // unreadable file).
+    virtual bool ShowsPicture() const = 0;
     virtual void SetOverrideFrameRate(double) {}
     virtual double GetFrameRate() const { return 1.0; }
     virtual double GetTimeFactor() const { return 1.0; }
@@ -127,6 +140,10 @@ public:
     GRealRect GetContentBounds() const;
     // controlMargins with F/2 added to each side.
     GRealRect GetControlMargins() const;
+    // Where the control strips lie, element-local: the element's background
+    // area (inside the ring of its handles, where nothing of it is drawn).
+    // Call after the element laid its areas out.
+    GRealRect StripRoom() const;
     bool HasVAControls() const { return vaController != nullptr; }
     bool HasTopControls() const { return topController != nullptr; }
     bool HasMovieControls() const { return movieController != nullptr; }
@@ -235,6 +252,18 @@ public:
     // --- Media helpers ---
     // A message box for a media layer error (-2042: file not found).
     static void ShowMediaError(int code);
+    // Why a file that was found cannot be shown, as the user is told it.
+    static std::wstring RefusalReason(int code);
+    // The notice an object shows in place of such a file's picture.
+    static std::wstring RefusalNotice(int code);
+    // A file of the document that cannot be shown (found, but refused)
+    // after its object was read, pasted or restored; told once, with the
+    // others, by TellRefusedMedia.
+    static void NoteRefusedMedia(const std::wstring& path, int code);
+    // One message naming every file noted since the last, and why; nothing
+    // when none was. Called once the objects of an open, a paste or an undo
+    // have loaded.
+    static void TellRefusedMedia();
     // The frame with the kind's notice and the file name of absolutePath.
     void DrawMissingFileNotice(GXDrawingContext* context, const std::wstring& text);
     void DrawNotice(GXDrawingContext* context, const std::wstring& text);
@@ -263,6 +292,8 @@ public:
     bool correctAspectRatio = false;
     bool deinterlace = false;
     bool fileFound = false;
+    // Why the file found could not be shown (a kMedia code); 0 when it is.
+    int refusal = 0;
     std::int16_t movieResRefNum = 0;
     bool hasPicture = true;
     bool needsVAOriginInit = false;
@@ -300,7 +331,7 @@ private:
     void RemapSeriesIDs(int oldID, int newID);
     // Message 613: the rotation follows its math constant.
     void UpdateRotationFromConstant();
-    // Page units of n screen pixels in the current page's drawing context.
+    // Page units of n screen pixels of the page shown at its own size.
     static double PagePixels(double n);
     void DrawNoticeText(GXDrawingContext* context, const std::wstring& text);
 

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -119,6 +120,7 @@ void GUIQuickTimeMovie::InitFields()
     // A new file is measured afresh.
     hasPicture = true;
     fileFound = false;
+    refusal = 0;
     InitControlBarStates();
     DefineElementAreas();
 }
@@ -131,9 +133,11 @@ void GUIQuickTimeMovie::InitControlBarStates()
 
 void GUIQuickTimeMovie::DefineElementAreas()
 {
-    for (const auto& [name, cursor] :
-         {std::pair{kContentArea, 53}, std::pair{kVAArea, 0}, std::pair{kTopArea, 53}, std::pair{kMovieArea, 0}})
-        SetElementArea(name, GXElementArea(2, cursor, 9));
+    // The strips lie over the content's margin (see ResizeElementAreas):
+    // there they take the mouse.
+    for (const auto& [name, cursor, priority] : {std::tuple{kContentArea, 53, 2}, std::tuple{kVAArea, 0, 1},
+                                                 std::tuple{kTopArea, 53, 1}, std::tuple{kMovieArea, 0, 1}})
+        SetElementArea(name, GXElementArea(priority, cursor, 9));
 }
 
 bool GUIQuickTimeMovie::IsControlArea(const std::wstring& name)
@@ -180,6 +184,11 @@ double GUIQuickTimeMovie::GetMaxContentHeight() const
 std::wstring GUIQuickTimeMovie::GetMissingFileText() const
 {
     return GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDMOVIE");
+}
+
+bool GUIQuickTimeMovie::ShowsPicture() const
+{
+    return fileFound && hasPicture && movie && movie->HasVideo() && movie->CanDrawFrames();
 }
 
 std::wstring GUIQuickTimeMovie::GetContextualMenuKey() const
@@ -297,6 +306,8 @@ void GUIQuickTimeMovie::Reload(int message)
     if (!LoadQTObject(&error, false))
     {
         GUtils::Trace(L"LoadQTObject failed!", __FILE__, "GUIQuickTimeMovie::Message", __LINE__);
+        if (refusal != 0)
+            NoteRefusedMedia(absolutePath, refusal);
         return;
     }
     CreateMoviePlayer();
@@ -365,6 +376,11 @@ bool GUIQuickTimeMovie::LoadQTObject(int* error, bool newlyInserted)
     // A folder, device or FIFO of the name is no movie file either.
     if (file.OSExists() && status != PlatformMovie::kFileNotFound)
         fileFound = true;
+    refusal = 0;
+    if (status != 0 && fileFound)
+        refusal = status == PlatformMovie::kPictureTooLarge ? kMediaTooLarge
+                  : status == PlatformMovie::kOverBudget    ? kMediaOverBudget
+                                                            : kMediaUnreadable;
     if (status != 0)
     {
         state.ChangeState(kQTMovieLoadFailed);
@@ -418,7 +434,7 @@ bool GUIQuickTimeMovie::LoadQTObject(int* error, bool newlyInserted)
     if (movie)
         movie->Preroll(0, DoubleToFixed(replaySpeed));
     if (!loaded && error)
-        *error = status;
+        *error = refusal != 0 ? refusal : status;
     return loaded;
 }
 
@@ -581,12 +597,16 @@ void GUIQuickTimeMovie::ResizeElementAreas(GXDrawingContext* context)
         SetElementArea(name, area);
     };
     place(kContentArea, GRealRect(b.left, b.top + m.top, b.right - m.right, b.bottom - m.bottom));
+    // The strips keep off the element's outer ring, where nothing of the
+    // object is drawn: their controls would be cut there. They come as far
+    // into the content's margin, which holds no picture.
+    const GRealRect inner = StripRoom();
     if (vaController)
-        place(kVAArea, GRealRect(b.right - m.right, b.top, b.right, b.bottom));
+        place(kVAArea, GRealRect(inner.right - m.right, inner.top, inner.right, inner.bottom));
     if (topController)
-        place(kTopArea, GRealRect(b.left, b.top, b.right - m.right, b.top + m.top));
+        place(kTopArea, GRealRect(inner.left, inner.top, inner.right - m.right, inner.top + m.top));
     if (movieController)
-        place(kMovieArea, GRealRect(b.left, b.bottom - m.bottom, b.right - m.right, b.bottom));
+        place(kMovieArea, GRealRect(inner.left, inner.bottom - m.bottom, inner.right - m.right, inner.bottom));
 }
 
 void GUIQuickTimeMovie::XDrawSelf(GXDrawingContext* context)
@@ -603,6 +623,11 @@ void GUIQuickTimeMovie::XDrawSelf(GXDrawingContext* context)
     if (!fileFound)
     {
         DrawMissingFileNotice(context, GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDMOVIE"));
+        return;
+    }
+    if (refusal != 0)
+    {
+        DrawMissingFileNotice(context, RefusalNotice(refusal));
         return;
     }
     const std::pair<GXController*, const wchar_t*> sets[] = {
@@ -643,7 +668,7 @@ void GUIQuickTimeMovie::GetOverlayTimeWindow(double* start, double* end) const
 
 void GUIQuickTimeMovie::XDrawAfterCachedBitmap(GXDrawingContext* context)
 {
-    if (fileFound && state.mCurrentState != kQTMovieEmpty)
+    if (fileFound && refusal == 0 && state.mCurrentState != kQTMovieEmpty)
     {
         double start = 0.0;
         double end = 0.0;
@@ -792,6 +817,11 @@ void GUIQuickTimeMovie::SetOverrideFrameRate(double rate)
 double GUIQuickTimeMovie::GetCurrentTime() const
 {
     return timeScale == 0 ? 0.0 : GetTimeFactor() * currentTimeValue / timeScale;
+}
+
+double GUIQuickTimeMovie::GetShownFrameStartTime() const
+{
+    return timeScale == 0 ? 0.0 : GetTimeFactor() * ShownFrameStart(currentTimeValue) / timeScale;
 }
 
 double GUIQuickTimeMovie::GetDurationTimeValue() const
@@ -957,6 +987,16 @@ double GUIQuickTimeMovie::SnapToNearestFrame(double seconds) const
     if (NextFrameStart(a) == v)
         return seconds;
     return factor * (v - a < b - v ? a : b) / timeScale;
+}
+
+double GUIQuickTimeMovie::ShownFrameStart(double timeValue) const
+{
+    if (!hasPicture)
+        return timeValue;
+    // Frame starts are whole time values: the last one before the next
+    // whole value is the last at or before this one.
+    const double start = NextInterestingTime(std::floor(timeValue) + 1.0, -1.0);
+    return start < 0.0 ? 0.0 : start;
 }
 
 // --- Data synchronisation ---

@@ -4,6 +4,7 @@
 // owns the player and lives through seven states.
 #pragma once
 
+#include "GMediaBudget.h"
 #include "GStateMachine.h"
 #include "GUIQuickTime.h"
 
@@ -57,6 +58,7 @@ public:
     std::wstring GetMissingFileText() const override;
     double GetCurrentFrameStartTime() const override;
     double GetCurrentTime() const override;
+    double GetShownFrameStartTime() const override;
     double GetDuration() const override { return duration; }
     int GetCurrentFrameIndex() const override;
     int GetFrameCount() const override;
@@ -69,6 +71,7 @@ public:
     // Tells the video-sync window.
     void SetCurrentTimeValue(double value) override;
     bool IsStillPicture() const override { return false; }
+    bool ShowsPicture() const override;
     // A rate that is not a finite positive number means no override.
     void SetOverrideFrameRate(double rate) override;
     double GetFrameRate() const override;
@@ -123,6 +126,9 @@ public:
     double NextFrameStart(double timeValue) const;
     double NextFrameAfter(double timeValue) const;
     double SnapToNearestFrame(double seconds) const;
+    // The time value at which the frame shown at the time value starts: the
+    // last frame start at or before it (0 before the first).
+    double ShownFrameStart(double timeValue) const;
     void ComputeDuration();
     // The overlay's window of movie times [start, end], seconds.
     void GetOverlayTimeWindow(double* start, double* end) const;
@@ -169,6 +175,11 @@ public:
     void* frameSurface = nullptr;
     void* frameBits = nullptr;
     void* frameInfo = nullptr;
+    // The surface's part of the document's media budget, and the size last
+    // asked of it (past the budget the surface is smaller).
+    GMediaBudget::Reservation frameSurfaceBudget;
+    int frameSurfaceWidthAsked = 0;
+    int frameSurfaceHeightAsked = 0;
 
     // --- Drawing of frames (the platform's) ---
     // Makes the frame surface and draws the first frame into it; state 4

@@ -19,6 +19,8 @@
 #include "SNewPictureInfo.h"
 #include "SPictureOptions.h"
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -28,18 +30,15 @@ constexpr const wchar_t* kContentArea = L"GXE_PictureContent";
 constexpr const wchar_t* kVAArea = L"PictureVAControl";
 constexpr const wchar_t* kTopArea = L"PictureTopControl";
 
-// What the media layer calls a file that is not there.
-constexpr int kFileNotFound = -2042;
-constexpr int kUndecodable = -1;
+// The media layer's answers for a picture that cannot be shown.
+constexpr int kFileNotFound = GUIQuickTime::kMediaNotFound;
+constexpr int kUndecodable = GUIQuickTime::kMediaUnreadable;
 
-// Page units of n pixels in the current page's drawing context; screen
-// pixels while the page was never drawn (its context has no scale yet).
+// Page units of n screen pixels of the page at its own size, as the movie
+// measures its natural size: the same whatever the window shows.
 double CurrentPagePixels(double n)
 {
-    GPage* page = GetCurrentPage(false);
-    return page && !page->GetDrawingContext().mLogicalRect.IsEmpty()
-               ? page->GetDrawingContext().DeviceToLogicalDistance(n)
-               : GDrawing::PixelsToPageUnits(n);
+    return GDrawing::PixelsToPageUnits(n);
 }
 } // namespace
 
@@ -60,9 +59,10 @@ GUIQuickTimePicture::~GUIQuickTimePicture()
 
 void GUIQuickTimePicture::DefineElementAreas()
 {
+    // The strips lie over the content's margin, where they take the mouse.
     SetElementArea(kContentArea, GXElementArea(2, 53, 9));
-    SetElementArea(kVAArea, GXElementArea(2, 53, 9));
-    SetElementArea(kTopArea, GXElementArea(2, 53, -2));
+    SetElementArea(kVAArea, GXElementArea(1, 53, 9));
+    SetElementArea(kTopArea, GXElementArea(1, 53, -2));
 }
 
 bool GUIQuickTimePicture::IsControlArea(const std::wstring& name)
@@ -127,6 +127,11 @@ std::wstring GUIQuickTimePicture::GetMissingFileText() const
     return GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDIMAGE");
 }
 
+bool GUIQuickTimePicture::ShowsPicture() const
+{
+    return fileFound && bitmap && bitmap->HasImage();
+}
+
 std::wstring GUIQuickTimePicture::GetContextualMenuKey() const
 {
     return GTextUtils::GetStringByKey(L"ZUZI_RMB_PICTURE");
@@ -161,8 +166,12 @@ void GUIQuickTimePicture::Reload(int message)
         ResetForNewMedia();
     int error = 0;
     if (!LoadPicture(&error, false))
+    {
         GUtils::Trace(absolutePath + L": the picture cannot be shown", __FILE__, "GUIQuickTimePicture::Message",
                       __LINE__);
+        if (refusal != 0)
+            NoteRefusedMedia(absolutePath, refusal);
+    }
     LayOutContentWithinWrittenBounds();
 }
 
@@ -238,26 +247,47 @@ bool GUIQuickTimePicture::LoadPicture(int* error, bool newlyInserted)
     // A folder, device or FIFO of the name is no picture file.
     fileFound = !path.empty() && OSIsRegularFile(path);
 
+    int maximum = static_cast<int>(
+        GTextUtils::ConvertStringToInteger(GTextUtils::GetStringByKey(L"ZUZI_MOVEIMAGE_MAX_WIDTH")));
+    if (maximum <= 0)
+        maximum = 800;
+    // Decoded for the size it is shown at on the page at its own size: a new
+    // one at most the widest allowed, a read one within its bounds (a larger
+    // window or a printer decodes it again for theirs).
+    std::uint32_t shownWidth = static_cast<std::uint32_t>(maximum);
+    std::uint32_t shownHeight = static_cast<std::uint32_t>(maximum);
+    if (!newlyInserted)
+    {
+        const GRealRect content = GetContentRectForBounds();
+        auto pixels = [](double inches)
+        {
+            return GDrawing::ClampToWhole<std::uint32_t>(std::ceil(inches * GDrawing::sScreenPixelsPerInch), 1,
+                                                         GXBitmap::kLargestSide);
+        };
+        shownWidth = pixels(content.Width());
+        shownHeight = pixels(content.Height());
+    }
     delete bitmap;
-    bitmap = new GXBitmap(GFileRef(fileFound ? path : std::wstring(), 0));
+    bitmap = new GXBitmap(GFileRef(fileFound ? path : std::wstring(), 0), shownWidth, shownHeight);
     pixelWidth = static_cast<std::int32_t>(bitmap->GetWidth());
     pixelHeight = static_cast<std::int32_t>(bitmap->GetHeight());
     naturalWidth = static_cast<float>(CurrentPagePixels(pixelWidth));
     naturalHeight = static_cast<float>(CurrentPagePixels(pixelHeight));
 
     const bool shown = fileFound && bitmap->HasImage();
+    refusal = 0;
     if (!shown)
     {
+        if (fileFound)
+            refusal = bitmap->GetRefusal() == GXBitmap::ERefusal::kTooLarge    ? kMediaTooLarge
+                      : bitmap->GetRefusal() == GXBitmap::ERefusal::kOverBudget ? kMediaOverBudget
+                                                                                 : kUndecodable;
         if (error)
-            *error = fileFound ? kUndecodable : kFileNotFound;
+            *error = fileFound ? refusal : kFileNotFound;
         return false;
     }
     if (newlyInserted)
     {
-        int maximum = static_cast<int>(
-            GTextUtils::ConvertStringToInteger(GTextUtils::GetStringByKey(L"ZUZI_MOVEIMAGE_MAX_WIDTH")));
-        if (maximum <= 0)
-            maximum = 800;
         if (pixelWidth > maximum)
         {
             naturalWidth *= static_cast<double>(maximum) / pixelWidth;
@@ -303,10 +333,12 @@ void GUIQuickTimePicture::ResizeElementAreas(GXDrawingContext* context)
         SetElementArea(name, area);
     };
     place(kContentArea, GRealRect(b.left, b.top + m.top, b.right - m.right, b.bottom - m.bottom));
+    // Off the element's outer ring, as the movie's strips.
+    const GRealRect inner = StripRoom();
     if (vaController)
-        place(kVAArea, GRealRect(b.right - m.right, b.top, b.right, b.bottom - m.bottom));
+        place(kVAArea, GRealRect(inner.right - m.right, inner.top, inner.right, inner.bottom - m.bottom));
     if (topController)
-        place(kTopArea, GRealRect(b.left, b.top, b.right - m.right, b.top + m.top));
+        place(kTopArea, GRealRect(inner.left, inner.top, inner.right - m.right, inner.top + m.top));
 }
 
 void GUIQuickTimePicture::XDrawSelf(GXDrawingContext* context)
@@ -320,8 +352,21 @@ void GUIQuickTimePicture::XDrawSelf(GXDrawingContext* context)
             DrawMissingFileNotice(context, GTextUtils::GetStringByKey(L"ZUZI_QT_CANTFINDIMAGE"));
         return;
     }
+    if (refusal != 0)
+    {
+        DrawMissingFileNotice(context, RefusalNotice(refusal));
+        return;
+    }
     if (bitmap)
-        bitmap->XDrawExactly(context, GetFrameRect());
+    {
+        // Drawn larger than decoded for (a larger window, a printer): decoded
+        // again for this size, where the budget allows.
+        const GRealRect frame = GetFrameRect();
+        auto pixels = [](double device)
+        { return GDrawing::ClampToWhole<std::uint32_t>(std::ceil(std::fabs(device)), 0, GXBitmap::kLargestSide); };
+        bitmap->ShowAtLeast(pixels(frame.Width() * context->mXScale), pixels(frame.Height() * context->mYScale));
+        bitmap->XDrawExactly(context, frame);
+    }
     const std::pair<GXController*, const wchar_t*> sets[] = {{vaController, kVAArea}, {topController, kTopArea}};
     for (const auto& [set, area] : sets)
     {
@@ -337,7 +382,7 @@ void GUIQuickTimePicture::XDrawAfterCachedBitmap(GXDrawingContext* context)
 {
     // Without its file the picture shows only the notice: no marks, no
     // selection overlay.
-    if (!fileFound)
+    if (!fileFound || refusal != 0)
         return;
     DrawVAOverlay(context, 0.0, 0.0);
     GUIQuickTime::XDrawAfterCachedBitmap(context);

@@ -35,6 +35,7 @@ public:
     // A motion analysis writes its strip as the analysis's own.
     void WriteTopControllerTags(std::wostream& stream) override;
     bool IsStillPicture() const override { return true; }
+    bool ShowsPicture() const override;
 
     // --- Page element ---
     // Whether the named area holds a control set rather than the picture.

@@ -14,6 +14,7 @@
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIMoviePlayer.h"
+#include "GUIObject.h"
 #include "GUIQuickTime.h"
 #include "GUIQuickTimeMovie.h"
 #include "GUITable.h"
@@ -81,6 +82,20 @@ template <typename Change> void ChangeFiniteTimes(GColumn* column, Change change
     }
     column->Broadcast(Msg::kColumnChanged, column);
 }
+
+// Whether the object lies over another visible object of the page.
+bool CoversAnother(GPage& page, const GUIObject& object)
+{
+    for (const GUIObject* other : page.GetGUIObjectPtrVector())
+        if (other != &object && other->IsVisible() && other->GetSubordinateToID() != object.GetID() &&
+            other->GetXBounds().Intersects(object.GetXBounds()))
+            return true;
+    return false;
+}
+
+// The shares of its size the analysis's new graph may shrink to where the
+// page has no room for it beside the others.
+constexpr double kGraphShares[] = {1.0, 0.85, 0.7, 0.55, 0.4};
 } // namespace
 
 GVideoAnalysis::GVideoAnalysis()
@@ -1051,12 +1066,27 @@ bool GVideoAnalysis::CreateAnalysisGraph(bool gel)
         graph->ReplaceTraces({});
         if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
             return false;
-        page->MoveObjectsToFront({owner->GetID()});
-        GRealRect bounds = graph->GetXBounds();
-        const double shift = page->GetXBounds().right - bounds.right;
-        bounds.left += shift;
-        bounds.right += shift;
-        graph->SetXBounds(bounds);
+        // Where the user's new objects go: inside the page, beside the
+        // others where there is room, made smaller (within reason) where
+        // there is room only for less. Where there is none it stays whole
+        // and comes to the front: under the movie it would be lost.
+        const GRealRect made = graph->GetXBounds();
+        for (const double share : kGraphShares)
+        {
+            graph->SetXBounds(GRealRect(made.left, made.top, made.left + share * made.Width(),
+                                        made.top + share * made.Height()));
+            page->PlaceNewObject(graph);
+            if (!CoversAnother(*page, *graph))
+                break;
+        }
+        if (CoversAnother(*page, *graph))
+        {
+            graph->SetXBounds(made);
+            page->PlaceNewObject(graph);
+            page->MoveObjectsToFront({graph->GetID()});
+        }
+        else
+            page->MoveObjectsToFront({owner->GetID()});
     }
     if (gel)
         graph->SetYLog(true);
@@ -1166,8 +1196,10 @@ int GVideoAnalysis::TryAddVAPoint(const GRealPoint& page)
     const char* const kFunction = "GVideoAnalysis::TryAddVAPoint";
     if (!GUtils::Assert(owner != nullptr, __FILE__, kFunction, __LINE__))
         return 0;
-    const double t0 = owner->GetCurrentFrameStartTime();
-    const double t1 = owner->GetCurrentTime();
+    // The mark takes the time of the frame shown, wherever in that frame the
+    // clock stands (a seek, a replay); its window reaches back to that start.
+    const double t1 = owner->GetShownFrameStartTime();
+    const double t0 = std::min(owner->GetCurrentFrameStartTime(), t1);
     const double factor = owner->GetTimeFactor();
     if (data.currentSeries >= static_cast<int>(data.pointSeries.size()))
         AddPointSeries();

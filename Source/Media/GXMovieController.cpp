@@ -34,10 +34,9 @@ void GXMovieController::CreateControls()
     GPage* page = GetCurrentPage(false);
     if (!GUtils::Assert(page != nullptr, __FILE__, "GXMovieController::CreateControls", __LINE__))
         return;
-    const GXDrawingContext& context = page->GetDrawingContext();
-    const double side = context.DeviceToLogicalDistance(kButtonPixels);
+    const double side = GXControl::PixelsToLogical(kButtonPixels);
     const GRealRect normal(0.0, 0.0, side, side);
-    const GRealRect wide(0.0, 0.0, context.DeviceToLogicalDistance(kWideButtonPixels), side);
+    const GRealRect wide(0.0, 0.0, GXControl::PixelsToLogical(kWideButtonPixels), side);
 
     // The buttons' picture names: a run of the string table.
     std::vector<std::wstring> names;

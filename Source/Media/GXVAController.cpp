@@ -117,7 +117,7 @@ void GXVAController::CreateSpecificControlSet(std::size_t count, const std::int3
     GPage* page = GetCurrentPage(false);
     if (!GUtils::Assert(page != nullptr, __FILE__, "GXVAController::CreateSpecificControlSet", __LINE__))
         return;
-    const double side = page->GetDrawingContext().DeviceToLogicalDistance(kButtonPixels);
+    const double side = GXControl::PixelsToLogical(kButtonPixels);
     const GRealRect size(0.0, 0.0, side, side);
     for (std::size_t i = 0; i < count; ++i)
     {

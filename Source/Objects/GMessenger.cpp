@@ -23,6 +23,12 @@ const int kLockTimeoutMs = 2000;
 
 // The records already kept while RemoveDuplicatePendingMessages runs.
 std::list<SPendingMessage>* sKeptDuringScan = nullptr;
+// Whether the queue may hold two equal records: only a record put in front
+// is let in unchecked. While it holds none, a record posted is compared with
+// those waiting, not every record with every other: a reading that posts a
+// message for each of thousands of objects took the cube of them. Guarded
+// by the queue's mutex.
+bool sMayHoldEqual = false;
 
 // A queued record that can take over the data of one leaving the queue: it
 // refers to the same data under the same message id, and so releases it as
@@ -87,8 +93,17 @@ void GMessenger::PostAsyncMessage(SPendingMessage record, const char* function, 
         DeletePData(record);
         return;
     }
-    sPendingMessages.push_back(std::move(record));
-    RemoveDuplicatePendingMessages();
+    if (sMayHoldEqual)
+    {
+        sPendingMessages.push_back(std::move(record));
+        RemoveDuplicatePendingMessages();
+    }
+    else if (std::any_of(sPendingMessages.begin(), sPendingMessages.end(),
+                         [&record](const SPendingMessage& waiting) { return IsSamePendingMessage(&waiting, &record); }))
+        // The later of two equal records is dropped, as the scan drops it.
+        ReleaseLeavingData(record);
+    else
+        sPendingMessages.push_back(std::move(record));
     UnlockQueue();
 }
 
@@ -103,6 +118,7 @@ void GMessenger::PostFrontAsyncMessage(SPendingMessage record, const char* funct
         return;
     }
     sPendingMessages.push_front(std::move(record));
+    sMayHoldEqual = true;
     UnlockQueue();
 }
 
@@ -138,7 +154,8 @@ void GMessenger::DeliverAllPendingMessages()
     int budget = 100;
     if (LockQueue())
     {
-        RemoveDuplicatePendingMessages();
+        if (sMayHoldEqual)
+            RemoveDuplicatePendingMessages();
         budget += static_cast<int>(sPendingMessages.size());
         UnlockQueue();
     }
@@ -366,6 +383,7 @@ void GMessenger::RemoveDuplicatePendingMessages()
     }
     sKeptDuringScan = nullptr;
     sPendingMessages.swap(kept);
+    sMayHoldEqual = false;
 }
 
 // --- Private ---

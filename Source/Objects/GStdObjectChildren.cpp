@@ -7,6 +7,7 @@
 // work on is gone.
 #include "GStdObject.h"
 
+#include "GAfterBroadcasts.h"
 #include "GApplicationBrain.h"
 #include "GAutoPool.h"
 #include "GMessageIds.h"
@@ -786,6 +787,9 @@ void GStdObject::Broadcast(int message, void* data)
         StackEntry onStack(entry);
         target->Message(message, data);
     }
+    // What receivers left until the change had been told to everyone.
+    if (sBroadcastStack.empty())
+        GAfterBroadcasts::BroadcastsEnded();
 }
 
 void GStdObject::SuspendBroadcasts()

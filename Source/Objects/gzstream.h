@@ -1,7 +1,9 @@
 // The byte layer under every document stream: a gzip file (RFC 1952) written
 // with level-1 raw deflate and our own headers and trailers as members of a
 // bounded amount of text each, or plain bytes when compression is off;
-// reading takes gzip (of any members) and plain files alike.
+// reading takes gzip (of any members) and plain files alike. The members of
+// a file of more than one are compressed side by side on threads of their
+// own and written in order: the same bytes as one thread writes.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +66,11 @@ void gz_abandon(SGzipFile* file);
 // True once the data read was damaged: a bad header, a deflate error, a CRC
 // or length mismatch, a member cut short, or bytes after the last member.
 bool gz_data_error(const SGzipFile* file);
+// Whether the bytes after a member's deflate data, of which available are
+// at hand, begin with its trailer: the CRC-32 and the length (modulo 2^32)
+// of its text, little-endian. A trailer cut short never matches, whatever
+// lies past what is at hand: nothing beyond it is read.
+bool gz_trailer_matches(const unsigned char* after, std::size_t available, unsigned long crc, std::size_t length);
 
 class gzstreambuf : public std::streambuf
 {

@@ -555,9 +555,16 @@ void GUIMeter::OnAudioMeters()
             meters.push_back(meter);
     if (meters.empty())
         return;
+    // A meter turned on that nobody will hear is told of once.
+    const auto tellWhenSilent = [](bool turnedOn)
+    {
+        if (turnedOn && !OSCanPlayTones())
+            GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_AUDIO_METER_NO_SOUND_OUTPUT"));
+    };
     if (meters.size() == 1)
     {
         meters.front()->SetAudio(!meters.front()->GetAudio());
+        tellWhenSilent(meters.front()->GetAudio());
         return;
     }
     SSelectNamesDlgData chooser;
@@ -579,12 +586,24 @@ void GUIMeter::OnAudioMeters()
     if (!GDialogs::DoSelectNamesDlg(&chooser))
         return;
     std::vector<std::wstring> chosen = chooser.names;
+    bool turnedOn = false;
     for (std::size_t i = 0; i < meters.size(); ++i)
     {
         auto found = std::find(chosen.begin(), chosen.end(), offered[i]);
         const bool on = found != chosen.end();
         if (on)
             chosen.erase(found);
+        turnedOn = turnedOn || (on && !meters[i]->GetAudio());
         meters[i]->SetAudio(on);
     }
+    tellWhenSilent(turnedOn);
+}
+
+bool GUIMeter::IsAnyMeterReadAloud()
+{
+    for (int id : GetMetersForAudio())
+        if (const auto* meter = dynamic_cast<const GUIMeter*>(GetObjectPtrFromID(id));
+            meter && meter->GetAudio())
+            return true;
+    return false;
 }

@@ -80,7 +80,13 @@ public:
     static std::vector<int> GetMetersForAudio();
     static bool IsEnableAudioMetersMenu();
     // One meter: toggles its audio. Several: a chooser of the meters to hear.
+    // A meter turned on where no tone can be heard says so.
     static void OnAudioMeters();
+    // Some meter the command acts on reads its values aloud (the command's
+    // check mark).
+    static bool IsAnyMeterReadAloud();
+    // Whether tones can be heard on this computer: a sound output opens.
+    static bool OSCanPlayTones();
 
     // The length of each tone from the setting ZUZI_AUDIO_METER_TONE_LENGTH_MS.
     // The read-out blocks the main thread that long per value, so a value

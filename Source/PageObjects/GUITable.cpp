@@ -8,7 +8,6 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFittedValueText.h"
-#include "GMessageIds.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -110,6 +109,14 @@ std::int64_t LastRowOf(std::int32_t end, const GColumn* column)
         return end;
     return column ? std::int64_t(column->GetNumCells()) - 1 : -1;
 }
+
+// The clipboard holds the text of several cells.
+bool ClipboardHoldsBlockOfCells()
+{
+    std::wstring text;
+    return GTextUtils::OSIsTextOnClipboard() && GTextUtils::OSGetTextFromClipboard(&text) &&
+           GUITable::IsBlockOfCells(text);
+}
 } // namespace
 
 GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent)
@@ -121,7 +128,7 @@ GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent)
     CreateElementAreas();
     SetStartIndex(0);
     mBackgroundColor = GXColor::GetStandardColor(42);
-    mAutoScrollTimer.Initialize(10, this, Msg::kAutoScrollTick, &mAutoScrollPoint);
+    mAutoScrollTimer.Initialize(10, this, 584, &mAutoScrollPoint);
     SetBroadcastCount(GetBroadcastCount() + 1);
 }
 
@@ -253,7 +260,7 @@ bool GUITable::RemoveColumn(int columnID)
     if (GStdObject* column = GetObjectPtrFromID(columnID))
     {
         int id = GetID();
-        column->Message(Msg::kRemoveBroadcastTarget, &id);
+        column->Message(46, &id);
     }
     if (std::any_of(mSelection.begin(), mSelection.end(),
                     [columnID](const SColumnSelection& record) { return record.columnID == columnID; }))
@@ -611,28 +618,32 @@ int GUITable::Message(int message, void* data)
     const bool selection = HasSelection();
     switch (message)
     {
-    case Msg::kCut:
-    case Msg::kCopy:
-    case Msg::kPaste:
-    case Msg::kClear:
+    case 13:
+    case 14:
+    case 15:
+    case 20:
         if (!mFocused || !selection)
             return 0;
-        if (IsLocalEditActive())
+        if (IsLocalEditActive() && !(message == 15 && ClipboardHoldsBlockOfCells()))
             return mCellEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
         switch (message)
         {
-        case Msg::kCut:
+        case 13:
             return DoEditCut();
-        case Msg::kCopy:
+        case 14:
             return DoEditCopy();
-        case Msg::kPaste:
+        case 15:
+            // A block pasted while a cell is edited: the edit gives way, as
+            // to Escape, to the cells the block fills from that one.
+            if (IsLocalEditActive())
+                XNudge(6);
             return DoEditPaste(true);
         default:
             return DoEditClearOrDelete(true);
         }
-    case Msg::kPasteAnyCells:
+    case 16:
         return DoEditPaste(false);
-    case Msg::kDelete:
+    case 21:
         if (!mFocused)
             return 0;
         if (IsLocalEditActive())
@@ -640,13 +651,13 @@ int GUITable::Message(int message, void* data)
         if (selection && IsSelectionClearableOrDeletable(true))
             DoEditClearOrDelete(false);
         return selection ? 1 : 0;
-    case Msg::kSelectAll:
+    case 24:
         DeactivateLocalEditIfActive(true);
         SelectAllCells(true);
         SetFocused(true);
         InvalidateAndRedraw();
         return 1;
-    case Msg::kSelectContents:
+    case 25:
         if (!mFocused)
             return 0;
         DeactivateLocalEditIfActive(true);
@@ -654,15 +665,15 @@ int GUITable::Message(int message, void* data)
         SetFocused(true);
         InvalidateAndRedraw();
         return 1;
-    case Msg::kStrikeRows:
-    case Msg::kRestoreRows:
-        return selection ? DoEditStrikeThroughOrRestore(message == Msg::kStrikeRows) : 0;
-    case Msg::kClearSelection:
+    case 26:
+    case 27:
+        return selection ? DoEditStrikeThroughOrRestore(message == 26) : 0;
+    case 34:
         DeactivateLocalEditIfActive(true);
         SelectAllCells(false);
         InvalidateAndRedraw();
         return 0;
-    case Msg::kColumnRowsChanged:
+    case 95:
         // Rows a collection appended: the drawing is kept when none of them
         // is shown.
         if (const auto* range = static_cast<const SColumnRowRange*>(data);
@@ -674,12 +685,12 @@ int GUITable::Message(int message, void* data)
             return 0;
         }
         [[fallthrough]];
-    case Msg::kRecalculate:
-    case Msg::kNameChanged:
-    case Msg::kColumnEmptied:
-    case Msg::kColumnChanged:
-    case Msg::kChanged:
-    case Msg::kOptionsChanged:
+    case 54:
+    case 91:
+    case 92:
+    case 94:
+    case 552:
+    case 560:
         if (IsOnCurrentPage())
         {
             const bool focused = mFocused;
@@ -688,10 +699,10 @@ int GUITable::Message(int message, void* data)
             InvalidateAndRedraw();
         }
         return 0;
-    case Msg::kDebugTrace:
+    case 57:
         DebugTrace();
         return 0;
-    case Msg::kColumnDeleting:
+    case 67:
         if (data)
         {
             const int id = *static_cast<const int*>(data);
@@ -701,39 +712,39 @@ int GUITable::Message(int message, void* data)
                              mSelection.end());
         }
         return 0;
-    case Msg::kColumnOptionsChanged:
+    case 84:
     {
         const int answer = GUIObject::Message(message, data);
         InvalidateAndRedraw();
         return answer;
     }
-    case Msg::kNewDataObjects:
+    case 85:
         if (mAddNewData && data)
             AddNewDataObjects(*static_cast<const std::vector<int>*>(data));
         return 0;
-    case Msg::kMaximizeTable:
+    case 87:
         DoMaximizeTable();
         return 0;
-    case Msg::kRestoreMaximizedTable:
+    case 88:
         RestoreFromMaximize(data ? *static_cast<const bool*>(data) : false);
         return 0;
-    case Msg::kToggleMaximizeTable:
+    case 89:
         if (mIsMaximized)
             RestoreFromMaximize(false);
         else
             DoMaximizeTable();
         return 0;
-    case Msg::kRemaximizeTable:
+    case 90:
         if (mRemaximizePending)
             DoMaximizeTable();
         return 0;
-    case Msg::kRemoveAllColumns:
+    case 99:
         mColumnIDs.clear();
         return 0;
-    case Msg::kLayoutChanged:
+    case 101:
         mFirstVisibleColumn = 0;
         return 0;
-    case Msg::kColumnVisibilityChanged:
+    case 103:
         if (data)
         {
             const int id = *static_cast<const int*>(data);
@@ -744,49 +755,49 @@ int GUITable::Message(int message, void* data)
                 --mFirstVisibleColumn;
         }
         return 0;
-    case Msg::kGraphSelectionChanged:
+    case 123:
         UpdateSelectionFromGraph(data);
         return 0;
-    case Msg::kPreferencesChanged:
+    case 196:
         InvalidateAndRedraw();
         return 0;
-    case Msg::kExamineOff:
+    case 213:
         mHighlightedCells.clear();
         InvalidateAndRedraw();
         return 0;
-    case Msg::kExamineMoved:
+    case 247:
         if (!data)
             ClearHighlightedCells();
         return 0;
-    case Msg::kExamineRow:
+    case 248:
         if (data)
             HighlightCellsFromGraph(*static_cast<const int*>(data));
         return 0;
-    case Msg::kSetUpNewObject:
+    case 258:
         if (mColumnIDs.empty())
             AddBrowserDataSets();
         return 0;
-    case Msg::kCollectDataObjectIDs:
+    case 471:
         // An SDependencyIDList asking for shown data (flag clear): the
         // columns the table shows.
         CollectDataObjectIDs(data);
         return 0;
-    case Msg::kWriteBlock:
+    case 551:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case Msg::kObjectDeleted:
+    case 553:
         if (data)
             OnColumnDeleted(*static_cast<const int*>(data));
         return 0;
-    case Msg::kRenumberingDone:
+    case 559:
         SetColumnIDs(std::vector<int>(mColumnIDs), true);
         return 0;
-    case Msg::kDeselected:
+    case 579:
         DeactivateLocalEditIfActive(true);
         SetSelected(false);
         return 0;
-    case Msg::kEndLocalEdits:
+    case 581:
     {
         const bool had = mHasSelection;
         DeactivateLocalEditIfActive(true);
@@ -794,22 +805,22 @@ int GUITable::Message(int message, void* data)
             mHasSelection = had;
         return 0;
     }
-    case Msg::kScrollTables:
+    case 582:
         // {data-set ID, row number}: the newest row of a collection.
         if (data)
             if (const auto* rows = static_cast<const std::pair<int, int>*>(data);
                 ShowsDataSet(rows->first) && rows->second > 0)
                 EnsureRowIsVisible(rows->second);
         return 0;
-    case Msg::kScrollToColumn:
+    case 583:
         if (data && IsColumnInList(*static_cast<const int*>(data)))
             ScrollToColumn(*static_cast<const int*>(data));
         return 0;
-    case Msg::kAutoScrollTick:
+    case 584:
         if (data)
             AutoScrollDuringDrag(*static_cast<const GRealPoint*>(data));
         return 0;
-    case Msg::kKey:
+    case 595:
     {
         if (!mFocused)
             return 0;
@@ -836,20 +847,20 @@ int GUITable::Message(int message, void* data)
         }
         return 0;
     }
-    case Msg::kNudgeUp:
-    case Msg::kNudgeDown:
+    case 596:
+    case 597:
         if (!mFocused)
             return 0;
-        XNudge(message == Msg::kNudgeUp ? 3 : 4);
+        XNudge(message == 596 ? 3 : 4);
         return 1;
-    case Msg::kNudgeLeft:
-    case Msg::kNudgeRight:
+    case 598:
+    case 599:
         // The arrow keys go to a graph's examine or tangent readout first.
         if (!mFocused || GUIGraph::GraphsTakeNudgeKeys())
             return 0;
-        XNudge(message == Msg::kNudgeLeft ? 1 : 2);
+        XNudge(message == 598 ? 1 : 2);
         return 1;
-    case Msg::kColumnOrderChanged:
+    case 604:
         if (data)
             MoveColumnsToFront(*static_cast<const std::vector<int>*>(data));
         return 0;
@@ -861,40 +872,40 @@ int GUITable::Message(int message, void* data)
 bool GUITable::IsEnabledForMessage(int message)
 {
     const bool selection = HasSelection();
-    if (mFocused || message == Msg::kSelectAll)
+    if (mFocused || message == 24)
     {
         switch (message)
         {
-        case Msg::kCut:
-        case Msg::kCopy:
-        case Msg::kKey:
-        case Msg::kSelectContents:
+        case 13:
+        case 14:
+        case 595:
+        case 25:
             if (selection)
                 return true;
             break;
-        case Msg::kPaste:
+        case 15:
             if (GTextUtils::OSIsTextOnClipboard())
                 return true;
             break;
-        case Msg::kClear:
+        case 20:
             if (IsSelectionClearableOrDeletable(false))
                 return true;
             break;
-        case Msg::kDelete:
+        case 21:
             if (IsSelectionClearableOrDeletable(true))
                 return true;
             if (selection)
                 return false;
             break;
-        case Msg::kSelectAll:
+        case 24:
             if (IsAnyCellUnselected())
                 return true;
             break;
-        case Msg::kStrikeRows:
+        case 26:
             if (selection && IsAnySelectedCellStruckOutOrNot(false))
                 return true;
             break;
-        case Msg::kRestoreRows:
+        case 27:
             if (IsAnySelectedCellStruckOutOrNot(true))
                 return true;
             break;
@@ -1408,19 +1419,24 @@ void GUITable::XDrawColumnNamesAndUnits(GXDrawingContext* context)
             if (!GUtils::Assert(column != nullptr, __FILE__, "GUITable::XDrawColumnNamesAndUnits", __LINE__))
                 return false;
             GFontSpec font(base);
-            font.color = column->GetColor();
             const GRealRect nameRect(x0, C.top, x1, mid);
             GRealRect shade(x0, C.top, x1, C.bottom);
             shade.Inset(px);
             const bool pressed = id == mPressedColumnID;
             const bool headerSelected =
                 std::find(mHeaderSelection.begin(), mHeaderSelection.end(), id) != mHeaderSelection.end();
+            GXColor under = Standard(screen ? L"ZUZI_LIGHTGRAY" : L"ZUZI_WHITE");
             if (pressed || headerSelected)
             {
                 const GXColor gray = pressed ? gLightDisplayGray : gDarkDisplayGray;
                 GXStPen pen(context, gray, 0.0, 1, gray, screen ? 0 : 1);
                 pen.OSRectangle(shade);
+                if (screen)
+                    under = gray;
             }
+            // A pale column colour (a fourth run's sky blue) is darkened
+            // until its name can be read.
+            font.color = column->GetColor().GetReadableOn(under);
             {
                 GXStTextPen pen(context, font);
                 std::wstring name = column->GetName();
@@ -1500,6 +1516,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
     GFontSpec base = Scaled(GetFontSpecForContext(context));
     base.justification = 2;
     base.verticalJustification = 1;
+    const GXColor white = Standard(L"ZUZI_WHITE");
     const std::uint32_t start = static_cast<std::uint32_t>(std::max(mStartIndex, 0));
     WalkColumns(E.left, E.right,
                 [&](int id, double x0, double x1)
@@ -1508,7 +1525,7 @@ void GUITable::XDrawCellValues(GXDrawingContext* context)
                     if (!GUtils::Assert(column != nullptr, __FILE__, "GUITable::XDrawCellValues", __LINE__))
                         return false;
                     GFontSpec font(base);
-                    font.color = mDisplayBlackAndWhite ? black : column->GetColor();
+                    font.color = mDisplayBlackAndWhite ? black : column->GetColor().GetReadableOn(white);
                     const std::uint32_t cells = column->GetNumCells();
                     // Only the rows in view: the cost follows the view, not
                     // the column's length.

@@ -214,6 +214,11 @@ public:
     // columns (and a data set) for fields past the list. The text is outside
     // input: it is read as it comes, and nothing in it is trusted.
     bool PasteClipData(const std::wstring& text, bool requireEditable);
+    // Text of several cells (fields split by tabs, or several lines; a
+    // line break at its end does not count): pasted while a cell is edited
+    // it fills the cells from that one, as a spreadsheet does, where a
+    // single value goes into the cell's editor.
+    static bool IsBlockOfCells(const std::wstring& text);
     // A drop of objects (kind 2, a vector of object IDs) at a point.
     bool ValidateDragData(int kind, const std::vector<int>* objectIDs, const GRealPoint& point);
     bool AcceptDragData(int kind, void* data, const GRealPoint& position) override;

@@ -304,6 +304,12 @@ int GUITable::DoEditPaste(bool requireEditable)
     return PasteClipData(text, requireEditable) ? 1 : 0;
 }
 
+bool GUITable::IsBlockOfCells(const std::wstring& text)
+{
+    const std::size_t end = text.find_last_not_of(L"\r\n");
+    return end != std::wstring::npos && text.find_first_of(L"\t\r\n") < end;
+}
+
 bool GUITable::PasteClipData(const std::wstring& text, bool requireEditable)
 {
     std::int32_t startRow = 0;
@@ -324,6 +330,18 @@ bool GUITable::PasteClipData(const std::wstring& text, bool requireEditable)
         rowsReached > std::uint64_t(INT32_MAX))
     {
         GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_PASTE_TOO_LARGE"));
+        return false;
+    }
+    // Nor may a column grow past the rows a column holds, or the document
+    // past the cells its columns hold together: each column written to
+    // grows at most to the last row reached.
+    const std::uint64_t grown = rowsReached * std::uint64_t{widest};
+    if (rowsReached > GColumn::kMostRows || grown > GColumn::GetRoomForCells())
+    {
+        const bool rows = rowsReached > GColumn::kMostRows;
+        GUtils::MessageBoxW(GTextUtils::ReplaceAll(
+            GTextUtils::GetStringByKey(rows ? L"ZUZI_PASTE_TOO_MANY_ROWS" : L"ZUZI_PASTE_TOO_MANY_CELLS"), L"%LIMIT%",
+            std::to_wstring(rows ? std::uint64_t{GColumn::kMostRows} : GColumn::kMostCells)));
         return false;
     }
 

@@ -3,7 +3,6 @@
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
 #include "GFirmwareUpdateStatusList.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -12,6 +11,8 @@
 
 namespace
 {
+const int kFirmwareDoneMessage = 312;
+const int kRemoveSourceMessage = 267;
 const int kControllerID = 4;
 const int kDeviceLockMs = 1000;
 const int kStateSucceeded = 1;
@@ -37,14 +38,16 @@ GFirmwareUpdateStatusList* StatusList()
 // updating state on 312, a failed one is removed so that polling finds it
 // again, and the queue flows again (the controller held it while the
 // updaters had the devices).
-void EndUpdate(int sourceID, bool succeeded, const char* function)
+void EndUpdate(ZIVASource& source, bool succeeded, const char* function)
 {
-    GMessenger::PostFrontMessageToObject(sourceID, Msg::kFirmwareUpdateDone, function, __FILE__, __LINE__);
+    const int sourceID = source.GetID();
+    GMessenger::PostFrontMessageToObject(sourceID, kFirmwareDoneMessage, function, __FILE__, __LINE__);
     if (!succeeded)
     {
+        source.MarkFirmwareUpdateFailed();
         SPendingMessage record;
         record.target = kControllerID;
-        record.message = Msg::kSourceTrouble;
+        record.message = kRemoveSourceMessage;
         record.data = new std::int32_t(sourceID);
         record.ownsData = true;
         GMessenger::PostAsyncMessage(std::move(record), function, __FILE__, __LINE__);
@@ -128,10 +131,9 @@ int GFirmwareUpdater::gThreadMainFunction(void* data)
     if (tDeviceNotTaken)
         return -1;
     ZIVASource* source = static_cast<ZIVASource*>(data);
-    const int sourceID = source->GetID();
     GFirmwareUpdater* updater = source->CreateFirmwareUpdater();
     const bool ok = updater && updater->UpdateFirmware(nullptr);
-    EndUpdate(sourceID, ok, "GFirmwareUpdater::gThreadMainFunction");
+    EndUpdate(*source, ok, "GFirmwareUpdater::gThreadMainFunction");
     delete updater;
     GMessenger::sDeliveryEnabled = true;
     return -1;
@@ -161,7 +163,7 @@ int GFirmwareUpdater::gLockThreadFunction(void* data)
     GUtils::Trace(L"*** The firmware updater could not take the device of source " +
                       std::to_wstring(sourceID),
                   __FILE__, "GFirmwareUpdater::gLockThreadFunction", __LINE__);
-    EndUpdate(sourceID, false, "GFirmwareUpdater::gLockThreadFunction");
+    EndUpdate(*source, false, "GFirmwareUpdater::gLockThreadFunction");
     GMessenger::sDeliveryEnabled = true;
     return 1;
 }

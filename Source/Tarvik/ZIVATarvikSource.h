@@ -72,6 +72,9 @@ public:
     void DeleteDevice() override;
     // 0 when the status came, keeping its firmware version; else -1.
     int DUDTestConnection() override;
+    // Its port's opening and the status exchange touch only its transport,
+    // once that is made (on the window's thread).
+    bool CanConnectOffWindowThread() const override { return GetDeviceIO() != nullptr; }
     // Wakes the interface and keeps it powered (after connecting).
     virtual void PrepareInterface();
     void DUDResetInterface() override { PrepareInterface(); }

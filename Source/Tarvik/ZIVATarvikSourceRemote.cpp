@@ -523,9 +523,15 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
     }
     else if (archived && !prepared.columns.front().extraFlag1)
         start = interval;
-    std::vector<double> times(static_cast<std::size_t>(points));
-    for (int i = 0; i < points; ++i)
-        times[static_cast<std::size_t>(i)] = start + i * interval;
+    // An interval that cannot be gives no times: the values come without.
+    const bool timed = ZIVARemoteDataInfo::IsUsableInterval(interval);
+    if (!timed)
+        GUtils::Trace(L"Stored run's sample interval out of range: " +
+                          GTextUtils::ConvertNumberToString(interval, 3, 0, false),
+                      __FILE__, "ZIVATarvikSource::DoRetrieveRemoteData", __LINE__);
+    std::vector<double> times(timed ? static_cast<std::size_t>(points) : 0);
+    for (std::size_t i = 0; i < times.size(); ++i)
+        times[i] = start + static_cast<double>(i) * interval;
     prepared.values.push_back(std::move(times));
 
     GProgressMonitor progress(false);
@@ -633,6 +639,8 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
         error = RemoteErrorText(L"ZUZI_REMOTE_TIMEOUT");
     if (error.empty() && received == 0)
         error = RemoteErrorText(L"ZUZI_NO_REMOTE_POINTS");
+    if (!timed)
+        error = RemoteErrorText(L"ZUZI_REMOTE_BAD_INTERVAL") + (error.empty() ? L"" : L"\n" + error);
     message = error;
 
     if (!archived)

@@ -717,6 +717,7 @@ void ZIVABrightwingSource::DoRetrieve(bool retrieveMode, std::vector<ZIVARemoteD
     GetRemoteControlHeaders(&headers);
     int error = 0;
     int retrieved = 0;
+    bool untimed = false;
     if (retrieveMode)
         for (std::size_t run = 0; run < count && error == 0; ++run)
         {
@@ -735,7 +736,10 @@ void ZIVABrightwingSource::DoRetrieve(bool retrieveMode, std::vector<ZIVARemoteD
                 break;
             ++retrieved;
             if (record)
+            {
                 runs->push_back(record);
+                untimed = untimed || !ZIVARemoteDataInfo::IsUsableInterval(periods[run]);
+            }
         }
     if (error == 0)
         DeleteRemoteRuns(handles, list.deleteFlags, headerIDs);
@@ -745,6 +749,8 @@ void ZIVABrightwingSource::DoRetrieve(bool retrieveMode, std::vector<ZIVARemoteD
             *status = Text(L"ZUZI_BRIGHTWING_REMOTE_ERROR");
         else if (retrieved == 0)
             *status = Text(L"ZUZI_CANCEL");
+        else if (untimed)
+            *status = Fill(Text(L"ZUZI_REMOTE_BAD_INTERVAL"), L"ZUZI_REMOTE_SOURCE", GetSourceDescription(false));
     }
 }
 
@@ -856,6 +862,13 @@ ZIVARemoteDataInfo* ZIVABrightwingSource::RetrieveRun(std::uint32_t handle, int 
     {
         GUtils::MessageBoxW(Text(L"ZUZI_BRIGHTWING_REMOTE_RETRIEVE_MISMATCH"));
         return nullptr;
+    }
+    // A period that cannot be gives no times: the values come without.
+    if (!ZIVARemoteDataInfo::IsUsableInterval(period))
+    {
+        Trace(L"A logged run without a usable period on " + GetSourceDescription(false),
+              "ZIVABrightwingSource::RetrieveRun", __LINE__);
+        return record.release();
     }
     const int preTrigger = SRemoteSetupRecord::FromBytes(descriptor).preTriggerSamples;
     const double first = preTrigger >= 1 ? -period * preTrigger : (header->columns.front().extraFlag1 ? 0.0 : period);

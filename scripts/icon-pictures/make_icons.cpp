@@ -2,8 +2,10 @@
 // (Support/en-US/Bitmaps): 16-pixel icons of the data browser's buttons
 // (new data set, new manual column, new calculated column, expand or
 // collapse all, select same-named columns, delete) and the 32-pixel
-// application icon the floating windows show, and the maker's 120-pixel logo
-// of the About Halvorn box. Transparent around the glyph. Built and run by scripts/icon-pictures/make-icons.
+// application icon the floating windows show (and the same at the desktop's
+// icon sizes, 16 to 256 pixels, into Support/en-US/Icons for the main window
+// and the desktop entry), and the maker's 120-pixel logo of the About
+// Halvorn box. Transparent around the glyph. Built and run by scripts/icon-pictures/make-icons.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -63,6 +65,33 @@ void Column(QPainter& p, const QRect& r)
     p.fillRect(QRect(r.left() + 1, r.top() + 1, r.width() - 1, 3), kBlue);
     for (int y = r.top() + 6; y < r.bottom(); y += 3)
         p.drawLine(r.left() + 2, y, r.right() - 2, y);
+}
+
+// The sides of the application icon the desktop's icon themes take.
+constexpr int kApplicationIconSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The application icon, a graph on a page, drawn on a grid of 32 and scaled
+// to the side; at 32 pixels the frame and axes are crisp lines, larger and
+// smaller sides are drawn smooth.
+QImage ApplicationIcon(int side)
+{
+    return Icon(side, [side](QPainter& p) {
+        if (side != 32)
+        {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.scale(side / 32.0, side / 32.0);
+        }
+        const double line = side >= 32 ? 1.0 : 32.0 / side;
+        p.setPen(QPen(kInk, side == 32 ? 0.0 : line));
+        p.setBrush(kSheet);
+        p.drawRect(side == 32 ? QRectF(2, 2, 27, 27) : QRectF(2.5, 2.5, 27, 27));
+        p.drawLine(QPointF(6.5, 6), QPointF(6.5, 25.5));
+        p.drawLine(QPointF(6.5, 25.5), QPointF(26, 25.5));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(kBlue, side >= 32 ? 2.0 : 2.0 * 32.0 / side * 0.75));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(7, 22), QPointF(12, 17), QPointF(17, 19), QPointF(25, 8)}));
+    });
 }
 
 bool Save(const QImage& image, const QDir& folder, int id)
@@ -134,19 +163,23 @@ int main(int argc, char** argv)
                    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
                }),
                folder, 6117);
-    // The application icon: a graph on a page.
-    ok &= Save(Icon(32, [](QPainter& p) {
-                   p.setPen(kInk);
-                   p.setBrush(kSheet);
-                   p.drawRect(QRect(2, 2, 27, 27));
-                   p.drawLine(6, 6, 6, 25);
-                   p.drawLine(6, 25, 26, 25);
-                   p.setRenderHint(QPainter::Antialiasing, true);
-                   p.setPen(QPen(kBlue, 2));
-                   p.setBrush(Qt::NoBrush);
-                   p.drawPolyline(QPolygonF({QPointF(7, 22), QPointF(12, 17), QPointF(17, 19), QPointF(25, 8)}));
-               }),
-               folder, 6056);
+    // The application icon: a graph on a page, for the floating windows.
+    ok &= Save(ApplicationIcon(32), folder, 6056);
+    // The same at the sizes of the desktop's icon themes, for the main
+    // window and the desktop entry (Icons/dunmar-rozo-<side>.png).
+    QDir icons(folder);
+    icons.cdUp();
+    icons.mkpath(QStringLiteral("Icons"));
+    icons.cd(QStringLiteral("Icons"));
+    for (int side : kApplicationIconSides)
+    {
+        const QString path = icons.filePath(QStringLiteral("dunmar-rozo-%1.png").arg(side));
+        if (!ApplicationIcon(side).save(path))
+        {
+            std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+            ok = false;
+        }
+    }
     // The maker's logo: a flask with a rising trace over it.
     ok &= Save(Icon(120, [](QPainter& p) {
                    p.setRenderHint(QPainter::Antialiasing, true);

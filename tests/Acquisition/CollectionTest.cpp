@@ -4,6 +4,7 @@
 // live readouts and the battery check. Sources are of the collecting test
 // family; their workers deliver rows only when the test lets them.
 #include "BrainFixture.h"
+#include "CellsOfTheDocument.h"
 #include "CollectFamily.h"
 #include "DialogDoubles.h"
 #include "ModalDialogs.h"
@@ -1134,5 +1135,52 @@ TEST_F(Collecting, EveryRowOfALongRunArrivesInOrder)
         if (values->GetValueAt(row) != row * 10.0)
             FAIL() << "row " << row << " holds " << values->GetValueAt(row);
     C().StopCollection();
+}
+// A run of more samples than a column holds, or one whose columns would
+// take the document past the cells its columns hold together, does not
+// start, with its message; a continuous run, whose length is not known,
+// ends where the room ends and the user is told once.
+TEST_F(Collecting, RowsPastWhatTheDocumentHoldsAreNotCollected)
+{
+    RunSource* source = AddSource();
+    const auto told = [](const wchar_t* key, const wchar_t* limit)
+    { return GTextUtils::ReplaceAll(Text(key), L"%LIMIT%", limit); };
+    Record().SetDeltaT(0.1);
+    Record().SetDuration(1e8);
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(-1, C().StartCollection(true));
+        EXPECT_EQ(std::vector<std::wstring>{told(L"ZUZI_COLLECTION_TOO_MANY_ROWS", L"10000000")}, boxes.Texts());
+        EXPECT_FALSE(C().IsCollecting());
+    }
+    // 101 samples in every column of the latest run, past a room of 100.
+    // (No recovery save, which would write the document's hundred million
+    // cells when the run ends.)
+    Brain().GetPreferences()->mAutoSaveEnabled = false;
+    Record().SetDuration(10.0);
+    FillCellsToWithin(*Brain().GetDataWorld()->CreateDataSet(L"Held"), 100);
+    {
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(-1, C().StartCollection(true));
+        EXPECT_EQ(std::vector<std::wstring>{told(L"ZUZI_COLLECTION_TOO_MANY_CELLS", L"100000000")}, boxes.Texts());
+        EXPECT_FALSE(C().IsCollecting());
+    }
+    Record().SetContinuous(true);
+    ASSERT_EQ(0, C().StartCollection(true));
+    H(source).mRowsPerBatch = 10;
+    for (std::uint64_t batch = 1; batch <= 8 && C().IsCollecting(); ++batch)
+    {
+        H(source).Deliver(batch);
+        Tick();
+    }
+    EXPECT_EQ(50u, mTime->GetNumCells()) << "a time and a value each point";
+    EXPECT_EQ(50u, SensorColumn(source)->GetNumCells());
+    EXPECT_EQ(0u, GColumn::GetRoomForCells());
+    for (int i = 0; i < 3 && C().IsCollecting(); ++i)
+        Tick();
+    EXPECT_FALSE(C().IsCollecting());
+    ScopedMessageBoxLog boxes;
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(std::vector<std::wstring>{told(L"ZUZI_COLLECTION_STOPPED_AT_MOST_CELLS", L"100000000")}, boxes.Texts());
 }
 } // namespace

@@ -15,6 +15,10 @@
 #include "GTextUtils.h"
 #include "SSelectNamesDlgData.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +160,60 @@ TEST_F(Firmware, EachTickedInterfaceGetsAnEntryARowAndAnUpdater)
     EXPECT_EQ(0, Brain().GetPreventSleepCount());
     C().CloseFirmwareUpdateWindow();
     EXPECT_EQ(nullptr, Window());
+}
+
+// An update whose Numerine program was not sent ends with a text longer
+// than one line: the window shows it whole. An interface whose firmware is
+// too old for live readouts, found while the window shows the update's end,
+// is told of only once the window is closed, one message at a time.
+TEST_F(Firmware, TheWindowShowsAnUpdatesLongEndWholeAndAnOldFirmwareNoticeWaitsForItsClose)
+{
+    ScopedMessageBoxLog boxes;
+    RoadSource* source = Updatable(6.05, 6.07);
+    const int id = source->GetID();
+    source->mUpdaterCode = 2;
+    mChosen = {0};
+    EXPECT_FALSE(C().UpdateFirmware(0, false));
+    ASSERT_NE(nullptr, Window());
+    // The failed interface goes (267) as the update ends.
+    for (int round = 0; round < 1000 && !(Window() && Window()->IsOKEnabled()); ++round)
+    {
+        GMessenger::DeliverAllPendingMessages();
+        C().CheckFirmwareUpdates();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(nullptr, Window());
+    ASSERT_TRUE(Window()->IsOKEnabled());
+    EXPECT_EQ(nullptr, C().GetSourceByID(id, false)) << "the failed interface is removed, to be found again";
+    const QString numerine = QString::fromStdWString(GTextUtils::GetStringByKey(L"ZUZI_FIRMWAREUPDATER_NUMERINE_FAILED"));
+    EXPECT_EQ(numerine, Window()->GetStatusLine(0));
+    Window()->show();
+    auto* line = qobject_cast<QLabel*>(Window()->GetDlgItem(CWinFirmwareUpdateDlg::kFirstStatusID));
+    ASSERT_NE(nullptr, line);
+    EXPECT_LE(line->heightForWidth(line->width()), line->height()) << "the status line shows its text whole";
+    EXPECT_LE(line->geometry().bottom(), Window()->GetDlgItem(CWinFirmwareUpdateDlg::kFirstProgressID)->geometry().top())
+        << "above the progress bar";
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        Window()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/firmware-update-numerine.png"));
+
+    // The interface is found again, its firmware as old as before.
+    RoadSource* again = Updatable(6.05, 6.07);
+    C().WantLiveReadouts();
+    C().ZIVABrain::StartLiveReadouts();
+    GMessenger::DeliverAllPendingMessages();
+    // The failed interface was removed, without a word over the window (it
+    // did not stop answering: the window says how the update ended).
+    EXPECT_TRUE(boxes.Texts().empty()) << "nothing over the update's window";
+    auto* ok = qobject_cast<QAbstractButton*>(Window()->GetDlgItem(1));
+    ASSERT_NE(nullptr, ok);
+    ok->click();
+    QCoreApplication::processEvents();
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(nullptr, Window());
+    ASSERT_EQ(1u, boxes.Texts().size()) << "the notice, once the window is closed";
+    EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(again->GetSourceDescription(false)));
+    C().ZIVABrain::StartLiveReadouts();
+    EXPECT_EQ(1u, boxes.Texts().size()) << "once a connection";
 }
 
 // With the window preference at 0 the window closes by itself.

@@ -8,6 +8,7 @@
 #include "GDocument.h"
 #include "GTextUtils.h"
 #include "SMathConstant.h"
+#include "SUnitsChangeRequest.h"
 #include "ZIVASensorMap.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,35 @@ TEST_F(SensorColumns, ASensorPluggedInAgainGetsItsOrphanedColumnsBackWithTheirDa
     for (int id : ids)
         EXPECT_FALSE(Column(id)->GetMatchedToOldSensor());
     EXPECT_TRUE(C().mLayouts.back().lists.newColumnIDs.empty());
+}
+
+// A pressure sensor shown in atm, unplugged and plugged in again: its column
+// comes back in atm with the places atm needs (0.0631 kPa resolves to 4
+// places of atm), not with those of the catalogue's kPa calibration.
+TEST_F(SensorColumns, ASensorShownInOtherUnitsGetsItsColumnBackInThoseUnitsAndTheirPlaces)
+{
+    ScriptedSource* source = AddSource();
+    ZIVASensor* pressure = Connect(source, 1, L"PRS", 13);
+    ASSERT_NE(nullptr, pressure);
+    SUnitsChangeRequest request;
+    request.sensor = pressure;
+    request.newUnits = L"atm";
+    C().Message(327, &request);
+    ASSERT_EQ(L"atm", pressure->GetCurrentUnits());
+    const int id = pressure->GetPrimaryColumnID();
+    Column(id)->AppendValue(0.4253);
+    const int places = Column(id)->GetPrecision();
+    ASSERT_EQ(L"atm", Column(id)->GetUnits());
+    ASSERT_GE(places, 3);
+    Unplug(pressure);
+
+    const ZIVASensor* again = Connect(source, 1, L"PRS", 13);
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(id, again->GetPrimaryColumnID());
+    EXPECT_EQ(L"atm", again->GetCurrentUnits());
+    EXPECT_EQ(L"atm", Column(id)->GetUnits());
+    EXPECT_EQ(places, Column(id)->GetPrecision()) << "the places of atm";
+    EXPECT_EQ(GTextUtils::ConvertNumberToString(0.4253, places, 1, false), Column(id)->GetValueString(0));
 }
 
 // The column records come from the document: one that names a column that

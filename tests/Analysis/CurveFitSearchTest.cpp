@@ -17,9 +17,12 @@
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
 #include "GUIHelperDataCurveFit.h"
+#include "GUtils.h"
 #include "MessageRecords.h"
 #include "OverriddenStringTables.h"
 #include "ReferenceDataSet.h"
+#include "ScopedDesktopFolder.h"
+#include "TestFolder.h"
 #include "TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -472,8 +476,9 @@ TEST_F(CurveFitSearch, AStartVectorIsGivenUpAboveTheLimitAfterItsSecondStepAndTi
     KernelDouble kernel;
     box->mKernel = &kernel;
     // Run 0 stays at 2e10 and is given up at its second step; run 1 starts
-    // at 2e10 and goes on. Runs 3 and 5 reach the least chi-square, run 4
-    // a NaN.
+    // at 2e10 and goes on. Runs 3 and 5 reach the least chi-square, below
+    // the given starts' 1 by more than its noise variance (1 / (5 - 3)),
+    // run 4 a NaN.
     kernel.chi = [](std::size_t run, int step) -> double
     {
         switch (run)
@@ -484,7 +489,7 @@ TEST_F(CurveFitSearch, AStartVectorIsGivenUpAboveTheLimitAfterItsSecondStepAndTi
             return step == 0 ? 2e10 : 1.0;
         case 3:
         case 5:
-            return 0.5;
+            return 0.25;
         case 4:
             return kNaN;
         default:
@@ -498,6 +503,56 @@ TEST_F(CurveFitSearch, AStartVectorIsGivenUpAboveTheLimitAfterItsSecondStepAndTi
     // Without progress a run ends once it is past ten steps and four of them.
     EXPECT_EQ(12, kernel.runs[1].steps);
     EXPECT_EQ(kernel.runs[3].start, coefficients);
+}
+
+TEST_F(CurveFitSearch, ATrialReplacesTheGivenStartOnlyWhenItsChiSquareIsMeaningfullyLower)
+{
+    // Twelve points and three coefficients: the given starts (the last two
+    // runs, both at 9) leave a noise variance of 9 / 9 = 1, and a trial must
+    // end lower than 8 to replace them. Without random vectors the 15 unit
+    // vectors are the trials.
+    OverriddenStringTables tables("ZUZI_CURVEFIT_NUM_TRIAL_VECTORS \"0\"\n");
+    mModel->SetFunctionType(11, 1, L"x");
+    std::vector<double> x, y;
+    for (int i = 1; i <= 12; ++i)
+    {
+        x.push_back(i);
+        y.push_back(10.0 / i);
+    }
+    SearchBox* box = BareBox();
+    for (const double trial : {8.5, 8.0, 7.9, kNaN})
+    {
+        KernelDouble kernel;
+        box->mKernel = &kernel;
+        kernel.chi = [&](std::size_t run, int) { return run >= 15 ? 9.0 : run == 7 ? trial : 20.0; };
+        std::vector<double> coefficients{4, 3, 2};
+        EXPECT_TRUE(box->GetBestStartingCoefficientsForCurveFit(1, 12, x, 10.0 / 12, 10, y, coefficients));
+        ASSERT_EQ(17u, kernel.runs.size());
+        // Ties among the given starts keep the one as given, before its
+        // adjustment to x beyond 10.
+        const std::vector<double> expected = trial < 8 ? kernel.runs[7].start : std::vector<double>{4, 3, 2};
+        EXPECT_EQ(expected, coefficients) << trial;
+    }
+}
+
+TEST_F(CurveFitSearch, TheDiagnosticLogGetsOneLinePerStartSearch)
+{
+    ScopedDesktopFolder folder;
+    mModel->SetFunctionType(11, 1, L"x");
+    SearchBox* box = Box({1, 2, 3, 4, 5, 6}, {5, 4, 3, 2.5, 2, 1.8});
+    KernelDouble kernel;
+    box->mKernel = &kernel;
+    const std::wstring path = GUtils::OpenLogFile();
+    ASSERT_FALSE(path.empty());
+    box->UpdateCalculation();
+    GUtils::CloseLogFile();
+    const std::string text = TestFolder::ReadBytes(std::filesystem::path(path));
+    // 1300 + 15 + 2 start vectors of 12 steps each, in one line.
+    EXPECT_EQ(std::string::npos, text.find("Iteration")) << text.substr(0, 400);
+    const std::size_t line =
+        text.find("Start search: 1317 start vectors, 15804 steps on 6 points; kept the given start");
+    EXPECT_NE(std::string::npos, line) << text.substr(0, 400);
+    EXPECT_EQ(std::string::npos, text.find("Start search", line + 1));
 }
 
 TEST_F(CurveFitSearch, WithoutABetterStartTheAdjustedGivenCoefficientsAreKept)
@@ -558,7 +613,6 @@ TEST_F(CurveFitSearch, TheLinearFitIsTheRegression)
         double r;
     } cases[] = {
         {"two points", {1, 3}, {1, 5}, {2, -1}, 1},
-        {"equal x", {2, 2, 2}, {1, 2, 3}, {0, 0}, 0},
     };
     for (const Case& c : cases)
     {
@@ -572,8 +626,75 @@ TEST_F(CurveFitSearch, TheLinearFitIsTheRegression)
     }
     EXPECT_EQ(0, mModel->GetFitErrorCode());
 
+    // Points that share one x decide no line: no slope of 0 is shown as a fit.
+    mModel->SetCoefficients({9, 9});
+    EXPECT_FALSE(box->DoLinearFit({2, 2, 2}, {1, 2, 3}));
+    EXPECT_EQ(GFunctionModel::kFitErrorTooFewDistinctX, mModel->GetFitErrorCode());
+    ExpectVector({9, 9}, mModel->GetCoefficients(), 0, "equal x");
+
     EXPECT_FALSE(box->DoLinearFit({}, {}));
     EXPECT_EQ(2, mModel->GetFitErrorCode());
+}
+
+TEST_F(CurveFitSearch, ModelsLinearInTheirCoefficientsAreSolvedWithoutTheSearch)
+{
+    std::vector<double> x, y;
+    for (int i = 1; i <= 8; ++i)
+    {
+        x.push_back(i);
+        y.push_back(2.0 * i * i - 3 * i + 1 + 0.01 * (i % 3));
+    }
+    SearchBox* box = Box(x, y);
+    struct Case
+    {
+        int type;
+        const wchar_t* equation;
+        bool linear;
+    } cases[] = {
+        {0, nullptr, true},
+        {2, nullptr, true},
+        {3, nullptr, true},
+        {4, nullptr, true},
+        {5, nullptr, true},
+        {7, nullptr, true},
+        {8, nullptr, true},
+        {9, nullptr, true},
+        {10, nullptr, true},
+        {6, nullptr, false},
+        {11, nullptr, false},
+        {13, nullptr, false},
+        {15, nullptr, false},
+        {17, nullptr, false},
+        {18, nullptr, false},
+        {1000, L"A*x+B*sin(x)+C", true},
+        {1000, L"(A+B*x)*(x-1)^2/4-exp(-x)", true},
+        {1000, L"A/(x+1)+B*x^1.5", true},
+        {1000, L"-(A*x)+B/2", true},
+        {1000, L"A*exp(B*x)", false},
+        {1000, L"A*x^B", false},
+        {1000, L"A/(x+B)", false},
+        {1000, L"(A*x)^2", false},
+        {1000, L"A*B*x", false},
+        {1000, L"sin(A*x)", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string what =
+            c.equation ? GTextUtils::ConvertWideToNarrow(c.equation) : "type " + std::to_string(c.type);
+        if (c.equation)
+            mModel->SetUserEquation(c.equation, L"x", false);
+        else
+            mModel->SetFunctionType(c.type, 2, L"x");
+        KernelDouble kernel;
+        box->mKernel = &kernel;
+        box->UpdateCalculation();
+        EXPECT_EQ(c.linear, kernel.runs.empty()) << what;
+        if (c.linear)
+        {
+            EXPECT_TRUE(box->IsFitValid()) << what;
+            EXPECT_EQ(0, mModel->GetFitErrorCode()) << what;
+        }
+    }
 }
 
 TEST_F(CurveFitSearch, TooFewPointsAreAFailedFitThatTheBoxAnnounces)

@@ -10,6 +10,7 @@
 #include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
+#include "GUIGraph2D.h"
 #include "GUIRect.h"
 #include "GUtils.h"
 #include "GzipBytes.h"
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -124,6 +127,91 @@ TEST_F(DocumentFileRoundTrip, ADecimalCommaUserGetsPeriodsInTheFileAndCommasAfte
     ASSERT_TRUE(Open(GFileRef(PathOf("Run.tvrk"), 0)));
     ExpectExperiment();
     EXPECT_EQ(L',', Prefs().GetDecimalSeparator());
+}
+
+// A document read, saved, read again by a user of a decimal comma and saved
+// again saves the same bytes: constants written past the range of values
+// with something after them (they take the limited value of the number
+// alone), and a graph that shows every value of its base column as a major
+// tick, whose base column is renumbered, or named again after the tag (the
+// values shown follow the base column).
+TEST_F(DocumentFileRoundTrip, ValuesOnceChangedByReopeningSaveAsTheyWereRead)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    const auto document = [](const std::string& graphTags)
+    {
+        return "<Document>\n<FileCoherence>1</FileCoherence>\n"
+               "<MathConstantValue>1e308_</MathConstantValue>\n<MathConstantName>big</MathConstantName>\n"
+               "<MathConstantValue>-4e150x</MathConstantValue>\n<MathConstantName>small</MathConstantName>\n"
+               "<Page>\n<PageTitle>Data</PageTitle>\n<PageGraphCartesian>\n<ID>41 </ID>\n"
+               "<Bounds>10 20 410 320 </Bounds>\n"
+               "<GraphPlotBaseColumnID>5001 </GraphPlotBaseColumnID>\n"
+               "<GraphPlotTraceIDPairs>1 5001 5003 </GraphPlotTraceIDPairs>\n"
+               "<ShowAllValuesAsMajorTicks>1</ShowAllValuesAsMajorTicks>\n" +
+               graphTags +
+               "</PageGraphCartesian>\n</Page>\n"
+               "<DataSet>\n<ID>5000 </ID>\n<DataSetName>Run 1</DataSetName>\n"
+               "<DataColumn>\n<ID>5001 </ID>\n<DataObjectName>Day</DataObjectName>\n<ColumnCells>\n1\n2\n3\n"
+               "</ColumnCells>\n</DataColumn>\n"
+               "<DataColumn>\n<ID>5003 </ID>\n<DataObjectName>Mass</DataObjectName>\n<ColumnCells>\n4\n5\n6\n"
+               "</ColumnCells>\n</DataColumn>\n</DataSet>\n<FileCoherence>1</FileCoherence>\n</Document>\n";
+    };
+    const struct
+    {
+        const char* name;
+        std::string graph;
+        bool renumbered;
+        bool ticks;
+    } cases[] = {
+        {"as written", "", false, true},
+        {"the base column renumbered", "", true, true},
+        {"another base column named after the tag",
+         "<GraphPlotBaseColumnID>5003 </GraphPlotBaseColumnID>\n", false, true},
+        {"a base column of no column named after the tag",
+         "<GraphPlotBaseColumnID>7777 </GraphPlotBaseColumnID>\n", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Opened and saved in place, as a user would.
+        TestFolder::WriteBytes(std::filesystem::path(GTextUtils::ConvertWideToNarrow(PathOf("Crafted.tvrk"))),
+                               document(c.graph));
+        // A live object outside the document holds the base column's ID.
+        std::unique_ptr<GStdObject> keeper;
+        if (c.renumbered)
+        {
+            keeper = std::make_unique<GStdObject>(82, nullptr);
+            keeper->SetID(5001);
+        }
+        std::string saved[2];
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            std::optional<ScopedCommaUser> comma;
+            if (pass == 1)
+                comma.emplace(Prefs());
+            ASSERT_TRUE(Open(GFileRef(PathOf("Crafted.tvrk"), 0)));
+            SMathConstant big, small;
+            ASSERT_TRUE(Document().GetMathConstant(L"big", &big));
+            ASSERT_TRUE(Document().GetMathConstant(L"small", &small));
+            EXPECT_EQ(1e99, big.value) << pass;
+            EXPECT_EQ(-1e99, small.value) << pass;
+            auto* graph = dynamic_cast<GUIGraph2D*>(Document().GetPagePtr(0)->GetChildPtrFromIndex(0));
+            ASSERT_NE(nullptr, graph);
+            const GColumn* base = mBrain.GetDataWorld()->GetColumn(graph->GetBaseColumnID());
+            if (c.ticks)
+            {
+                ASSERT_NE(nullptr, base) << pass;
+                EXPECT_EQ(c.graph.empty() ? L"Day" : L"Mass", base->GetName()) << pass;
+            }
+            ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", false, true));
+            saved[pass] = ReadBytes(PathOf("Crafted.tvrk"));
+            EXPECT_NE(std::string::npos, saved[pass].find("<ShowAllValuesAsMajorTicks>" +
+                                                          std::string(c.ticks ? "1" : "0") +
+                                                          "</ShowAllValuesAsMajorTicks>"))
+                << pass;
+        }
+        EXPECT_EQ(saved[0], saved[1]);
+    }
 }
 
 TEST_F(DocumentFileRoundTrip, TheHandheldsFileKeepsItsCellsWithoutProgress)
@@ -370,6 +458,52 @@ TEST_F(DocumentFileRoundTrip, ADamagedFileIsNeverTakenForASoundOne)
             EXPECT_FALSE(Document().IsModified());
             EXPECT_EQ(L"", Document().GetFileRef().GetPath());
         }
+    }
+}
+
+// An opened file is read as a document unless its first bytes are text
+// without a tag: a document of any writer, plain or compressed, with a mark
+// or text before its first tag, opens as one; a CSV goes to the import (the
+// user asked first) without being read as a document, which a document put
+// after 64 KiB of text shows.
+TEST_F(DocumentFileRoundTrip, OnlyAFileStartingAsTextWithoutATagGoesStraightToTheImport)
+{
+    SetSetting("ZUZI_FILE_USE_COMPRESSION", "0");
+    SaveExperiment("Run.tvrk");
+    const std::string document = ReadBytes(PathOf("Run.tvrk"));
+    ASSERT_FALSE(IsGzip(document));
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        bool document;
+    } cases[] = {
+        {"a document", "Doc.tvrk", document, true},
+        {"after a UTF-8 mark", "Doc.tvrk", "\xEF\xBB\xBF" + document, true},
+        {"after an XML declaration", "Doc.tvrk", "<?xml version=\"1.0\"?>\r\n" + document, true},
+        {"after stray text", "Doc.tvrk", "stray text\n" + document, true},
+        {"compressed", "Doc.tvrk", GzipBytes(document), true},
+        {"a CSV", "Data.csv", "Time,Temperature\n1,20.5\n2,21\n", false},
+        {"a document after 64 KiB of text", "Doc.tvrk", std::string(70000, 'x') + "\n" + document, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestFolder::WriteBytes(mFiles.Path() / c.file, c.bytes);
+        ScopedMessageBoxLog boxes({true});
+        ScopedDialogDouble report(&GDialogs::DoAppErrorDlg, [](SGAppErrorDlgOptions*) { return true; });
+        EXPECT_TRUE(Open(GFileRef(PathOf(c.file), 0)));
+        if (c.document)
+        {
+            EXPECT_EQ(0u, boxes.Questions());
+            ExpectExperiment();
+        }
+        else
+            EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_FILE_ERROR")}, boxes.Texts());
+        if (std::string(c.file) == "Data.csv")
+            EXPECT_EQ(4u, mBrain.GetDataWorld()->GetTotalColumnPoints()) << "imported";
+        Document().SetModified(false);
     }
 }
 

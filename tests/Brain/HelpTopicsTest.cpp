@@ -12,18 +12,20 @@
 #include "GUtils.h"
 #include "ModalDialogs.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
-#include <QTextBrowser>
 #include <QString>
+#include <QTextBrowser>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -212,6 +214,54 @@ TEST_F(HelpTopics, TheViewerFollowsLinksBetweenHelpPages)
     browser->setSource(browser->source().resolved(QUrl(QStringLiteral("AddPage.html"))));
     EXPECT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());
     EXPECT_FALSE(CWinHelpViewer::GetViewer()->windowTitle().isEmpty());
+    EXPECT_TRUE(mOpened.empty());
+}
+
+// Back and Forward walk the pages seen, in the viewer's own tool bar, each
+// enabled only when there is somewhere to go; Home shows the list of all
+// topics.
+TEST_F(HelpTopics, TheViewersBackForwardAndHomeWalkThePagesSeen)
+{
+    ScopedUserInterface shown(true);
+    GHelp::OSDisplayHTMLHelpPage(117);
+    CWinHelpViewer* viewer = CWinHelpViewer::GetViewer();
+    ASSERT_NE(nullptr, viewer);
+    QAction* back = viewer->GetBackAction();
+    QAction* forward = viewer->GetForwardAction();
+    QAction* home = viewer->GetHomeAction();
+    ASSERT_TRUE(back && forward && home);
+    // Buttons of the window, with their names.
+    for (QAction* action : {back, forward, home})
+        EXPECT_FALSE(action->associatedObjects().isEmpty()) << action->text().toStdString();
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_HELP_BACK"), back->text().toStdWString());
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+
+    GHelp::OSDisplayHTMLHelpPage(31);
+    ASSERT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());
+    QTextBrowser* browser = viewer->GetBrowser();
+    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("Page.html"))));
+    ASSERT_EQ(HelpFolder() + L"Page.html", ViewedPage());
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+
+    back->trigger();
+    EXPECT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());
+    back->trigger();
+    EXPECT_EQ(HelpFolder() + L"Zero.html", ViewedPage());
+    EXPECT_FALSE(back->isEnabled()) << "the first page seen";
+    EXPECT_TRUE(forward->isEnabled());
+    forward->trigger();
+    EXPECT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());
+
+    home->trigger();
+    EXPECT_EQ(HelpFolder() + L"HelpIntro.html", ViewedPage());
+    // With DUNMAR_RENDER_FOLDER set, the viewer goes there for a person to look at.
+    if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER"))
+        viewer->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("help-viewer.png")));
+    EXPECT_FALSE(forward->isEnabled()) << "a new page ends the way forward";
+    back->trigger();
+    EXPECT_EQ(HelpFolder() + L"AddPage.html", ViewedPage());
     EXPECT_TRUE(mOpened.empty());
 }
 

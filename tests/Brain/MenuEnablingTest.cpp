@@ -44,7 +44,7 @@ const SMenuCase kCases[] = {
       {L"Keep", false},  {L"Heat", false}, {L"OOTb", false}, {L"DDE1", false}, {L"Graf", false},
       {L"HFOp", false},  {L"HCOp", false}, {L"Rcnt", false}, {L"SvRn", false}, {L"FNEW", false},
       {L"FNew ", false}, {L"", false},     {L"PagL", false}, {L"Rcn1", false}, {L"CUni", false},
-      {L"DDS1", false},  {L"File", false}}},
+      {L"DDS1", false},  {L"File", false}, {L"ExCo", false}}},
     {"collecting, a collection may start, an editable table selected",
      [](MenuFixture& f)
      {
@@ -53,10 +53,10 @@ const SMenuCase kCases[] = {
          SelectEditableTable(f);
      },
      {{L"Coll", true},  {L"xCfg", true},  {L"ESIA", true},  {L"EHIA", true},  {L"UEnW", true},
-      {L"FulS", true},  {L"EClr", true},  {L"Dele", true},  {L"SAll", true},  {L"Strk", true},
-      {L"Rstr", true},  {L"FNew", true},  {L"TbOp", true},  {L"ECut", false}, {L"TxBd", false},
-      {L"ImTx", false}, {L"fset", false}, {L"DelO", false}, {L"PrDt", false}, {L"EDiA", false},
-      {L"MCol", false}}},
+      {L"ExCo", true},  {L"FulS", true},  {L"EClr", true},  {L"Dele", true},  {L"SAll", true},
+      {L"Strk", true},  {L"Rstr", true},  {L"FNew", true},  {L"TbOp", true},  {L"ECut", false},
+      {L"TxBd", false}, {L"ImTx", false}, {L"fset", false}, {L"DelO", false}, {L"PrDt", false},
+      {L"EDiA", false}, {L"MCol", false}}},
     {"collecting, no collection may start",
      [](MenuFixture& f) { f.Controller().mCollecting = true; },
      {{L"Coll", false}, {L"xCfg", true}}},
@@ -67,6 +67,7 @@ const SMenuCase kCases[] = {
          SelectEditableTable(f);
      },
      {{L"Coll", true},
+      {L"ExCo", true},
       {L"ECut", true},
       {L"ECpy", false},
       {L"TxBd", true},

@@ -593,9 +593,10 @@ TEST_F(PagePlatform, ThePageMenuListsEveryPageWithTheCurrentOneChecked)
         {
             GPage* page = Document().GetPagePtr(static_cast<unsigned>(i));
             SPageSettings settings = page->GetPageSettings();
-            settings.title = L"Page " + std::to_wstring(i + 1);
+            settings.title = L"Title " + std::to_wstring(i + 1);
             page->SetPageSettings(settings);
-            titles.push_back(settings.title);
+            // As the Pages list names them: "1: Title 1".
+            titles.push_back(std::to_wstring(i + 1) + L": " + settings.title);
         }
         Document().SetCurrentPageIndex(c.current, false);
 

@@ -3,6 +3,7 @@
 // signal), the diagnostic log switch, the cursors and the redraw gate.
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
+#include "ScopedDesktopFolder.h"
 #include "TestDeviceSource.h"
 
 #include "AssertionTesting.h"
@@ -201,12 +202,7 @@ TEST_F(PlatformHooks, ASuspendWaitsForTheDevicesAndTheDelayIsTakenAgainOnWakeUp)
 
 TEST_F(PlatformHooks, SleepAndWakeUpAreLoggedWhileLogging)
 {
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
 
     GApplicationBrain& brain = MakeBrain(TopLevelObjects(TopLevelObjects::kNone));
     const std::wstring path = GUtils::OpenLogFile();
@@ -287,12 +283,7 @@ TEST_F(PlatformHooks, AMinimisedWindowIsStoredAsMaximisedAndOpensSo)
 
 TEST_F(PlatformHooks, TheLogSwitchTellsWhereTheLogGoesAndWhenItCloses)
 {
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
     SetSetting("ZUZI_OPENING_LOGFILE", "Log at %PATH% (and %PATH%)");
     SetSetting("ZUZI_CLOSING_LOGFILE", "Log closed");
     GApplicationBrain& brain = MakeBrain(TopLevelObjects(TopLevelObjects::kNone));

@@ -2,20 +2,30 @@
 // button or help command asks for (and pages about tasks, reached from the
 // introduction), each readable as XML, with a title and a way back to the
 // introduction, and no link that leads nowhere; every menu path a page
-// names in bold is a path of the menu bar.
+// names in bold is a path of the menu bar as it shows; every other name a
+// page quotes in bold is a name the program shows, and the page of a dialog
+// quotes no control of another dialog; the contents' headings are apart.
+#include "BrainFixture.h"
+#include "CWinDialogTemplate.h"
+#include "GApplicationBrain.h"
+#include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GFileRef.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ModalDialogs.h"
 #include "SMenuItem.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
+#include <QTextStream>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,6 +205,11 @@ SPage ReadPage(const std::filesystem::path& path)
     return page;
 }
 
+std::string Narrow(const std::wstring& text)
+{
+    return GTextUtils::ConvertWideToNarrow(text);
+}
+
 // A menu text as the menu shows it: "&" marks the mnemonic, "&&" is an "&".
 QString Shown(const std::wstring& text)
 {
@@ -208,24 +223,147 @@ QString Shown(const std::wstring& text)
     return shown;
 }
 
+// The bold texts of a page, in order.
+std::vector<QString> BoldTexts(const std::filesystem::path& path)
+{
+    std::vector<QString> texts;
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("b"))
+            texts.push_back(reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified());
+    return texts;
+}
+
 // The bold texts of a page that name a menu path: "Menu > Item", at any depth.
 std::vector<QStringList> BoldMenuPaths(const std::filesystem::path& path)
 {
     std::vector<QStringList> paths;
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return paths;
+    for (const QString& text : BoldTexts(path))
+        if (text.contains(QStringLiteral(" > ")))
+            paths.push_back(text.split(QStringLiteral(" > ")));
+    return paths;
+}
+
+// A name as a page may quote it: without the mnemonic's "&" and a closing
+// colon or full stop, which a label has and a sentence may leave out (an
+// ellipsis stays).
+QString Quotable(const std::wstring& text)
+{
+    QString name = Shown(text).simplified();
+    if (name.endsWith(QLatin1Char(':')) ||
+        (name.endsWith(QLatin1Char('.')) && !name.endsWith(QStringLiteral(".."))))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// The names of a template: its title and its controls' captions, each also
+// without the explanation in brackets it may end with ("Smart Sensor
+// (retrieve calibration from sensor)").
+void AddTemplateNames(const CWinDialogTemplate& dialog, std::set<QString>* names)
+{
+    names->insert(Quotable(dialog.caption));
+    for (const CWinDialogTemplate::Control& control : dialog.controls)
+    {
+        names->insert(Quotable(control.caption));
+        if (const std::size_t bracket = control.caption.find(L" ("); bracket != std::wstring::npos)
+            names->insert(Quotable(control.caption.substr(0, bracket)));
+    }
+}
+
+// Every text of the menu bar, the right-click menus and the toolbars.
+std::set<QString> MenuNames()
+{
+    std::set<QString> names;
+    QFile file(QString::fromStdWString(GUtils::OSGetSupportFolder() + L"Menus.xml"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
     while (!reader.atEnd())
     {
-        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("b"))
+        if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
-        if (text.contains(QStringLiteral(" > ")))
-            paths.push_back(text.split(QStringLiteral(" > ")));
+        for (const char* attribute : {"MenuName", "ToolBarLabel"})
+        {
+            const QString key = reader.attributes().value(QLatin1String(attribute)).toString();
+            if (!key.isEmpty())
+                names.insert(Quotable(GTextUtils::GetStringByKey(key.toStdWString().c_str())));
+        }
     }
-    return paths;
+    return names;
 }
+
+// Every text of the string tables, which fill captions, lists and menus at
+// run time.
+std::set<QString> StringTableNames()
+{
+    std::set<QString> names;
+    static const QRegularExpression entry(QStringLiteral("^([A-Z0-9_]+) \""));
+    for (const wchar_t* table : {L"LocalizableStrings.txt", L"UserSettings.txt"})
+    {
+        QFile file(QString::fromStdWString(GUtils::OSGetSupportFolder() + table));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << Narrow(table);
+        QTextStream in(&file);
+        while (!in.atEnd())
+            if (const QRegularExpressionMatch match = entry.match(in.readLine()); match.hasMatch())
+                names.insert(Quotable(GTextUtils::GetStringByKey(match.captured(1).toStdWString().c_str())));
+    }
+    return names;
+}
+
+// The dialogs whose help a page is: their templates, and whether they show
+// as pages of a property sheet, whose own buttons are Done, Cancel and Help.
+struct SDialogPage
+{
+    const wchar_t* page;
+    std::vector<int> templates;
+    bool sheet;
+};
+const SDialogPage kDialogPages[] = {
+    {L"OptionsTab.html", {2919}, true},
+    {L"OptsTab.html", {2919}, true},
+    {L"OptsTabColumnOpts.html", {2919}, true},
+    {L"ColumnOptsFFTHist.html", {2948}, false},
+    {L"ColumnDefinitionTab.html", {2989, 2935}, true},
+    {L"DefTabColumnOpts.html", {2989, 2901}, true},
+    {L"DataSetsTab.html", {2935}, true},
+    {L"ColumnOpts(XY).html", {2989, 2901, 2919}, true},
+    {L"SortDataSet.html", {3048}, false},
+    {L"DataSetOptions.html", {2933}, false},
+    {L"AddPage.html", {2885}, false},
+    {L"PageOptions.html", {2996, 2995, 2997}, false},
+    {L"SettingsForFile.html", {2952}, false},
+    {L"PrintingOptions.html", {2999}, false},
+    {L"TableOptions.html", {3054}, false},
+    {L"TextOptions.html", {3058}, false},
+    {L"StatisticsOptions.html", {2978}, false},
+    {L"IntegralOptions.html", {2971, 2957}, false},
+    {L"DefineFunction.html", {2929, 2927}, false},
+    {L"CartGraphOptionsTab.html", {2965, 2964, 2963, 2962}, true},
+    {L"XY-OptionsTab.html", {2963, 2962, 2965, 2964, 3075, 3078, 2944}, true},
+    {L"DataCollection.html", {2909, 2910, 2911, 2912, 2913, 2914, 3062}, true},
+    {L"TimeBasedMode.html", {2909, 3062}, true},
+    {L"EventsWEntryMode.html", {2910, 2946}, true},
+    {L"SelectedEventsMode.html", {2911}, true},
+    {L"DigitalEvents.html", {2912, 3043}, true},
+    {L"TriggeringTab.html", {3062}, true},
+    {L"Calibrate.html", {2906, 2905, 2907, 3021}, true},
+    {L"EquationOptions.html", {2905}, true},
+};
+
+// Captions a dialog's controls take as it shows, which its page quotes.
+const std::map<std::wstring, std::set<QString>> kShownCaptions = {
+    // The X axis's scaling labels of the axes page.
+    {L"XY-OptionsTab.html", {QStringLiteral("Left"), QStringLiteral("Right")}},
+};
+
+// Bold texts that quote what a page shows, not a name of the program.
+const std::map<std::wstring, std::set<QString>> kNotNames = {
+    {L"LinearFitOptions.html", {QStringLiteral("m"), QStringLiteral("b")}},
+    {L"TMRS.html", {QStringLiteral("-Y"), QStringLiteral("-Z")}},
+    {L"CurveFitting.html", {QStringLiteral("A, B, C \u2026")}},
+};
 } // namespace
 
 TEST(ShippedHelp, EveryTopicHasAWellFormedPageThatLeadsBackToTheIntroduction)
@@ -279,14 +417,30 @@ TEST(ShippedHelp, TheHelpFileNameHasAText)
     EXPECT_FALSE(text.empty());
 }
 
-TEST(ShippedHelp, EveryMenuPathThePagesNameIsOnTheMenuBar)
+// Items the program names at run time are quoted as they show: "Settings
+// for <experiment>..." for the document's settings, the document named so.
+class ShippedHelpMenus : public BrainFixture
 {
+};
+
+TEST_F(ShippedHelpMenus, EveryMenuPathThePagesNameIsOnTheMenuBarAsItShows)
+{
+    Brain().GetDocument()->SetFileRef(GFileRef(TemporaryFolder() + L"<experiment>.tvrk", 0));
     GDynamicMenus menus;
     {
         ScopedMessageBoxLog boxes;
         menus.ReadMenuXMLFile();
         ASSERT_EQ(std::vector<std::wstring>{}, boxes.Texts());
     }
+    // The text an item shows: the document's settings carry its name (the
+    // other items the program renames read as in the menus when idle).
+    const auto shown = [&](const SMenuItem& item)
+    {
+        if (item.code != L"fset")
+            return Shown(item.text);
+        const std::wstring text = menus.GetTextForMenuItem(item.code);
+        return Shown(text.substr(0, text.find(L'\t')));
+    };
     const std::filesystem::path folder = HelpFolder();
     std::size_t checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -300,7 +454,7 @@ TEST(ShippedHelp, EveryMenuPathThePagesNameIsOnTheMenuBar)
             {
                 const SMenuItem* match = nullptr;
                 for (const auto& item : *level)
-                    if (!item->hidden && !item->separator && Shown(item->text) == step)
+                    if (!item->hidden && !item->separator && shown(*item) == step)
                     {
                         match = item.get();
                         break;
@@ -319,4 +473,112 @@ TEST(ShippedHelp, EveryMenuPathThePagesNameIsOnTheMenuBar)
     }
     // The pages do name menu paths: an empty scan would prove nothing.
     EXPECT_GT(checked, 0u);
+}
+
+TEST(ShippedHelp, EveryNameAPageQuotesIsOneTheProgramShowsAndADialogsPageQuotesItsOwn)
+{
+    std::set<QString> templateNames;
+    for (const CWinDialogTemplate& dialog : CWinDialogTemplate::All())
+        AddTemplateNames(dialog, &templateNames);
+    const std::set<QString> menuNames = MenuNames();
+    const std::set<QString> stringNames = StringTableNames();
+    const std::set<QString> sheetButtons = {Quotable(GTextUtils::GetStringByKey(L"ZUZI_DONE")),
+                                            Quotable(GTextUtils::GetStringByKey(L"ZUZI_CANCEL")),
+                                            Quotable(GTextUtils::GetStringByKey(L"ZUZI_HELP"))};
+    const std::filesystem::path folder = HelpFolder();
+    std::size_t checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::wstring page = entry.path().filename().wstring();
+        const auto own = std::find_if(std::begin(kDialogPages), std::end(kDialogPages),
+                                      [&](const SDialogPage& dialogPage) { return page == dialogPage.page; });
+        std::set<QString> ownNames;
+        if (own != std::end(kDialogPages))
+        {
+            for (const int id : own->templates)
+            {
+                if (const CWinDialogTemplate* dialog = CWinDialogTemplate::Find(id))
+                    AddTemplateNames(*dialog, &ownNames);
+                else
+                    ADD_FAILURE() << "no template " << id;
+            }
+        }
+        const auto notNames = kNotNames.find(page);
+        for (const QString& bold : BoldTexts(entry.path()))
+        {
+            if (bold.contains(QStringLiteral(" > ")))
+                continue;
+            ++checked;
+            const QString name = Quotable(bold.toStdWString());
+            if (notNames != kNotNames.end() && notNames->second.count(name))
+                continue;
+            const std::string where = Narrow(page) + ": " + bold.toStdString();
+            EXPECT_TRUE(templateNames.count(name) || menuNames.count(name) || stringNames.count(name) ||
+                        sheetButtons.count(name))
+                << where << " is no name the program shows";
+            if (own == std::end(kDialogPages))
+                continue;
+            // A control's caption on a dialog's page is one of its own.
+            const auto shown = kShownCaptions.find(page);
+            if (templateNames.count(name) && !menuNames.count(name) &&
+                !(own->sheet && sheetButtons.count(name)) &&
+                !(shown != kShownCaptions.end() && shown->second.count(name)))
+            {
+                EXPECT_TRUE(ownNames.count(name)) << where << " is no control of the dialog";
+            }
+            // A sheet's own button is Done (its page may quote the OK of a
+            // dialog it documents beside it).
+            if (own->sheet && name == QStringLiteral("OK") && !ownNames.count(name))
+                ADD_FAILURE() << where << ": the sheet's button is "
+                              << Narrow(GTextUtils::GetStringByKey(L"ZUZI_DONE"));
+        }
+    }
+    EXPECT_GT(checked, 300u);
+}
+
+// The contents list each topic under one heading: every heading holds two
+// topics or more, and none is a part of another ("Movies" beside "Replay,
+// movies and video analysis").
+TEST(ShippedHelp, TheContentsHeadingsAreApartAndEachHoldsSeveralTopics)
+{
+    QFile file(QString::fromStdString((HelpFolder() / L"HelpIntro.html").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    std::vector<std::pair<QString, int>> sections;
+    bool past = false;
+    while (!reader.atEnd())
+    {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("h2"))
+        {
+            sections.emplace_back(reader.readElementText().simplified(), 0);
+            past = true;
+        }
+        else if (past && reader.name() == QLatin1String("li") && !sections.empty())
+            ++sections.back().second;
+    }
+    // The first heading is the introduction's own lesson.
+    ASSERT_GT(sections.size(), 2u);
+    const auto words = [](const QString& heading)
+    {
+        QString plain = heading.toLower();
+        plain.replace(QRegularExpression(QStringLiteral("[^a-z ]")), QStringLiteral(" "));
+        plain.replace(QRegularExpression(QStringLiteral("\\band\\b")), QStringLiteral(" "));
+        return plain.simplified();
+    };
+    for (std::size_t i = 1; i < sections.size(); ++i)
+    {
+        SCOPED_TRACE(sections[i].first.toStdString());
+        EXPECT_GE(sections[i].second, 2);
+        // A heading of one word ("Analysis") may stand in another's.
+        if (!words(sections[i].first).contains(QLatin1Char(' ')))
+            continue;
+        for (std::size_t j = 1; j < sections.size(); ++j)
+            if (i != j)
+            {
+                EXPECT_FALSE(words(sections[j].first).contains(words(sections[i].first)))
+                    << "within " << sections[j].first.toStdString();
+            }
+    }
 }

@@ -167,6 +167,11 @@ TEST_F(CalcColumnSource, PreprocessingRewritesEquationsForTheParser)
         {L"\"Position\"*2", run, L"!{P}.*2"},
         {qualified + L"*2", run, L"@{P}.*2"},
         {L"\"Position\"*\"Position\"", run, L"!{P}.*!{P}."},
+        // Names of no column and empty quotes stay, between names that are replaced.
+        {L"\"Position\"+\"Nope\"-\"\"*\"Time\"+\"Nope\"/" + qualified + L"+\"Position\"", run,
+         L"!{P}.+\"Nope\"-\"\"*!{T}.+\"Nope\"/@{P}.+!{P}."},
+        // A quote left open ends the names.
+        {L"\"Time\"+\"Position", run, L"!{T}.+\"Position"},
         // Without a data set only qualified names resolve, and nothing is filled in.
         {qualified + L"*2", 0, L"@{P}.*2"},
         {L"derivative(" + qualified + L")", 0, L"derivative(@{P}.)"},

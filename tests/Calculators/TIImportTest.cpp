@@ -18,7 +18,11 @@
 #include "GDialogs.h"
 #include "GPreferences.h"
 #include "GSourceServer.h"
+#include "GMessenger.h"
+#include "GPage.h"
 #include "GTIImport.h"
+#include "GUIGraph2D.h"
+#include "GUITable.h"
 #include "GTextUtils.h"
 
 #include <QApplication>
@@ -86,6 +90,21 @@ protected:
         DeleteBrain();
     }
 
+    // File > New: a new experiment, its page telling what to do.
+    void NewExperiment()
+    {
+        Brain().Message(142, nullptr);
+        GMessenger::DeliverAllPendingMessages();
+    }
+    template <typename Object> std::vector<Object*> PageObjects(int type)
+    {
+        std::vector<Object*> objects;
+        GPage* page = Brain().GetCurrentPage();
+        for (int id : page ? page->GetObjectIDsOfType(type) : std::vector<int>())
+            if (auto* object = dynamic_cast<Object*>(page->GetChildPtrFromID(id)))
+                objects.push_back(object);
+        return objects;
+    }
     // The serial port of the peer is the machine's only one.
     void OnlyPort(const std::string& node)
     {
@@ -125,6 +144,16 @@ bool ScanAndChoose(SGTIImportSettings* settings, const std::string& port, STICat
     chosen.sourceID = GTIImport::GetCurrentSourceID();
     settings->catalog = chosen;
     return true;
+}
+// The dialog's part for the lists named, on the port.
+std::function<bool(SGTIImportSettings*)> ChoosingLists(const std::string& port, std::vector<std::string> lists)
+{
+    return [port, lists](SGTIImportSettings* settings)
+    {
+        STICatalogLists chosen;
+        chosen.lists = lists;
+        return ScanAndChoose(settings, port, chosen);
+    };
 }
 } // namespace
 
@@ -183,13 +212,7 @@ TEST_F(TIImport, ThreeListsBecomeOneDataSetWithTheProgressInEqualStepsAndUndoRem
     const GPortRef port = calculator.SerialPort();
     const std::string node = GTextUtils::ConvertWideToNarrow(port.GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1", "L2", "ABC"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1", "L2", "ABC"}));
     Brain().GetPreferences()->mUndoLevels = 3;
     ScopedMessageBoxLog boxes;
     ProgressWatcher progress;
@@ -222,13 +245,7 @@ TEST_F(TIImport, ACalculatorUnpluggedAtTheSecondListLeavesTheFirstAndNamesTheLis
     LinkPeer calculator({"73"});
     const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1", "ABC", "L2"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1", "ABC", "L2"}));
     ScopedMessageBoxLog boxes;
     ProgressWatcher progress;
     // The second item's progress shows just before it is asked for.
@@ -248,27 +265,55 @@ TEST_F(TIImport, ACalculatorUnpluggedAtTheSecondListLeavesTheFirstAndNamesTheLis
     EXPECT_EQ(99, progress.mPositions.back());
 }
 
+// File > Import > Calculator as the menu runs it, into a new experiment:
+// the lists come into a table, and the new graph plots the lists that hold
+// values (ABC against L1), not the empty L2.
+TEST_F(TIImport, TheImportsGraphPlotsTheListsThatHoldValues)
+{
+    LinkPeer calculator({"73"});
+    const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
+    OnlyPort("/dev/" + node);
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1", "L2", "ABC"}));
+    NewExperiment();
+    ScopedMessageBoxLog boxes;
+    EXPECT_EQ(0, Brain().Message(153, nullptr));
+    EXPECT_TRUE(boxes.Texts().empty());
+    GDataSet* dataSet = Brain().GetDataWorld()->GetDataSet(L"TI-83/84 Plus");
+    ASSERT_NE(nullptr, dataSet);
+    GColumn* l1 = dataSet->GetColumnByName(L"L1");
+    GColumn* l2 = dataSet->GetColumnByName(L"L2");
+    GColumn* abc = dataSet->GetColumnByName(L"ABC");
+    ASSERT_TRUE(l1 && l2 && abc);
+    const std::vector<GUITable*> tables = PageObjects<GUITable>(73);
+    ASSERT_EQ(1u, tables.size());
+    for (const GColumn* column : {l1, l2, abc})
+        EXPECT_TRUE(tables.front()->IsColumnInList(column->GetID())) << "the table shows every list imported";
+    const std::vector<GUIGraph2D*> graphs = PageObjects<GUIGraph2D>(70);
+    ASSERT_EQ(1u, graphs.size());
+    EXPECT_EQ(l1->GetID(), graphs.front()->GetBaseColumnID());
+    EXPECT_EQ(std::vector<int>{abc->GetID()}, graphs.front()->GetPlottedColumnIDsOfType68(false));
+}
+
 // A list whose data comes damaged (its checksum wrong only in the high
 // byte, which a check of the low byte alone would pass) is not imported:
-// the user is told, and the numbers that were read are not taken.
+// the user is told, and the numbers that were read are not taken. Nothing
+// else was imported: no data set of nothing is left, nor a table for it.
 TEST_F(TIImport, AListWithADamagedChecksumIsNotImported)
 {
     LinkPeer calculator({"73", "bad-sum-high"});
     const std::string node = GTextUtils::ConvertWideToNarrow(calculator.SerialPort().GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"L1"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"L1"}));
+    NewExperiment();
+    const std::vector<int> before = Brain().GetCurrentPage()->GetChildIDVector();
+    const std::vector<int> dataSetsBefore = Brain().GetDataWorld()->GetChildIDVectorOfType(65);
     ScopedMessageBoxLog boxes;
-    GTIImport::Import(false);
+    EXPECT_EQ(-1, Brain().Message(153, nullptr));
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"\"L1\"")) << boxes.Texts()[0];
-    GDataSet* dataSet = Brain().GetDataWorld()->GetDataSet(L"TI-83/84 Plus");
-    EXPECT_TRUE(!dataSet || !dataSet->GetColumnByName(L"L1")) << "no numbers of the damaged list";
+    EXPECT_EQ(nullptr, Brain().GetDataWorld()->GetDataSet(L"TI-83/84 Plus")) << "no data set of nothing";
+    EXPECT_EQ(dataSetsBefore, Brain().GetDataWorld()->GetChildIDVectorOfType(65));
+    EXPECT_EQ(before, Brain().GetCurrentPage()->GetChildIDVector()) << "the page as it was: no empty table";
 }
 
 // A CBL 2 channel whose second block of points comes damaged is not
@@ -279,13 +324,7 @@ TEST_F(TIImport, ACBL2ChannelWithADamagedBlockIsNotImported)
     LinkPeer unit({"42", "garble=5:1:0:501:1000"});
     const std::string node = GTextUtils::ConvertWideToNarrow(unit.SerialPort(0x42).GetDisplayName());
     OnlyPort("/dev/" + node);
-    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg,
-                              [&](SGTIImportSettings* settings)
-                              {
-                                  STICatalogLists chosen;
-                                  chosen.lists = {"Time", "CH1"};
-                                  return ScanAndChoose(settings, node, chosen);
-                              });
+    ScopedDialogDouble dialog(&GDialogs::DoTIImportDlg, ChoosingLists(node, {"Time", "CH1"}));
     ScopedMessageBoxLog boxes;
     GTIImport::Import(false);
     ASSERT_EQ(1u, boxes.Texts().size());

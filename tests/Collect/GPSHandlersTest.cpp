@@ -34,8 +34,8 @@ public:
     std::optional<std::uint32_t> mResetAt;
 };
 
-// A Garmin receiver whose location the test sets and whose report requests
-// it counts.
+// A Garmin receiver whose reports the test makes and whose report requests
+// it counts; lost, its refresh reports trouble as the source does.
 class TestGarmin : public OpenedSource<GDUDGPSGarminSource, PlainDevice>
 {
 public:
@@ -45,6 +45,7 @@ public:
         mCore = std::make_unique<AttachTimingCore>(this);
     }
     AttachTimingCore& Core() { return static_cast<AttachTimingCore&>(*mCore); }
+    // A report of the location: the next refresh reads it.
     void SetLocation(double latitude, double longitude, double altitude, double speed, double direction)
     {
         mCurrentPosition.latitude = latitude;
@@ -52,7 +53,21 @@ public:
         mCurrentPosition.altitude = altitude;
         mCurrentPosition.speed = speed;
         mCurrentPosition.heading = direction;
+        mReportWaits = true;
     }
+    bool UpdatePosition() override
+    {
+        if (mLost)
+            HandleTroubleCommunicating();
+        else if (mReportWaits)
+            ++mReports;
+        mReportWaits = false;
+        return true;
+    }
+    std::uint64_t GetPositionsReceived() override { return mReports; }
+    bool mLost = false;
+    bool mReportWaits = false;
+    std::uint64_t mReports = 0;
     void GPSStartCollect() override { ++mStartCollects; }
     void StartGPSLiveReadouts() override { ++mLiveStarts; }
     void StopGPSLiveReadouts() override { ++mLiveStops; }
@@ -111,22 +126,70 @@ TEST_F(GPSHandlers, PointsAreDueAtWholePeriodsFromTheFirstHoweverLateTheStepsRan
     EXPECT_EQ(0, handler->DoRetrieveData());
     EXPECT_EQ(1u, handler->GetPointsTaken());
     // A step 2.5 s late: points 1 and 2 on this step and the next, point 3
-    // only at 3 s after the first.
+    // only at 3 s after the first; the receiver reports before every step.
     mClock.Advance(2500);
     struct Step
     {
         std::uint32_t advance;
         std::uint32_t points;
     };
+    double latitude = 45.5;
     for (const Step& step : {Step{0, 2}, Step{40, 3}, Step{40, 3}, Step{419, 3}, Step{1, 4}, Step{40, 4}})
     {
+        latitude += 0.001;
+        source->SetLocation(latitude, -122.25, 30.0, 1.5, 270.0);
         mClock.Advance(step.advance);
         EXPECT_EQ(0, handler->DoRetrieveData());
         EXPECT_EQ(step.points, handler->GetPointsTaken()) << mClock.Now();
     }
-    // A receiver that stops answering still gives the location it holds.
-    EXPECT_TRUE(SameValues({45.5, -122.25, 30.0, 1.5, 270.0}, Point(*handler, 3)));
+    EXPECT_TRUE(SameValues({45.5 + 0.005, -122.25, 30.0, 1.5, 270.0}, Point(*handler, 3)));
     EXPECT_TRUE(SameValues({0.0, 1.0, 2.0, 3.0}, Values(*handler, 0)));
+}
+
+// A point takes only a position reported since the point before. Without
+// one it waits, until the next point is due; then it is held back, and its
+// row goes in without values just ahead of the next report's. A receiver
+// lost while points are held back leaves no row for them: its step ends the
+// run.
+TEST_F(GPSHandlers, APointWaitsForANewReportAndALostReceiverLeavesNoRowAfterItsLast)
+{
+    auto [source, handler] = Make<ZIVACollectHandlerGPSGarmin, TestGarmin>(1.0);
+    source->SetLocation(45.5, -122.25, 30.0, 1.5, 270.0);
+    ASSERT_EQ(0, PrepareAndStart(*handler));
+    ASSERT_EQ(0, handler->DoRetrieveData());
+    // Point 1, due at 1 s, waits for a report through 1.5 s and takes the
+    // one that comes then.
+    for (const std::uint32_t advance : {1000u, 500u})
+    {
+        mClock.Advance(advance);
+        EXPECT_EQ(0, handler->DoRetrieveData());
+        EXPECT_EQ(1u, handler->GetPointsTaken()) << mClock.Now();
+    }
+    source->SetLocation(45.6, -122.25, 30.0, 1.5, 270.0);
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    EXPECT_EQ(2u, handler->GetPointsTaken());
+    // Point 2 gets no report before point 3 is due: held back, then written
+    // without values ahead of point 3, which the next report answers.
+    mClock.Advance(1500);
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    mClock.Advance(600);
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    EXPECT_EQ(3u, handler->GetPointsTaken());
+    EXPECT_EQ(1u, handler->GetUnansweredPointCount());
+    EXPECT_EQ(2u, Values(*handler, 1).size()) << "nothing written for it yet";
+    source->SetLocation(45.7, -122.25, 30.0, 1.5, 270.0);
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    EXPECT_TRUE(SameValues({45.5, 45.6, kNaN, 45.7}, Values(*handler, 1)));
+    EXPECT_TRUE(SameValues({0.0, 1.0, 2.0, 3.0}, Values(*handler, 0)));
+    // Silent: point 4 is held back, and the receiver is lost.
+    mClock.Advance(2000);
+    EXPECT_EQ(0, handler->DoRetrieveData());
+    EXPECT_EQ(1u, handler->GetUnansweredPointCount());
+    source->mLost = true;
+    EXPECT_EQ(-1, handler->DoRetrieveData());
+    EXPECT_TRUE(source->GetTroubleReported());
+    EXPECT_TRUE(SameValues({45.5, 45.6, kNaN, 45.7}, Values(*handler, 1))) << "the rows end at the last report";
+    EXPECT_EQ(0u, handler->GetUnansweredPointCount());
 }
 
 TEST_F(GPSHandlers, GarminStartsItsReportsWithTheRunAndAroundLiveReadouts)
@@ -176,7 +239,8 @@ TEST_F(GPSHandlers, HGPSReadingBecomesThePointAndNoReadingEndsTheRun)
     const Case cases[] = {
         {"fix", 1, 0, {45.5, -122.25, 30.0, 10.0, 90.0}, 12.0, false},
         {"no fix", 0, 0, {45.5, -122.25, kNaN, kNaN, kNaN}, kNaN, false},
-        {"no reading", 1, -1, {kNaN, kNaN, kNaN, kNaN, kNaN}, kNaN, true},
+        // Lost: the run ends at the last reading, without a row.
+        {"no reading", 1, -1, {-1.0, -1.0, -1.0, -1.0, -1.0}, kNaN, true},
     };
     for (const Case& c : cases)
     {
@@ -201,6 +265,6 @@ TEST_F(GPSHandlers, HGPSReadingBecomesThePointAndNoReadingEndsTheRun)
         EXPECT_TRUE(SameValues(c.point, Point(*handler, 0)));
         EXPECT_TRUE(SameValues({c.error}, {source->GetPositionError()}));
         EXPECT_EQ(c.trouble, source->GetTroubleReported());
-        EXPECT_EQ(1u, handler->GetPointsTaken());
+        EXPECT_EQ(c.trouble ? 0u : 1u, handler->GetPointsTaken());
     }
 }

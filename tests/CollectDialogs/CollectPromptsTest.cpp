@@ -201,28 +201,35 @@ TEST_F(CollectPrompts, EventEntryRefusesEveryNonNumberAndKeepsTheTypedTexts)
     EXPECT_EQ(L"blue", data.values[2]);
 }
 
-TEST_F(CollectPrompts, GelAnalysisHasItsOwnTextAndHelp)
+// The gel's prompt for a band of the standard has its own title, text and
+// help; the events prompt keeps the template's title.
+TEST_F(CollectPrompts, GelAnalysisHasItsOwnTitleTextAndHelp)
 {
     const struct
     {
         bool gel;
         const wchar_t* text;
         int topic;
-    } cases[] = {{false, L"ZUZI_EWE_DEFAULT_INFO_TEXT", 77}, {true, L"ZUZI_EWE_GELANALYSIS_INFO_TEXT", 147}};
+        std::wstring title;
+    } cases[] = {{false, L"ZUZI_EWE_DEFAULT_INFO_TEXT", 77, L"Events With Entry"},
+                 {true, L"ZUZI_EWE_GELANALYSIS_INFO_TEXT", 147, Str(L"ZUZI_EWE_GELANALYSIS_TITLE")}};
     for (const auto& c : cases)
     {
         SEventsWithEntryDlgData data = Entries(1);
         data.gelAnalysis = c.gel;
         std::wstring info;
+        std::wstring title;
         WhenModalShows(
             [&](QWidget* dialog)
             {
                 info = TextOf(dialog, GEventsWithEntryDlg::kInfoID);
+                title = dialog->windowTitle().toStdWString();
                 Click(dialog, CWinSmartDialog::kHelpButtonID);
                 Click(dialog, CWinSmartDialog::kIDCancel);
             });
         EXPECT_FALSE(GDialogs::DoEventsWithEntryDlg(&data));
         EXPECT_EQ(Str(c.text), info);
+        EXPECT_EQ(c.title, title);
         EXPECT_NE(std::wstring::npos, HelpShown().find(GHelp::GetTopicPageName(c.topic))) << c.topic;
     }
 }

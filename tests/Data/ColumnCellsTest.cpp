@@ -5,6 +5,7 @@
 
 #include "GCellVector.h"
 #include "GColumn.h"
+#include "GColumnExtremes.h"
 #include "GTextUtils.h"
 
 #include <gtest/gtest.h>
@@ -683,6 +684,77 @@ TEST(ColumnCells, CacheAgreesWithAScanAfterRandomChanges)
         if (HasFailure())
             break;
     }
+}
+
+// A column longer than a block of the kept extremes, whose extreme rows are
+// edited again and again, across the blocks (ties between blocks, a last
+// block partly filled, growth past the tree's leaves, blocks without a
+// valid number): every query agrees with a scan.
+TEST(ColumnCells, ExtremesOfALongColumnFollowEditsOfTheRowsThatHeldThem)
+{
+    constexpr std::uint32_t block = GColumnExtremes::kBlockRows;
+    std::mt19937 random(20260101);
+    auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    GColumn column(nullptr);
+    for (std::uint32_t row = 0; row < 3 * block + 100; ++row)
+        column.AppendValue(static_cast<double>(pick(200)) - 100);
+    // A block of blanks and texts only.
+    for (std::uint32_t row = block; row < 2 * block; ++row)
+        if (row % 2 == 0)
+            column.SetValue(row, kNaN);
+        else
+            column.SetText(row, L"t");
+    for (int step = 0; step < 400; ++step)
+    {
+        SCOPED_TRACE(step);
+        const Extremes now = Query(column);
+        ExpectExtremes(Scan(column), now);
+        if (HasFailure())
+            break;
+        const std::uint32_t rows = column.GetNumCells();
+        const std::uint32_t anyRow = pick(rows);
+        // Most steps change a row that holds an extreme.
+        const double heldRows[] = {now.minRow, now.maxRow, now.minPositiveRow, now.maxPositiveRow};
+        const double held = heldRows[pick(4)];
+        const std::uint32_t row = held >= 0 && pick(4) != 0 ? static_cast<std::uint32_t>(held) : anyRow;
+        const double value = static_cast<double>(pick(220)) - 110;
+        switch (pick(10))
+        {
+        case 0:
+        case 1:
+        case 2:
+            column.SetValue(row, value);
+            break;
+        case 3:
+            column.SetValue(row, kNaN);
+            break;
+        case 4:
+            column.SetCellState(row, pick(2) == 0 ? GCell::kStruckOut : GCell::kValid);
+            break;
+        case 5:
+            column.SetCellFromText(row, pick(2) == 0 ? L"word" : L"-0.5");
+            break;
+        case 6:
+            // The same value as the extreme, in an earlier or later block.
+            if (!std::isnan(now.max))
+                column.SetValue(anyRow, now.max);
+            break;
+        case 7:
+            // Rows appended, past the tree's leaves in time.
+            for (std::uint32_t i = pick(block / 2); i > 0; --i)
+                column.AppendValue(static_cast<double>(pick(240)) - 120);
+            break;
+        case 8:
+            if (pick(8) == 0)
+                column.InsertValue(anyRow, value);
+            break;
+        case 9:
+            if (pick(8) == 0 && rows > 2 * block)
+                column.DeleteRows(anyRow, anyRow + pick(block));
+            break;
+        }
+    }
+    EXPECT_GT(column.GetNumCells(), 8 * block) << "the column grew past the tree made first";
 }
 
 TEST(ColumnCells, SortedTest)

@@ -3,12 +3,16 @@
 #include "DocumentTestSupport.h"
 
 #include "GCalcColumnSource.h"
+#include "GCellLineFormatter.h"
 #include "GGeoDataUtils.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
+#include "GWorkerThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -450,6 +454,65 @@ TEST_F(ColumnDocument, TheSaveProgressAdvancesByWholeColumns)
     Write(*column);
     EXPECT_EQ(13u, monitor->GetValue());
     mDocument->SetSaveProgressMonitor(nullptr);
+}
+
+// A long column's lines are made side by side, a stretch of rows on each
+// thread, and written in order: the file (plain or compressed, under any
+// user locale) is byte for byte the one a single thread writes, text cells
+// at a stretch's first and last row and across stretches included, and the
+// save's monitor ends at the column's rows.
+TEST_F(ColumnDocument, ALongColumnWrittenSideBySideIsTheFileOneThreadWrites)
+{
+    constexpr std::size_t kStretch = GCellLineFormatter::kStretchRows;
+    const std::size_t rows = 3 * GCellLineFormatter::kSideBySideRows + 123;
+    GColumn* plain = NewColumn(L"Plain");
+    GColumn* mixed = NewColumn(L"Mixed");
+    const std::vector<std::size_t> texts = {kStretch,         3 * kStretch - 1, 5 * kStretch + 77,
+                                            7 * kStretch - 2, 7 * kStretch - 1, 7 * kStretch,
+                                            7 * kStretch + 1, rows - 1};
+    for (std::size_t row = 0; row < rows; ++row)
+    {
+        const double value = std::sin(static_cast<double>(row)) * std::pow(10.0, static_cast<int>(row % 41) - 20);
+        plain->AppendCell(Num(row % 1000 == 999 ? kNaN : value));
+        if (std::find(texts.begin(), texts.end(), row) != texts.end())
+            mixed->AppendCell(Text(L"label <" + std::to_wstring(row) + L">"));
+        else if (row % 9973 == 0)
+            mixed->AppendCell(Num(value, GCell::kStruckOut));
+        else if (row % 10007 == 0)
+            mixed->AppendCell(Num(kNaN, GCell::kStruckOut));
+        else if (row % 30011 == 0)
+            mixed->AppendCell(Blank());
+        else
+            mixed->AppendCell(Num(value));
+    }
+    auto write = [&](GColumn* column, bool compress, bool oneThread)
+    {
+        GWorkerThreads::Hold(oneThread ? 0 : GWorkerThreads::kNoHold);
+        auto* monitor = new GProgressMonitor(false);
+        mDocument->SetSaveProgressMonitor(monitor);
+        monitor->SetValue(10);
+        TestFolder folder;
+        const std::string bytes =
+            WriteToFile(folder, [&](std::wostream& s) { column->WriteToXDUDStream(s); }, compress);
+        EXPECT_EQ(10 + rows, monitor->GetValue());
+        mDocument->SetSaveProgressMonitor(nullptr);
+        GWorkerThreads::Hold(GWorkerThreads::kNoHold);
+        return bytes;
+    };
+    for (GColumn* column : {plain, mixed})
+        for (const bool compress : {false, true})
+        {
+            SCOPED_TRACE(std::string(column == plain ? "plain" : "mixed") + (compress ? " compressed" : ""));
+            const std::string oneThread = write(column, compress, true);
+            EXPECT_TRUE(write(column, compress, false) == oneThread);
+            ScopedCommaUser comma(*mBrain.GetPreferences());
+            EXPECT_TRUE(write(column, compress, false) == oneThread);
+        }
+    // The lines are the cells'.
+    const std::vector<std::wstring> lines = CellLines(Write(*mixed));
+    ASSERT_EQ(rows, lines.size());
+    EXPECT_EQ(L"Z1 2:label &#60;" + std::to_wstring(kStretch) + L">", lines[kStretch]);
+    EXPECT_EQ(L"Z3 1:NaN", lines[10007]);
 }
 
 TEST_F(ColumnDocument, NumbersAreWrittenAsTheStreamWritesThem)

@@ -1,8 +1,11 @@
 // What a document may ask of memory: a column's block of more rows than a
-// column may have ends the read as damage, as a plain text and as the bytes
-// of a gzip file (a few kilobytes may inflate to billions of lines), and a
-// read that runs out of memory frees what it had made.
+// column may have, or columns of more cells than the document's columns may
+// hold together, end the read as damage, as a plain text and as the bytes of
+// a gzip file (a few kilobytes may inflate to billions of lines), and a read
+// that runs out of memory frees what it had made.
 #include "DocumentTestSupport.h"
+
+#include "CellsOfTheDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,60 @@ TEST_F(DocumentLimits, AColumnOfMoreRowsThanAColumnMayHaveEndsTheReadThere)
                           mDocument->GetReadErrorText());
             }
             Forget(read);
+        }
+}
+
+// Columns that would take the document past the cells its columns hold
+// together end the read where the room ends, in whatever column, before
+// the cells past it are taken: a small gzip file of many long columns (the
+// document's room here made small by the columns already held) holds no
+// more than the room once read.
+TEST_F(DocumentLimits, ColumnsOfMoreCellsThanTheDocumentMayHoldEndTheReadThere)
+{
+    constexpr std::uint64_t kRoom = 2500;
+    GDataSet* held = mWorld->CreateDataSet(L"Held");
+    FillCellsToWithin(*held, kRoom);
+    const auto document = [](int columns, std::uint32_t rows)
+    {
+        std::string text = "<DataSet>\n";
+        for (int c = 0; c < columns; ++c)
+            text += "<DataColumn>\n<DataObjectName>C" + std::to_string(c) + "</DataObjectName>\n<ColumnCells>\n" +
+                    Lines(rows, std::to_string(c)) + "</ColumnCells>\n</DataColumn>\n";
+        return text + "<DataSetName>Read whole</DataSetName>\n</DataSet>\n";
+    };
+    const struct
+    {
+        const char* what;
+        int columns;
+        std::uint32_t rows;
+        std::vector<std::uint32_t> read;
+    } cases[] = {
+        {"as many cells as the room", 5, 500, {500, 500, 500, 500, 500}},
+        {"the room ends in the third column", 3, 1000, {1000, 1000, 500}},
+        {"forty long columns", 40, 100000, {2500}},
+    };
+    for (const auto& c : cases)
+        for (bool asFile : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.what) + (asFile ? ", gzip file" : ", text stream"));
+            mDocument->SetReadErrorText(L"");
+            std::vector<GDataSet*> read;
+            const GFileIO::EReadError error = Read(document(c.columns, c.rows), asFile, read);
+            ASSERT_EQ(1u, read.size());
+            const std::vector<GColumn*> columns = ColumnsOf(*read[0]);
+            ASSERT_EQ(c.read.size(), columns.size()) << "nothing after the damage is read";
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                EXPECT_EQ(c.read[i], columns[i]->GetNumCells()) << i;
+            EXPECT_EQ(0u, GColumn::GetRoomForCells()) << "the room is taken whole, and no more";
+            const bool whole = c.columns == 5;
+            EXPECT_EQ(whole ? GFileIO::kReadOK : GFileIO::kReadDamaged, error);
+            EXPECT_EQ(whole, read[0]->GetName() == L"Read whole");
+            EXPECT_EQ(whole ? std::wstring()
+                            : GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_FILE_TOO_MANY_CELLS"),
+                                                     L"%LIMIT%", L"100000000"),
+                      mDocument->GetReadErrorText());
+            Forget(read);
+            EXPECT_EQ(kRoom, GColumn::GetRoomForCells()) << "a column's cells go with it";
         }
 }
 

@@ -214,8 +214,25 @@ TEST_F(TextExport, ShortColumnsGiveABlankAnEmptyFieldOrMinus999)
     const std::vector<std::wstring> tabbed = Lines(Tabbed());
     EXPECT_EQ((std::vector<std::wstring>{L"1\t1.5\t7", L"2\t \t ", L"3\t \t "}),
               std::vector<std::wstring>(tabbed.end() - 3, tabbed.end()));
-    EXPECT_EQ(L"\"Long\",\"Short\",\"Blank\"\r\n1,1.5,7\r\n2,,\r\n3,,\r\n", CSV());
+    EXPECT_EQ(L"\"Run|Long\",\"Run|Short\",\"Run|Blank\"\r\n1,1.5,7\r\n2,,\r\n3,,\r\n", CSV());
     EXPECT_EQ(L"Long\tShort\tBlank\r\n1\t1.5\t7\r\n2\t-999\t-999\r\n3\t-999\t-999\r\n", GIS());
+}
+
+// Two runs of the same columns: the CSV header names each column with its
+// run and its units, as a table heads them, so that no two read alike.
+TEST_F(TextExport, TheCSVHeaderNamesEachColumnWithItsRunAndUnits)
+{
+    for (const wchar_t* name : {L"Run 1", L"Run 2"})
+    {
+        GDataSet* run = AddSet(name);
+        AddColumn(run, L"Time", {Num(0), Num(1)})->SetUnits(L"s");
+        AddColumn(run, L"Temperature", {Num(20), Num(21)})->SetUnits(L"\u00B0C");
+        AddColumn(run, L"Count", {Num(3), Num(4)});
+    }
+    const std::wstring csv = CSV();
+    EXPECT_EQ(L"\"Run 1|Time (s)\",\"Run 1|Temperature (\u00B0C)\",\"Run 1|Count\","
+              L"\"Run 2|Time (s)\",\"Run 2|Temperature (\u00B0C)\",\"Run 2|Count\"",
+              csv.substr(0, csv.find(L"\r\n")));
 }
 
 TEST_F(TextExport, WhichDataSetsEachLayoutWrites)
@@ -253,14 +270,15 @@ TEST_F(TextExport, WhichDataSetsEachLayoutWrites)
     EXPECT_EQ((std::vector<std::wstring>{L"Regular", L"Hidden", L"NotInBrowser", L"Empty", L"FFT",
                                          L"Histogram", L"Prediction", L"EmptyTexts"}),
               tabbedSets);
-    EXPECT_EQ((std::vector<std::wstring>{L"\"Regular\"", L"\"FFT\"", L"\"Histogram\"", L"\"Prediction\""}),
+    EXPECT_EQ((std::vector<std::wstring>{L"\"Regular|Regular\"", L"\"FFT|FFT\"", L"\"Histogram|Histogram\"",
+                                         L"\"Prediction|Prediction\""}),
               namesIn(CSV(), L','));
     EXPECT_EQ(std::vector<std::wstring>{L"Regular"}, namesIn(GIS(), L'\t'));
     // One block per data set, the rows of each right after its header.
     GDataSet* second = add(L"Second", {Num(5), Num(6)});
     EXPECT_EQ(L"Regular\r\n1\r\nSecond\r\n5\r\n6\r\n", GIS());
     const std::vector<int> listed = {second->GetID()};
-    EXPECT_EQ(L"\"Second\"\r\n5\r\n6\r\n", CSV(&listed));
+    EXPECT_EQ(L"\"Second|Second\"\r\n5\r\n6\r\n", CSV(&listed));
 }
 
 TEST_F(TextExport, NoQualifyingDataSetWritesNothingAtAll)
@@ -290,7 +308,7 @@ TEST_F(TextExport, FieldsThatWouldSplitTheirRowOrColumnStayWhole)
 
     // CSV: a decimal comma, a quote or a line break makes the field quoted,
     // inner quotes doubled; text cells are always quoted, an empty one is empty.
-    EXPECT_EQ(L"\"Say \"\"hi\"\"\",\"Notes, etc.\"\r\n"
+    EXPECT_EQ(L"\"Run|Say \"\"hi\"\"\",\"Run|Notes, etc.\"\r\n"
               L"\"1,5\",\"a \"\"b\"\"\"\r\n"
               L"\"2,0\",\r\n"
               L",\"two\r\nlines\tand tab\"\r\n",

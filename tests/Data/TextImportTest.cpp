@@ -3,6 +3,7 @@
 // columns of numbers become data sets, through messages 495 and 496 as the
 // application sends them.
 #include "DataCommandsTestSupport.h"
+#include "CellsOfTheDocument.h"
 #include "DocumentTestSupport.h"
 #include "ModalDialogs.h"
 
@@ -174,6 +175,8 @@ TEST_F(TextImport, OurCSVExportImportsBackAsWritten)
     AddFilledColumn(run, L"Time", L"t", L"s", {Num(0), Num(0.5), Num(1)})->SetPrecision(1);
     AddFilledColumn(run, L"Speed, m/s", L"v", L"", {Num(1.25), Num(-2), Num(0.75)})->SetPrecision(2);
     AddFilledColumn(run, L"Note", L"N", L"", {Text(L"a, b"), Text(L"say \"hi\""), Text(L"two\nlines")});
+    // A second run's time: its header names its run, the import its own.
+    AddFilledColumn(AddSet(L"Run 2"), L"Time", L"t", L"min", {Num(2), Num(3), Num(4)})->SetPrecision(0);
     std::wostringstream csv;
     mWorld->CSVExportDataSets(csv, nullptr);
     mWorld->DeleteAllDataSets();
@@ -185,13 +188,19 @@ TEST_F(TextImport, OurCSVExportImportsBackAsWritten)
     ASSERT_EQ(1u, imported.size());
     EXPECT_EQ(L"runs", imported[0]->GetName());
     const std::vector<GColumn*> columns = Columns(imported[0]);
-    ASSERT_EQ(3u, columns.size());
+    ASSERT_EQ(4u, columns.size());
     EXPECT_EQ(L"Time", columns[0]->GetName());
+    EXPECT_EQ(L"s", columns[0]->GetUnits()) << "the units the header gives";
     EXPECT_EQ(L"Speed, m/s", columns[1]->GetName());
+    EXPECT_EQ(Str(L"ZUZI_DEFAULT_UNITS"), columns[1]->GetUnits());
     EXPECT_EQ(L"Note", columns[2]->GetName());
+    EXPECT_NE(L"Time", columns[3]->GetName()) << "the second run's time is a column of its own";
+    EXPECT_NE(std::wstring::npos, columns[3]->GetName().find(L"Time"));
+    EXPECT_EQ(L"min", columns[3]->GetUnits());
     EXPECT_EQ((Texts{L"0", L"0.5", L"1"}), Cells(*columns[0]));
     EXPECT_EQ((Texts{L"1.25", L"-2", L"0.75"}), Cells(*columns[1]));
     EXPECT_EQ((Texts{L"'a, b'", L"'say \"hi\"'", L"'two\nlines'"}), Cells(*columns[2]));
+    EXPECT_EQ((Texts{L"2", L"3", L"4"}), Cells(*columns[3]));
 }
 
 TEST_F(TextImport, CSVFieldsAreReadAsQuotedFieldsAndNamesHoldNoQuotes)
@@ -206,8 +215,10 @@ TEST_F(TextImport, CSVFieldsAreReadAsQuotedFieldsAndNamesHoldNoQuotes)
         {"\"Time (s)\",\"Speed, m/s\"\r\n1,2\r\n", {L"Time (s)", L"Speed, m/s"}, {{L"1"}, {L"2"}}},
         // Doubled quotes, a quoted line break, a missing cell, a blank line.
         {"a,b\n\"x \"\"y\"\"\",\"1\n2\"\n\n3\n", {L"a", L"b"}, {{L"'x \"y\"'", L"3"}, {L"'1\n2'", L"''"}}},
-        // A separator in a name goes; a comma ending the header names no column.
-        {"\"p|q\",r,\n5,6,\n", {L"pq", L"r"}, {{L"5"}, {L"6"}}},
+        // A separator marks the program's own heading, "run|name": the
+        // run goes (no name holds one); a comma ending the header names no
+        // column.
+        {"\"p|q\",r,\n5,6,\n", {L"q", L"r"}, {{L"5"}, {L"6"}}},
         // An unclosed quote takes the rest of the text.
         {"h\n\"open,1\n2\n", {L"h"}, {{L"'open,1\n2'"}}},
     };
@@ -510,22 +521,53 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
             field += ch == '"' ? std::string("\"\"") : std::string(1, ch);
         return field + "\"";
     };
+    // Besides plain numbers: a semicolon file of decimal commas (every
+    // record of four fields, as such a file is found by), and a file whose
+    // first column is dates (texts), with now and then a number, an empty
+    // field, a text outside ASCII or a quoted one there.
     struct Case
     {
         const char* name;
         bool csv;
         int message;
-    } cases[] = {{"large-forms.csv", true, 496}, {"large-forms.txt", false, 495}};
+        char delimiter;
+        bool decimalComma;
+        bool dated;
+    } cases[] = {{"large-forms.csv", true, 496, ',', false, false},
+                 {"large-forms.txt", false, 495, '\t', false, false},
+                 {"large-commas.csv", true, 496, ';', true, false},
+                 {"large-dated.csv", true, 496, ',', false, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // A number as the file writes it.
+        auto written = [&c](std::string text)
+        {
+            if (c.decimalComma)
+                std::replace(text.begin(), text.end(), '.', ',');
+            return text;
+        };
         std::mt19937 random(2026);
         std::uniform_real_distribution<double> spread(-1e6, 1e6);
         std::uniform_int_distribution<int> percent(0, 99);
         auto number = [&]
         {
             char text[32];
-            return std::string(text, std::to_chars(text, text + sizeof text, spread(random)).ptr);
+            return written(std::string(text, std::to_chars(text, text + sizeof text, spread(random)).ptr));
+        };
+        auto date = [&]
+        {
+            const int kind = percent(random);
+            if (kind < 2)
+                return number();
+            if (kind < 3)
+                return std::string();
+            if (kind < 4)
+                return std::string("caf\xC3\xA9 ") + std::to_string(kind);
+            char text[32];
+            std::snprintf(text, sizeof text, "2026-%02d-%02d %02d:%02d:%02d", 1 + kind % 12, 1 + kind % 28,
+                          percent(random) % 24, percent(random) % 60, percent(random) % 60);
+            return std::string(text);
         };
         // The fourth column holds hundredths, but for one number of five
         // decimals in a row of plain numbers: its precision comes from a
@@ -534,12 +576,13 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
         {
             char text[32];
             const double value = row == 60000 ? 12.34567 : std::round(spread(random)) / 100;
-            return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+            return written(std::string(text, std::to_chars(text, text + sizeof text, value).ptr));
         };
-        const std::string header = c.csv ? "A,B,C,D\r\n"
-                                         : "Dunmar Rozo Text Format 2\r\nlarge.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
-                                           "A\tB\tC\tD\r\na\tb\tc\td\r\nm\tm\tm\tm\r\n\r\n";
-        const char delimiter = c.csv ? ',' : '\t';
+        const char delimiter = c.delimiter;
+        const std::string header =
+            c.csv ? std::string("A") + delimiter + "B" + delimiter + "C" + delimiter + "D\r\n"
+                  : "Dunmar Rozo Text Format 2\r\nlarge.txt 2026-01-01 12:00:00 .\r\nRun\r\n"
+                    "A\tB\tC\tD\r\na\tb\tc\td\r\nm\tm\tm\tm\r\n\r\n";
         std::string bytes = header;
         // Per column, each cell's text as the record holds it (quotes removed).
         std::vector<std::vector<std::string>> model(kColumns);
@@ -555,22 +598,24 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
                 // A quoted field from a little before the block's edge to past it.
                 std::string note = "note";
                 for (int line = 0; line < 40; ++line)
-                    note += "\r\n5,6,7,8";
-                fields = {number(), note, number(), hundredths(model[0].size())};
-                record = fields[0] + "," + quoted(note) + "," + fields[2] + "," + fields[3];
+                    note += std::string("\r\n5") + delimiter + "6" + delimiter + "7" + delimiter + "8";
+                fields = {c.dated ? date() : number(), note, number(), hundredths(model[0].size())};
+                record = fields[0] + delimiter + quoted(note) + delimiter + fields[2] + delimiter + fields[3];
                 nextEdge += kBlock;
             }
             else
             {
                 const int kind = percent(random);
-                const std::size_t count = kind < 3 ? 2 : kind < 6 ? 6 : kColumns;
+                const std::size_t count = c.decimalComma ? kColumns : kind < 3 ? 2 : kind < 6 ? 6 : kColumns;
                 const bool form = kind >= 6 && kind < 12;
                 for (std::size_t f = 0; f < count; ++f)
                 {
-                    const std::string text = f == 3 ? hundredths(model[0].size())
-                                             : form ? forms[static_cast<std::size_t>(percent(random)) % forms.size()]
-                                                    : number();
-                    const bool quote = c.csv && (text.find_first_of(",\"") != std::string::npos || (form && f == 2));
+                    const std::string text = f == 3                ? hundredths(model[0].size())
+                                             : form                ? forms[static_cast<std::size_t>(percent(random)) % forms.size()]
+                                             : c.dated && f == 0 ? date()
+                                                                   : number();
+                    const bool quote = c.csv && (text.find_first_of(std::string(1, delimiter) + "\"") != std::string::npos ||
+                                                 (form && f == 2) || (c.dated && f == 0 && kind == 50));
                     record += (f ? std::string(1, delimiter) : std::string()) + (quote ? quoted(text) : text);
                     fields.push_back(text);
                 }
@@ -596,7 +641,11 @@ TEST_F(TextImport, ALargeFileReadSideBySideEqualsItsCellsReadAlone)
             for (const std::string& text : model[j])
             {
                 double value = 0;
-                if (GTextUtils::ParseNumberText(text.data(), text.data() + text.size(), &value))
+                // A decimal comma reads as the point it stands for.
+                std::string number = text;
+                if (c.decimalComma)
+                    std::replace(number.begin(), number.end(), ',', '.');
+                if (GTextUtils::ParseNumberText(number.data(), number.data() + number.size(), &value))
                     expected.AppendValue(value);
                 else
                     expected.AppendText(GTextUtils::ConvertNarrowToWide(text));
@@ -1085,6 +1134,81 @@ TEST_F(TextImport, MoreColumnsThanAnImportMakesAreRefusedWithAMessage)
         EXPECT_EQ(L"Kept", DataSets()[0]->GetName());
         EXPECT_EQ(1u, Columns(DataSets()[0]).size());
     }
+}
+
+// Rows past what a column holds, or cells past what the document's columns
+// hold together, are refused with a message when the rows are counted,
+// before one is taken: a CSV of 10,000,001 one-field lines, our own layout
+// whose second data set would pass the document's room (the first goes
+// again), and plain rows against the room left; as many as fit import.
+TEST_F(TextImport, RowsPastWhatTheDocumentHoldsAreRefusedBeforeTheyAreTaken)
+{
+    constexpr std::uint32_t kMost = GColumn::kMostRows;
+    std::string manyRows = "t\n";
+    manyRows.reserve(2 * std::size_t{kMost} + 8);
+    for (std::uint32_t i = 0; i <= kMost; ++i)
+        manyRows += "1\n";
+    const std::string format = GTextUtils::ConvertWideToNarrow(Str(L"ZUZI_HALVORN_FORMAT2"));
+    auto ownBlock = [&format](const std::string& name, int rows)
+    {
+        std::string block = format + "\nrun.txt 1/2/2027 .\n" + name + "\na\tb\n\n\n\n";
+        for (int i = 0; i < rows; ++i)
+            block += std::to_string(i) + "\t" + std::to_string(2 * i) + "\n";
+        return block;
+    };
+    std::string plainRows;
+    for (int i = 0; i < 600; ++i)
+        plainRows += "1\t2\t3\n";
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string text;
+        int message;
+        std::uint64_t room; // 0: the document's own
+        const wchar_t* refusal;
+        std::uint64_t limit;
+    };
+    const Case cases[] = {
+        {"a CSV of one row more than a column holds", "rows.csv", manyRows, 496, 0,
+         L"ZUZI_IMPORT_TOO_MANY_ROWS", kMost},
+        {"our own layout's second data set past the room", "own.txt", ownBlock("First", 300) + ownBlock("Second", 300),
+         495, 1000, L"ZUZI_IMPORT_TOO_MANY_CELLS", GColumn::kMostCells},
+        {"plain rows past the room", "plain.txt", plainRows, 495, 1799, L"ZUZI_IMPORT_TOO_MANY_CELLS",
+         GColumn::kMostCells},
+        {"plain rows that fill the room", "fits.txt", plainRows, 495, 1800, nullptr, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mWorld->DeleteAllDataSets();
+        GDataSet* kept = AddSet(L"Kept");
+        AddFilledColumn(kept, L"k", L"k", L"", {Num(1)});
+        if (c.room)
+            FillCellsToWithin(*kept, c.room);
+        const std::size_t keptColumns = Columns(kept).size();
+        const std::uint64_t held = GColumn::GetCellsOfAllColumns();
+        ScopedMessageBoxLog boxes;
+        const int answer = Import(File(c.name, c.text), c.message);
+        if (!c.refusal)
+        {
+            EXPECT_EQ(0, answer);
+            EXPECT_TRUE(boxes.Texts().empty());
+            ASSERT_EQ(2u, DataSets().size());
+            EXPECT_EQ(0u, GColumn::GetRoomForCells());
+            continue;
+        }
+        EXPECT_EQ(-1, answer);
+        const std::wstring told = GTextUtils::ReplaceAll(
+            GTextUtils::ReplaceAll(Str(c.refusal), L"%FILENAME%", GTextUtils::ConvertNarrowToWide(c.name)),
+            L"%LIMIT%", std::to_wstring(c.limit));
+        EXPECT_EQ(Texts{told}, boxes.Texts());
+        ASSERT_EQ(1u, DataSets().size()) << "nothing is made";
+        EXPECT_EQ(L"Kept", DataSets()[0]->GetName());
+        EXPECT_EQ(keptColumns, Columns(DataSets()[0]).size());
+        EXPECT_EQ(held, GColumn::GetCellsOfAllColumns()) << "no cell was taken";
+    }
+    mWorld->DeleteAllDataSets();
 }
 
 // A line of more characters than the longest text a document keeps is

@@ -196,6 +196,17 @@ TEST_F(RawIO, AWriteTimeOutPostsTheSourceIDAndAnswersMinusOne)
     EXPECT_LT(mSource->mTransport->Written().size(), lots.size());
     EXPECT_EQ(std::vector<int>{mSource->GetID()}, TroubleMessages());
     EXPECT_NE(std::wstring::npos, traces.Text().find(L"Write timeout?"));
+
+    // The line is gone: a second write fails at once and reaches nothing,
+    // neither the device nor the log.
+    const std::size_t written = mSource->mTransport->Written().size();
+    TraceCapture again;
+    count = 3;
+    EXPECT_EQ(-1, mSource->DUDRawBytesToInterface(reinterpret_cast<const unsigned char*>("abc"), &count));
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(written, mSource->mTransport->Written().size());
+    EXPECT_EQ(std::wstring::npos, again.Text().find(L"Write timeout?")) << again.Text();
+    EXPECT_EQ(1u, TroubleMessages().size());
 }
 
 TEST_F(RawIO, WithoutAnOpenTransportNothingPasses)

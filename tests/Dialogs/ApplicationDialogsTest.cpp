@@ -36,9 +36,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -469,6 +473,49 @@ TEST_F(ApplicationDialogs, AddPageCopyProposesTheTitleWithCopyAndLocksTheAttribu
         EXPECT_EQ(record.newPage.title, proposed);
         EXPECT_EQ(record.newPage.pageNumber, 2);
     }
+}
+
+// A title longer than the field stays on the field's one line, whole in
+// height, its end in view where the caret is; so in Page Options.
+TEST_F(ApplicationDialogs, ALongPageTitleStaysOnTheFieldsOneLine)
+{
+    const QString title =
+        QStringLiteral("Cooling curve of stearic acid, second attempt with the lid on and stirred");
+    const auto look = [&](QWidget* dialog, int id)
+    {
+        CWinSmartRichEdit* field = RichEdit(dialog, id);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->setPlainText(title);
+        field->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        RenderIfAsked(dialog, id == GAddNewPageDlg::kTitleID ? "add-page-long-title.png"
+                                                             : "page-options-long-title.png");
+        EXPECT_GT(field->fontMetrics().horizontalAdvance(title), field->viewport()->width())
+            << "longer than the field";
+        EXPECT_EQ(1, field->document()->blockCount());
+        EXPECT_EQ(1, field->document()->firstBlock().layout()->lineCount()) << "one line";
+        // The line's height shows whole, its end in view where the caret is.
+        const QRect caret = field->cursorRect();
+        EXPECT_TRUE(field->viewport()->rect().contains(caret)) << "the end is in view";
+    };
+    SAddNewPageDlgOptions record;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            look(dialog, GAddNewPageDlg::kTitleID);
+            Button(dialog, 2)->click();
+        });
+    EXPECT_FALSE(GDialogs::DoAddNewPageDlg(&record));
+    SPageInfo options;
+    options.title = L"Old";
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            look(dialog, GPageOptionsDlg::kTitleID);
+            Button(dialog, 2)->click();
+        });
+    EXPECT_FALSE(GDialogs::DoPageOptionsDlg(&options));
 }
 
 TEST_F(ApplicationDialogs, AddPageNumbersTheNewPageBeforeOrAfterTheCurrentOne)

@@ -6,6 +6,7 @@
 #include "CWinCurveFitDlg.h"
 #include "CWinImageButton.h"
 #include "CWinSmartGraphButton.h"
+#include "ClippedTexts.h"
 #include "DialogDoubles.h"
 #include "GColumn.h"
 #include "GCurveFitDlg.h"
@@ -24,18 +25,20 @@
 #include "GUIHelperDataCurveFit.h"
 #include "GXMouseEvent.h"
 #include "ModalDialogs.h"
+#include "OverriddenStringTables.h"
+#include "ReferenceDataSet.h"
 #include "SCurveFitDlgOptions.h"
 #include "SCustomCurveFitDlgOptions.h"
 #include "SSetDeltaDlgOptions.h"
-#include "OverriddenStringTables.h"
-#include "ReferenceDataSet.h"
 #include "TraceCapture.h"
 #include "WUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMouseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -580,6 +584,55 @@ TEST_F(CurveFitDialog, OKHandsTheBoxOverAndWritesTheChoices)
     delete box;
 }
 
+TEST_F(CurveFitDialog, AUserEquationIsShownInTheBaseColumnsVariableEverywhere)
+{
+    // The user's equations are kept in x; the list, the dialog's equation,
+    // the box and the manual box show the base column's short name, as for
+    // the built-in equations.
+    std::vector<double> x, y;
+    for (int i = 0; i < 8; ++i)
+    {
+        x.push_back(i);
+        y.push_back(3 * std::exp(0.2 * i) + 1);
+    }
+    Data(x, y);
+    mTime->SetShortName(L"t");
+    mPosition->SetShortName(L"P");
+    mOptions.userEquations = {L"A*exp(B*x)+C"};
+    mOptions.userDescriptions = {L"Mine"};
+    GCurveFitDlg::sSelectedEquation = 19;
+    Open();
+    ASSERT_EQ(1000, L().GetSelectedFunctionType());
+    ASSERT_EQ(L"t", Box()->GetShortVariableName());
+    const std::wstring shown = L"A*exp(B*t)+C";
+    EXPECT_EQ(GTextUtils::ReplaceAll(shown, L"+", L" + "), TextOf(Logic::kEquationTextID));
+    Click(Logic::kTryFitID);
+    EXPECT_EQ(GTextUtils::ReplaceAll(shown, L"+", L" + "), TextOf(Logic::kEquationTextID));
+    ASSERT_TRUE(Box()->IsFitValid());
+    ASSERT_GE(Box()->GetContentLines().size(), 2u);
+    EXPECT_EQ(L"P = " + shown, Box()->GetContentLines()[1]);
+    // Stored as typed, in x.
+    EXPECT_EQ(L"A*exp(B*x)+C", mOptions.userEquations[0]);
+    if (const char* folder = std::getenv("DUNMAR_SHOT_DIR"))
+    {
+        mDialog->show();
+        mDialog->grab().save(QString::fromStdString(std::string(folder) + "/280-custom-fit-variable.png"));
+    }
+    // Made over the whole trace, the fit takes in the points that follow;
+    // over a selected region it keeps to the region.
+    EXPECT_TRUE(Box()->IsUsingEntireRange());
+    L().GetPreviewGraph()->SetSelectionRect(GRealRect(2, 0, 5, 20), false);
+    Click(Logic::kTryFitID);
+    EXPECT_FALSE(Box()->IsUsingEntireRange());
+    EXPECT_EQ(2, Box()->GetRangeMin());
+    EXPECT_EQ(5, Box()->GetRangeMax());
+    // The manual fit of the same equation.
+    Click(Logic::kManualID);
+    Box()->UpdateCalculation();
+    ASSERT_GE(Box()->GetContentLines().size(), 2u);
+    EXPECT_EQ(L"P = " + shown, Box()->GetContentLines()[1]);
+}
+
 TEST_F(CurveFitDialog, ASineFitAsksAboutItsFrequencyAndNoKeepsTheBoxWithTheDialog)
 {
     std::vector<double> x, y;
@@ -668,6 +721,40 @@ TEST_F(CurveFitDialog, TheWheelScrollsTheEquationList)
     EXPECT_TRUE(mDialog->ScrollOnMouseWheel(0, Logic::kScrollBarID, 6, 0, -120, inside.x(), inside.y()));
     EXPECT_GT(L().GetFirstVisibleRow(), 0);
     EXPECT_EQ(TextOf(Logic::kFirstEquationRadioID), L().GetAllTexts()[L().GetFirstVisibleRow()]);
+}
+
+// Every text of both layouts shows whole inside the dialog, the function
+// buttons and each equation's name, all of them scrolled into view in turn;
+// a long equation beside its name shows cut with an ellipsis.
+TEST_F(CurveFitDialog, NoTextIsCutInEitherLayoutWhicheverEquationsShow)
+{
+    for (const int templateID : {int(Logic::kTemplateID), int(Logic::kCompactTemplateID)})
+    {
+        SCOPED_TRACE(templateID);
+        Open(true, templateID);
+        mDialog->show();
+        QCoreApplication::processEvents();
+        auto* bar = qobject_cast<QScrollBar*>(Item(Logic::kScrollBarID));
+        ASSERT_NE(nullptr, bar);
+        std::vector<std::wstring> seen;
+        for (int first = bar->minimum(); first <= bar->maximum(); ++first)
+        {
+            bar->setValue(first);
+            QCoreApplication::processEvents();
+            for (int row = 0; row < Logic::kVisibleEquations; ++row)
+                seen.push_back(TextOf(Logic::kFirstEquationNameID + row));
+            EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(mDialog.get())) << "first row " << first;
+            // With DUNMAR_RENDER_FOLDER set, the dialog showing the power
+            // equations goes there for a person to look at.
+            if (const char* folder = std::getenv("DUNMAR_RENDER_FOLDER");
+                folder && seen.back() == Key(L"ZUZI_NAME_EQ11"))
+                mDialog->grab().save(QDir(QString::fromLocal8Bit(folder))
+                                         .filePath(QStringLiteral("curve-fit-%1.png").arg(templateID)));
+        }
+        for (const wchar_t* key : {L"ZUZI_NAME_EQ8", L"ZUZI_NAME_EQ11"})
+            EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), Key(key))) << "shown in the list";
+        mDialog.reset();
+    }
 }
 
 TEST_F(CurveFitDialog, HelpOpensTheCurveFitPageOrTheModelPage)

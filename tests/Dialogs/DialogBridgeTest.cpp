@@ -21,6 +21,7 @@
 #include "ModalDialogs.h"
 #include "OverriddenStringTables.h"
 #include "PlainDialog.h"
+#include "ScopedDesktopFolder.h"
 #include "TestFolder.h"
 #include "WUtils.h"
 
@@ -966,12 +967,7 @@ TEST_F(BridgeColors, PagesAreActivatedAndModalRunsEndedThroughTheBridge)
 
 TEST_F(BridgeColors, AnAddressTheOpenerRefusesIsOnlyLogged)
 {
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
     const std::wstring path = GUtils::OpenLogFile();
     ASSERT_FALSE(path.empty());
     const std::wstring address = L"no address at all";

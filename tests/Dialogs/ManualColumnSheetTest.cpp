@@ -25,14 +25,17 @@
 #include "SDataSetOptions.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +367,139 @@ TEST_F(ManualColumnSheet, ANewColumnHasThreePagesAndOKMakesItWithItsGeneratedVal
     double last = 0;
     EXPECT_TRUE(made->GetValue(4, last, true));
     EXPECT_EQ(last, 5.0);
+}
+
+// Keys as the user presses them, to the widget with the focus.
+void Type(QWidget* window, const QString& text)
+{
+    for (const QChar c : text)
+    {
+        QKeyEvent press(QEvent::KeyPress,
+                        c.unicode() >= 'a' && c.unicode() <= 'z' ? Qt::Key_A + (c.unicode() - 'a')
+                                                                 : Qt::Key_unknown,
+                        Qt::NoModifier, QString(c));
+        QApplication::sendEvent(window->focusWidget(), &press);
+    }
+}
+
+void Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QString text = key == Qt::Key_Tab      ? QStringLiteral("\t")
+                         : key == Qt::Key_Return ? QStringLiteral("\r")
+                                                 : QString();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(window->focusWidget(), &press);
+}
+
+TEST_F(ManualColumnSheet, InTheLabelFieldsTabMovesOnEnterPressesOKAndNoLineBreakGetsIn)
+{
+    bool shown = false;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            CWinManualColumnMultiDlg* sheet = SheetOf(modal);
+            ASSERT_NE(sheet, nullptr);
+            shown = true;
+            // However the keys went, the sheet ends: Enter that pressed
+            // nothing leaves it open, and Cancel ends it.
+            struct Ending
+            {
+                CWinManualColumnMultiDlg* sheet;
+                ~Ending()
+                {
+                    if (sheet->isVisible())
+                    {
+                        ADD_FAILURE() << "Enter did not press OK";
+                        sheet->GetButton(2)->click();
+                    }
+                }
+            } ending{sheet};
+            CWinSmartRichEdit* name = RichEdit(sheet, Panel::kNameID);
+            CWinSmartRichEdit* shortName = RichEdit(sheet, Panel::kShortNameID);
+            CWinSmartRichEdit* units = RichEdit(sheet, Panel::kUnitsID);
+            ASSERT_TRUE(name && shortName && units);
+            sheet->activateWindow();
+            name->SetText(std::wstring());
+            name->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(name, sheet->focusWidget());
+
+            // Tab goes to the next field, Shift+Tab back; neither types.
+            Type(sheet, QStringLiteral("distance"));
+            Press(sheet, Qt::Key_Tab);
+            EXPECT_EQ(shortName, sheet->focusWidget());
+            Press(sheet, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(name, sheet->focusWidget());
+            Press(sheet, Qt::Key_Tab);
+            shortName->SelectAllText();
+            Type(sheet, QStringLiteral("d"));
+            Press(sheet, Qt::Key_Tab);
+            ASSERT_EQ(units, sheet->focusWidget());
+
+            // Text pasted as one line: the line breaks and tabs of a copied
+            // block become spaces, none at the ends.
+            QApplication::clipboard()->setText(QStringLiteral("\r\nm\tper\n\ns\n"));
+            units->Paste();
+            EXPECT_EQ(L"m per s", units->GetText());
+            units->SelectAllText();
+            Type(sheet, QStringLiteral("m"));
+            // Shift+Enter and Enter type no line break; Enter is OK's.
+            Press(sheet, Qt::Key_Return, Qt::ShiftModifier);
+            EXPECT_EQ(L"m", units->GetText());
+            EXPECT_TRUE(sheet->isVisible());
+            Press(sheet, Qt::Key_Return);
+        });
+    mWorld->NewManualColumn(nullptr);
+    ASSERT_TRUE(shown);
+    GColumn* made = mRun1->GetColumnByName(L"distance");
+    if (!made)
+        made = mRun2->GetColumnByName(L"distance");
+    ASSERT_NE(made, nullptr) << "Enter pressed OK";
+    EXPECT_EQ(made->GetShortName(), L"d");
+    EXPECT_EQ(made->GetUnits(), L"m");
+}
+
+// As the sheet opens, only the field that has the focus shows its
+// insert-symbol button beside it; the focus moved on takes the button with
+// it.
+TEST_F(ManualColumnSheet, OnlyTheFocusedLabelFieldShowsItsInsertSymbolButton)
+{
+    const std::pair<int, int> pairs[] = {{Panel::kNameID, Panel::kNameSymbolID},
+                                         {Panel::kShortNameID, Panel::kShortNameSymbolID},
+                                         {Panel::kUnitsID, Panel::kUnitsSymbolID}};
+    std::vector<std::vector<bool>> shown;
+    std::vector<int> focused;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            CWinManualColumnMultiDlg* sheet = SheetOf(modal);
+            ASSERT_NE(sheet, nullptr);
+            CWinManualColumnDefDlg* page = sheet->GetDefinitionPage();
+            const auto look = [&]
+            {
+                QCoreApplication::processEvents();
+                std::vector<bool> visible;
+                int withFocus = 0;
+                for (const auto& [field, button] : pairs)
+                {
+                    visible.push_back(page->GetDlgItem(button)->isVisible());
+                    if (page->GetDlgItem(field)->hasFocus())
+                        withFocus = field;
+                }
+                shown.push_back(visible);
+                focused.push_back(withFocus);
+            };
+            look();
+            page->GetDlgItem(Panel::kShortNameID)->setFocus(Qt::TabFocusReason);
+            look();
+            SaveShot(sheet, "manual-column-symbol-button.png");
+            sheet->GetButton(2)->click();
+        });
+    mWorld->NewManualColumn(nullptr);
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(Panel::kNameID, focused[0]) << "the sheet opens in the name";
+    EXPECT_EQ((std::vector<bool>{true, false, false}), shown[0]);
+    EXPECT_EQ(Panel::kShortNameID, focused[1]);
+    EXPECT_EQ((std::vector<bool>{false, true, false}), shown[1]);
 }
 
 TEST_F(ManualColumnSheet, AnEditReopensOnThePageLastAcceptedAndANewColumnOnTheFirst)

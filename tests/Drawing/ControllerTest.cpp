@@ -41,6 +41,7 @@ public:
     double GetMaxContentHeight() const override { return 1.0; }
     std::wstring GetMissingFileText() const override { return std::wstring(); }
     bool IsStillPicture() const override { return false; }
+    bool ShowsPicture() const override { return true; }
 
     // The strip's area, element-local.
     void SetStrip(const GRealRect& rect)

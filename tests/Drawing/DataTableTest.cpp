@@ -2,6 +2,7 @@
 // its messages, its layout (row height, row-number width, scroll bars, rows
 // in view), its hit tests and scrolling, and what it draws on the screen and
 // in print. Layouts and drawings use a recording device at 72 pixels per inch.
+#include "CellsOfTheDocument.h"
 #include "CPainterDC.h"
 #include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
@@ -1349,6 +1350,49 @@ TEST_F(DataTable, AClipboardTextTooLargeToPasteIsRefusedWholeWithAMessage)
         EXPECT_EQ(L"0|1", Cells(Column(0)));
         EXPECT_EQ(1u, mTable->GetColumnIDs().size());
         EXPECT_EQ(steps, Brain().GetUndoStack().size());
+    }
+}
+
+// A paste that would make a column of more rows than a column holds, or give
+// the document more cells than its columns hold together (each column
+// written to counted to the last row reached), is refused whole with its
+// message; one that fits pastes.
+TEST_F(DataTable, APastePastTheRowsOrCellsADocumentHoldsIsRefusedWhole)
+{
+    AddRun(L"Run 1", {L"A"}, 2);
+    FillCellsToWithin(*Brain().GetDataWorld()->CreateDataSet(L"Held"), 12);
+    const std::wstring told[] = {
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_PASTE_TOO_MANY_ROWS"), L"%LIMIT%", L"10000000"),
+        GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_PASTE_TOO_MANY_CELLS"), L"%LIMIT%", L"100000000")};
+    const struct
+    {
+        const char* what;
+        std::wstring text;
+        int row;
+        int message; // -1: pasted
+    } cases[] = {
+        {"a row past the rows a column holds", L"1\n2", 9'999'999, 0},
+        {"seven rows of two fields past a room of twelve", L"1\t2\n3\t4\n5\t6\n7\t8\n9\t0\n1\t2\n3", 0, 1},
+        {"three rows of two fields in a room of twelve", L"1\t2\n3\t4\n5\t6", 0, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mTable->SelectCell(ID(0), c.row);
+        ScopedMessageBoxLog boxes;
+        EXPECT_EQ(c.message < 0, mTable->PasteClipData(c.text, true));
+        if (c.message >= 0)
+        {
+            ASSERT_EQ(1u, boxes.Texts().size());
+            EXPECT_EQ(told[c.message], boxes.Texts()[0]);
+            EXPECT_EQ(L"0|1", Cells(Column(0)));
+            EXPECT_EQ(1u, mTable->GetColumnIDs().size());
+            EXPECT_EQ(12u, GColumn::GetRoomForCells()) << "no cell was taken";
+            continue;
+        }
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(L"1|3|5", Cells(Column(0)));
+        EXPECT_EQ(2u, mTable->GetColumnIDs().size());
     }
 }
 

@@ -393,6 +393,26 @@ TEST(LinearFit, StatisticsOfAScatteredLine)
     EXPECT_DOUBLE_EQ(intercept, 1.5);
 }
 
+TEST(LinearFit, ALineFarFromZeroKeepsItsDigits)
+{
+    // x in seconds since 1970, y = 0.5x - 3 + (-1, 1, 1, -1) at x0 + 0..3.
+    // By hand, with x centred (-1.5, -0.5, 0.5, 1.5): Sxx = 5, Sxy = 2.5,
+    // Syy = 1.25 + 4; the line is 0.5x - 3 with residuals ±1, s² = 4/2,
+    // slope error √(2/5), intercept error √(2·(1/4 + mean²/5)). Raw sums
+    // of x² near 1.2e19 leave nothing of n·Sxx = 20.
+    const double x0 = 1.7e9;
+    const Points points = {{x0, 0.5 * x0 - 4}, {x0 + 1, 0.5 * (x0 + 1) - 2}, {x0 + 2, 0.5 * (x0 + 2) - 2},
+                           {x0 + 3, 0.5 * (x0 + 3) - 4}};
+    SFit fit = Fit(points);
+    EXPECT_DOUBLE_EQ(fit.slope, 0.5);
+    EXPECT_DOUBLE_EQ(fit.intercept, -3);
+    EXPECT_DOUBLE_EQ(fit.deviation, std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(fit.slopeError, std::sqrt(2.0 / 5));
+    const double mean = x0 + 1.5;
+    EXPECT_DOUBLE_EQ(fit.interceptError, std::sqrt(2 * (0.25 + mean * mean / 5)));
+    EXPECT_DOUBLE_EQ(fit.correlation, 2.5 / std::sqrt(5 * (1.25 + 4)));
+}
+
 TEST(LinearFit, VectorsArePairedUpToTheShorterLength)
 {
     double slope = 0, intercept = 0, correlation = 0;

@@ -9,6 +9,7 @@
 #include "GPSFixture.h"
 #include "ModalDialogs.h"
 #include "ScopedDeviceListing.h"
+#include "ScopedFastClock.h"
 #include "TraceCapture.h"
 
 #include "GCollectionRecord.h"
@@ -376,6 +377,8 @@ TEST_F(GPSSources, AReceiverOnASerialPortIsTestedAndSetUp)
 
 TEST_F(GPSSources, AReceiverThatStopsAnsweringStopsTheCollectionOnce)
 {
+    // Its seconds of silence pass ten times sooner.
+    const ScopedFastClock clock(10);
     GPSPeer peer({"garmin"});
     auto* source = Create<GDUDGPSGarminSource>(39, peer.Port());
     ASSERT_NE(nullptr, source);
@@ -395,15 +398,19 @@ TEST_F(GPSSources, AReceiverThatStopsAnsweringStopsTheCollectionOnce)
 }
 
 // A timed run of a receiver on a serial port, started with Collect and run
-// by the controller's timer: the receiver reports five times a row, and
-// each row holds the newest position it had reported, the older reports
-// dropped. Falling silent, the receiver ends the run a few seconds later
-// (the silence is not hidden behind queued reports), the user is told, and
-// the rows stay.
-TEST_F(GPSSources, ARunTakesTheNewestPositionAndEndsSoonAfterTheReceiverFallsSilent)
+// by the controller's timer, the receiver reporting once a second: each row
+// holds a position the receiver reported since the row before, the newest
+// it had. Falling silent, the receiver ends the run within seconds (the
+// silence is not hidden behind queued reports), the user is told, and the
+// rows stay, ending at the last position reported: no row repeats a
+// position, none is left without one. The tick runs five times faster than
+// real time.
+TEST_F(GPSSources, ARunTakesTheNewestPositionAndEndsAtTheLastReportWhenTheReceiverFallsSilent)
 {
     ScopedMessageBoxLog boxes;
-    GPSPeer peer({"garmin", "moving"});
+    constexpr unsigned kFaster = 5;
+    const ScopedFastClock clock(kFaster);
+    GPSPeer peer({"garmin", "moving", "every=" + std::to_string(1000 / kFaster)});
     auto* source = Create<GDUDGPSGarminSource>(39, peer.Port());
     ASSERT_NE(nullptr, source);
     ASSERT_TRUE(source->IsDeviceOpen());
@@ -449,30 +456,43 @@ TEST_F(GPSSources, ARunTakesTheNewestPositionAndEndsSoonAfterTheReceiverFallsSil
                 latitudes.push_back(std::stod(line.substr(4)));
         return latitudes;
     };
+    // Each row's latitude is a report's (the log writes three places), each
+    // a newer one than the row before's; a row that waited in vain for one
+    // is missing its values, and never the last.
+    const auto eachRowAFreshReport = [&](const std::vector<double>& taken, const std::vector<double>& sent)
+    {
+        ASSERT_FALSE(taken.empty());
+        EXPECT_FALSE(std::isnan(taken.back())) << "the rows end at a report";
+        double before = -1.0;
+        for (std::size_t k = 0; k < taken.size(); ++k)
+        {
+            if (std::isnan(taken[k]))
+                continue;
+            EXPECT_GT(taken[k], before + 0.0005) << "row " << k << " repeats a position";
+            EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](double p) { return std::fabs(p - taken[k]) < 0.0006; }))
+                << "row " << k << " holds no reported position: " << taken[k];
+            before = taken[k];
+        }
+    };
 
     C().Message(271, nullptr);
     ASSERT_TRUE(C().IsCollecting());
     ASSERT_TRUE(spin([&] { return rows().size() >= 6; }, 30));
-    const std::vector<double> taken = rows();
-    const std::vector<double> sent = reported();
-    ASSERT_FALSE(sent.empty());
-    // A row a second, a report every 200 ms: rows are several reports apart,
-    // and the last row is one of the last reports.
-    for (std::size_t k = 2; k < taken.size(); ++k)
-        EXPECT_GE(taken[k] - taken[k - 1], 0.0025) << k;
-    EXPECT_GE(taken.back(), sent.back() - 0.0075) << "a row is at most a second old";
+    eachRowAFreshReport(rows(), reported());
+    EXPECT_GE(rows().back(), reported().back() - 0.0025) << "a row is at most a second or two old";
 
     peer.Mute();
-    const auto before = std::chrono::steady_clock::now();
-    ASSERT_TRUE(spin([&] { return C().GetSourceByID(id, false) == nullptr && !C().IsCollecting(); }, 60));
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
-    EXPECT_LT(waited, 8000) << "the silence is noticed within seconds";
+    const std::uint32_t mutedAt = GTimeUtils::GetMilliseconds();
+    ASSERT_TRUE(spin([&] { return C().GetSourceByID(id, false) == nullptr && !C().IsCollecting(); }, 30));
+    EXPECT_LT(GTimeUtils::GetMilliseconds() - mutedAt, 9000u) << "the silence is noticed within seconds";
     spin([&] { return !boxes.Texts().empty(); }, 10);
     ASSERT_EQ(1u, boxes.Texts().size());
     EXPECT_NE(std::wstring::npos, boxes.Texts()[0].find(L"stopped answering during data collection"))
         << boxes.Texts()[0];
-    EXPECT_GE(rows().size(), taken.size()) << "the rows stay";
+    const std::vector<double> sent = reported();
+    const std::vector<double> taken = rows();
+    eachRowAFreshReport(taken, sent);
+    EXPECT_LE(taken.back(), sent.back() + 0.0005) << "no row after the last report";
 }
 
 TEST_F(GPSSources, AGarminSourceIsSavedInItsElementAndReadBackQuietly)

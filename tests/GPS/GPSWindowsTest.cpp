@@ -263,6 +263,9 @@ TEST_F(GPSWindows, AGarminReceiverOnASerialPortOpensItsWindowFromTheMainWindowWi
     Brain().Message(546, &id);
     EXPECT_TRUE(model->OSIsVisible());
     EXPECT_TRUE(Enabled(*model, GDUDGPSGarminInterface::kDetailsButtonID));
+    // The receiver's unit id, as it answered the connection test.
+    EXPECT_EQ(L"Serial number: 3412345678", Text(*model, GDUDGPSGarminInterface::kSerialLineID));
+    Render(model->GetPlatformWindow(), "gps-garmin-serial-window.png");
     Brain().Message(546, &id);
     EXPECT_FALSE(model->OSIsVisible());
 }

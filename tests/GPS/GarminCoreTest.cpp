@@ -7,6 +7,7 @@
 #include "../peers/GarminModel.h"
 #include "GDUDGPSCoreGarmin.h"
 #include "GTimeUtils.h"
+#include "ScopedFastClock.h"
 #include "ScopedTimeZone.h"
 #include "TraceCapture.h"
 
@@ -164,6 +165,7 @@ TEST_F(GarminSerial, TheConnectionTestIdentifiesTheReceiverAndAcknowledgesItsPac
     ASSERT_EQ(0, core.TestConnection(description, version));
     EXPECT_EQ(L"Simulated eTrex", description);
     EXPECT_DOUBLE_EQ(3.5, version);
+    EXPECT_EQ(L"3412345678", core.GetUnitIDText()) << "the unit id, the receiver's serial number";
     EXPECT_EQ(108, core.GetWaypointFormat());
     EXPECT_EQ(108, core.GetRouteWaypointFormat());
     const std::wstring& text = core.GetProtocolText();
@@ -176,10 +178,25 @@ TEST_F(GarminSerial, TheConnectionTestIdentifiesTheReceiverAndAcknowledgesItsPac
     EXPECT_NEAR(-122.25, core.GetPosition().longitude, 1e-9);
     EXPECT_FALSE(core.AreReportsOn());
     const std::string log = mPeer->Log();
-    for (const char* line : {"rx 254 \n", "ack 255", "ack 253", "rx 10 31 00", "rx 10 32 00"})
+    for (const char* line : {"rx 254 \n", "ack 255", "ack 253", "rx 10 0e 00", "ack 38", "rx 10 31 00", "rx 10 32 00"})
         EXPECT_NE(std::string::npos, log.find(line)) << line << "\n" << log;
     EXPECT_EQ(std::string::npos, log.find("ack 51")) << "position reports are never acknowledged";
     EXPECT_EQ(1, mSource->mConfigurations - 1);
+}
+
+// A receiver that does not know the unit-id command says nothing to it: it
+// is connected all the same, its serial number unknown.
+TEST_F(GarminSerial, AReceiverThatGivesNoUnitIDIsConnectedWithoutASerialNumber)
+{
+    // The second the unit id is waited for passes ten times sooner.
+    const ScopedFastClock clock(10);
+    GDUDGPSCoreGarmin& core = Connect({"garmin", "unitid=none"});
+    std::wstring description;
+    double version = 0;
+    ASSERT_EQ(0, core.TestConnection(description, version));
+    EXPECT_EQ(L"Simulated eTrex", description);
+    EXPECT_EQ(L"", core.GetUnitIDText());
+    EXPECT_NE(std::string::npos, mPeer->Log().find("rx 10 0e 00")) << "it was asked";
 }
 
 TEST_F(GarminSerial, AReceiverWithoutProtocolArrayOrThatRefusesFailsTheTest)

@@ -673,12 +673,35 @@ TEST_F(Graph2D, LongTracesFetchedSideBySideHoldWhatEachFetchedAloneHolds)
                                          : rows;
         ASSERT_EQ(expected, alone.localPoints.size()) << "trace " << pair.traceID;
         EXPECT_EQ(GXTraceCache::kValid, cache->state);
-        EXPECT_TRUE(alone.rows == cache->rows) << "trace " << pair.traceID;
-        EXPECT_TRUE(alone.dataPoints == cache->dataPoints) << "trace " << pair.traceID;
-        EXPECT_TRUE(alone.localPoints == cache->localPoints) << "trace " << pair.traceID;
-        EXPECT_TRUE(alone.thinned == cache->thinned) << "trace " << pair.traceID;
-        EXPECT_EQ(alone.ascending, cache->ascending);
-        EXPECT_EQ(alone.lastIndex, cache->lastIndex);
+        // A long trace drawn as its line alone keeps the line's points
+        // alone: those the line through all of them joins, in order.
+        EXPECT_EQ(pair.traceID != d->GetID(), cache->thinnedOnly) << "trace " << pair.traceID;
+        if (cache->thinnedOnly)
+        {
+            ASSERT_EQ(alone.thinned.size(), cache->localPoints.size()) << "trace " << pair.traceID;
+            ASSERT_EQ(alone.thinned.size(), cache->rows.size());
+            ASSERT_EQ(alone.thinned.size(), cache->thinned.size());
+            for (std::size_t j = 0; j < alone.thinned.size(); ++j)
+            {
+                const std::size_t k = alone.thinned[j] & ~GXTraceCache::kRunStart;
+                ASSERT_TRUE(alone.localPoints[k] == cache->localPoints[j] && alone.rows[k] == cache->rows[j] &&
+                            (cache->thinned[j] & ~GXTraceCache::kRunStart) == j &&
+                            (cache->thinned[j] & GXTraceCache::kRunStart) == (alone.thinned[j] & GXTraceCache::kRunStart))
+                    << "point " << j << " of trace " << pair.traceID;
+            }
+            EXPECT_TRUE(cache->dataPoints.empty());
+            EXPECT_EQ(static_cast<std::int32_t>(cache->localPoints.size()) - 1, cache->lastIndex);
+            EXPECT_LT(cache->localPoints.size(), rows / 4) << "a few points per device column";
+        }
+        else
+        {
+            EXPECT_TRUE(alone.rows == cache->rows) << "trace " << pair.traceID;
+            EXPECT_TRUE(alone.dataPoints == cache->dataPoints) << "trace " << pair.traceID;
+            EXPECT_TRUE(alone.localPoints == cache->localPoints) << "trace " << pair.traceID;
+            EXPECT_TRUE(alone.thinned == cache->thinned) << "trace " << pair.traceID;
+            EXPECT_EQ(alone.ascending, cache->ascending);
+            EXPECT_EQ(alone.lastIndex, cache->lastIndex);
+        }
         // Each point comes from the row it names, the left-out rows skipped.
         const std::vector<double>& ys = pair.traceID == a->GetID()   ? plain
                                         : pair.traceID == b->GetID() ? gaps
@@ -801,6 +824,76 @@ TEST_F(Graph2D, ATraceFetchedInStretchesHoldsWhatOnePassHolds)
     const auto firstBack = static_cast<std::size_t>(
         std::find(cache.rows.begin(), cache.rows.end(), 1200) - cache.rows.begin());
     EXPECT_EQ(firstBack, cache.ascending);
+}
+
+// A long trace drawn as its line alone keeps the line's points; rows
+// appended to it (after a collection) are thinned in from them, giving the
+// line that thinning all of its points gives, and marking its points makes
+// it keep every point again.
+TEST_F(Graph2D, ALineAloneTakesAppendedRowsAsTheWholeLineWould)
+{
+    const std::size_t rows = OpenGraph::kRowsFetchedAside + 500;
+    std::vector<double> xs, ys;
+    for (std::size_t i = 0; i < rows; ++i)
+    {
+        xs.push_back(i * 0.01);
+        ys.push_back(std::sin(i * 0.003) + (i % 7 == 0 ? 0.5 : 0.0));
+    }
+    GColumn* x = Column(L"X", xs);
+    GColumn* y = Column(L"Y", ys);
+    OpenGraph* graph = AddOpenGraph();
+    graph->AddTrace(y->GetID(), x->GetID());
+    graph->SetXScaleMode(2);
+    graph->SetYScaleMode(2);
+    graph->SetXMin(0);
+    graph->SetXMax((rows + 3000) * 0.01);
+    graph->SetYMin(-2, true, false);
+    graph->SetYMax(2, true, false);
+    RecordingDC device;
+    Record(graph, device);
+    std::vector<STracePair> pairs;
+    graph->GetTracePairs(pairs);
+    GXDrawingContext context = GraphContext(&device);
+    // The cache as the line of all the points makes it.
+    auto expectLineOfAllPoints = [&](const char* when)
+    {
+        SCOPED_TRACE(when);
+        const GXTraceCache* cache = graph->GetTraceCaches().FindCache(pairs[0]);
+        ASSERT_NE(nullptr, cache);
+        ASSERT_TRUE(cache->thinnedOnly);
+        GXTraceCache all(pairs[0].baseColumnID, pairs[0].traceID);
+        graph->UpdateTraceCache(all, false, 0, false);
+        OpenGraph::UpdateThinnedLine(&context, all);
+        ASSERT_EQ(all.thinned.size(), cache->localPoints.size());
+        for (std::size_t j = 0; j < all.thinned.size(); ++j)
+        {
+            const std::size_t k = all.thinned[j] & ~GXTraceCache::kRunStart;
+            ASSERT_TRUE(all.localPoints[k] == cache->localPoints[j] && all.rows[k] == cache->rows[j] &&
+                        cache->thinned[j] == (j | (all.thinned[j] & GXTraceCache::kRunStart)))
+                << "point " << j;
+        }
+        EXPECT_EQ(all.rows.back(), cache->rows.back());
+    };
+    expectLineOfAllPoints("drawn");
+    // Rows in the last device column and in new ones, extremes among them.
+    for (std::size_t i = rows; i < rows + 2000; ++i)
+    {
+        x->AppendValue(i * 0.01 - (i < rows + 5 ? 0.004 : 0.0));
+        y->AppendValue(i % 50 == 0 ? 1.9 : std::sin(i * 0.003));
+    }
+    SColumnRowRange appended{y->GetID(), static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(rows + 1999),
+                             true};
+    graph->Message(95, &appended);
+    Record(graph, device);
+    expectLineOfAllPoints("appended to");
+    // Marked points need every point.
+    y->SetPointStyle(1);
+    graph->SetShowPointProtectors(true);
+    Record(graph, device);
+    const GXTraceCache* cache = graph->GetTraceCaches().FindCache(pairs[0]);
+    ASSERT_NE(nullptr, cache);
+    EXPECT_FALSE(cache->thinnedOnly);
+    EXPECT_EQ(rows + 2000, cache->localPoints.size());
 }
 
 TEST_F(Graph2D, AnAppendFetchesOnlyTheNewRowsAndARangeChangeRebuilds)

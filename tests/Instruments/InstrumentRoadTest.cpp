@@ -9,6 +9,7 @@
 #include "WattsUpFixture.h"
 
 #include "ModalDialogs.h"
+#include "ScopedFastClock.h"
 
 #include "CWinDialogTemplate.h"
 #include "GCollectWarningDlg.h"
@@ -16,6 +17,7 @@
 #include "GColumn.h"
 #include "GDynamicMenus.h"
 #include "SCalibrationRecord.h"
+#include "ZIVACollectHandlerWattsUp.h"
 #include "ZIVASensor.h"
 
 #include <QAbstractButton>
@@ -137,6 +139,15 @@ protected:
         return values;
     }
     bool SourceGone(int id) { return C().GetSourceByID(id, false) == nullptr; }
+    // The latest run's column that is not its time.
+    GColumn* MassColumn()
+    {
+        GDataSet* latest = Latest();
+        for (int columnID : latest ? latest->GetColumnIDs(true) : std::vector<int>())
+            if (GColumn* column = latest->GetColumn(columnID); column && !column->IsTimeColumn())
+                return column;
+        return nullptr;
+    }
     // The description the user knows an instrument on the port by.
     static std::wstring Described(const wchar_t* typeKey, const std::wstring& port)
     {
@@ -265,19 +276,14 @@ TEST_F(InstrumentRoad, ABalanceThatFallsSilentStopsTheRunOrTheReadoutsAndIsTold)
         EXPECT_EQ(expected, boxes.Texts()[0]);
         if (collecting)
         {
-            // The rows that came stay: the masses read, then at most the
-            // readings that went unanswered, without a mass.
-            std::vector<double> masses;
-            for (int columnID : Latest()->GetColumnIDs(true))
-                if (GColumn* column = Latest()->GetColumn(columnID); column && !column->IsTimeColumn())
-                    masses = Values(column);
+            // The rows that came stay, the masses read, and they end at the
+            // last one: the readings that went unanswered leave no row.
+            const std::vector<double> masses = Values(MassColumn());
             const std::vector<double> times = Values(TimeColumn());
             ASSERT_GE(times.size(), 3u);
             ASSERT_EQ(times.size(), masses.size());
-            const auto read = std::count(masses.begin(), masses.end(), 12.345);
-            EXPECT_GE(read, 3);
-            EXPECT_LE(masses.size() - static_cast<std::size_t>(read),
-                      static_cast<std::size_t>(ZIVAOhausScoutProSource::kSilentQueries));
+            EXPECT_EQ(masses.size(), static_cast<std::size_t>(std::count(masses.begin(), masses.end(), 12.345)))
+                << "every row holds a mass";
             for (std::size_t k = 1; k < times.size(); ++k)
                 EXPECT_NEAR(1.0, times[k] - times[k - 1], 1e-9) << k;
         }
@@ -287,17 +293,98 @@ TEST_F(InstrumentRoad, ABalanceThatFallsSilentStopsTheRunOrTheReadoutsAndIsTold)
     }
 }
 
-// A balance that answers a reading with its error, or not at all, is not
-// stepped through its units when it is connected: its sensor's unit is
-// asked for once, with one reading, and the user is told once what the
-// balance answered.
-TEST_F(InstrumentRoad, ABalanceThatAnswersReadingsWithAnErrorOrNothingIsAskedForItsUnitOnce)
+// A meter that goes on reporting runs on past five report intervals: each
+// report renews the silence clock, and the run ends only when the user
+// stops it. The tick runs ten times faster than real time, so that the
+// meter's second (100 ms here) is a second of the run.
+TEST_F(InstrumentRoad, AMeterThatGoesOnReportingRunsOnPastItsSilenceLimit)
+{
+    ScopedMessageBoxLog boxes;
+    const ScopedFastClock clock(10);
+    MeterPeer peer({"tick=100"});
+    TestMeter* meter = Connect<TestMeter>(peer.Name(), kMeterRow);
+    ASSERT_NE(nullptr, meter);
+    const int id = meter->GetID();
+    meter->SetUpCollectionForBuiltInSensor();
+    TimedRun(600.0, 1.0);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    const std::uint32_t started = GTimeUtils::GetMilliseconds();
+    const std::uint32_t twiceTheLimit = 2 * ZIVACollectHandlerWattsUp::kSilentIntervals * 1000;
+    ASSERT_TRUE(Spin([&] { return GTimeUtils::GetMilliseconds() - started > twiceTheLimit || !C().IsCollecting(); }, 20));
+    EXPECT_TRUE(C().IsCollecting()) << "the run goes on while the meter reports";
+    EXPECT_FALSE(SourceGone(id));
+    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_NE(nullptr, TimeColumn());
+    EXPECT_GE(TimeColumn()->GetNumCells(), ZIVACollectHandlerWattsUp::kSilentIntervals + 2);
+    C().Message(271, nullptr);
+    EXPECT_FALSE(C().IsCollecting());
+}
+
+// A balance that misses a reading now and then and answers the next runs on
+// however many it misses in all: the row of a missed reading keeps its
+// place, without a mass, between the masses before and after it. The run's
+// times show the places its half-second interval needs. The tick runs four
+// times faster than real time.
+TEST_F(InstrumentRoad, ABalanceThatMissesAReadingNowAndThenRunsOnWithARowWithoutAMassThere)
+{
+    ScopedMessageBoxLog boxes;
+    const ScopedFastClock clock(4);
+    // Every third reading unanswered.
+    BalancePeer peer({"scout", "miss=3"});
+    TestBalance* balance = Connect<TestBalance>(peer.Name(), kSerialBalanceRow);
+    ASSERT_NE(nullptr, balance);
+    const int id = balance->GetID();
+    // A row every half second, set as another program sets it through the
+    // data service: no dialog has fitted the time column to it.
+    TimedRun(600.0, 0.5);
+    C().Message(271, nullptr);
+    ASSERT_TRUE(C().IsCollecting());
+    const std::size_t wanted = 3 * (ZIVAOhausScoutProSource::kSilentQueries + 2);
+    ASSERT_TRUE(Spin([&] { return !C().IsCollecting() || (TimeColumn() && TimeColumn()->GetNumCells() >= wanted); }));
+    EXPECT_TRUE(C().IsCollecting()) << "single misses never add up to a silence";
+    EXPECT_FALSE(SourceGone(id));
+    C().Message(271, nullptr);
+    Spin([] { return false; }, 1);
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    const std::vector<double> masses = Values(MassColumn());
+    const std::vector<double> times = Values(TimeColumn());
+    ASSERT_GE(times.size(), wanted);
+    ASSERT_EQ(times.size(), masses.size());
+    std::size_t missed = 0;
+    for (std::size_t k = 0; k < masses.size(); ++k)
+    {
+        EXPECT_NEAR(0.5 * static_cast<double>(k), times[k], 1e-9) << k;
+        if (std::isnan(masses[k]))
+        {
+            ++missed;
+            EXPECT_TRUE(k > 0 && k + 1 < masses.size() && masses[k - 1] == 12.345 && masses[k + 1] == 12.345)
+                << "row " << k << " lies between two masses";
+        }
+        else
+            EXPECT_EQ(12.345, masses[k]) << k;
+    }
+    EXPECT_GE(missed, static_cast<std::size_t>(ZIVAOhausScoutProSource::kSilentQueries));
+    EXPECT_EQ(L"0.5", TimeColumn()->GetValueString(1)) << "the time column shows the interval's places";
+    EXPECT_EQ(L"1.5", TimeColumn()->GetValueString(3));
+}
+
+// A balance that answers a reading with its error, with what holds no
+// reading, or not at all, is not stepped through its units when it is
+// connected: it is added with its sensor, whose unit is asked for once, with
+// one reading, and the user is told once what the balance answered.
+TEST_F(InstrumentRoad, ABalanceThatAnswersReadingsWithAnErrorGarbageOrNothingIsAskedForItsUnitOnce)
 {
     const struct
     {
         const char* option;
         const wchar_t* message;
-    } cases[] = {{"error", L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"}, {"quiet", L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"}};
+    } cases[] = {{"error", L"ZUZI_OHAUS_UNIT_ERROR_MESSAGE"},
+                 {"quiet", L"ZUZI_OHAUS_UNIT_NO_ANSWER_MESSAGE"},
+                 // What a balance on another line setting sends: bytes that
+                 // hold no reading, a digit among them.
+                 {"line=\x9e\xdbG4rb\xa7ge k", L"ZUZI_OHAUS_UNIT_UNREADABLE_MESSAGE"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.option);

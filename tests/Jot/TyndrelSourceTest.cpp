@@ -599,6 +599,32 @@ TEST_F(TyndrelSource, RetrievalMakesARunOfTimeDistanceAndCalculatedColumns)
     EXPECT_EQ(0, Count(49));
 }
 
+// A period the detector reports that no run can have (below or at zero, or
+// not a number) is a damaged record: the distances come without times
+// rather than with invented ones, and the user is told.
+TEST_F(TyndrelSource, APeriodNoRunCanHaveGivesTheDistancesWithoutTimesAndSaysSo)
+{
+    Detector* detector = DetectorWithSensor();
+    for (const double period : {0.0, -0.05, std::nan(""), HUGE_VAL})
+    {
+        SCOPED_TRACE(period);
+        Sim().period = period;
+        Sim().logged = {1000000, 1100000, 1200000};
+        Sim().signature = 5;
+        Sim().replies[48] = Status(0, 3, 5);
+        Runs runs;
+        std::wstring message;
+        detector->DoRetrieveRemoteData(runs.list, message);
+        EXPECT_EQ(GTextUtils::ReplaceAll(Key(L"ZUZI_REMOTE_BAD_INTERVAL"), Key(L"ZUZI_REMOTE_SOURCE"),
+                                         detector->GetSourceDescription(false)),
+                  message);
+        ASSERT_EQ(1u, runs.list.size());
+        ASSERT_EQ(2u, runs.list.front()->values.size());
+        EXPECT_TRUE(runs.list.front()->values[0].empty()) << "no times";
+        EXPECT_EQ(3u, runs.list.front()->values[1].size());
+    }
+}
+
 TEST_F(TyndrelSource, AFailedRetrievalLeavesTheRunsAsTheyWere)
 {
     Detector* detector = DetectorWithSensor();

@@ -24,6 +24,7 @@ public:
     double GetMaxContentHeight() const override { return GDrawing::PixelsToPageUnits(210); }
     std::wstring GetMissingFileText() const override { return L"missing %FILE%"; }
     bool IsStillPicture() const override { return mStill; }
+    bool ShowsPicture() const override { return true; }
     double GetCurrentTimeValue() const override { return mTime; }
     void SetCurrentTimeValue(double time) override { mTime = time; }
     double GetDuration() const override { return mDuration; }

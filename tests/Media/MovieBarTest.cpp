@@ -9,11 +9,14 @@
 #include "GQZTThread.h"
 #include "GTextUtils.h"
 #include "GUIMoviePlayer.h"
+#include "GUtils.h"
 #include "GVideoSyncWindow.h"
 #include "GXButtonControl.h"
 #include "GXMouseEvent.h"
 #include "GXMovieController.h"
 #include "GXSliderControl.h"
+#include "GXTopController.h"
+#include "GXVAController.h"
 #include "SMoviePlayback.h"
 
 #include <QImage>
@@ -21,6 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -129,7 +138,8 @@ TEST_F(MovieBar, TheButtonsAndTheSliderDriveThePlayer)
 
     mBar->GetSlider()->SetValue(99.9);
     Press(5759);
-    EXPECT_NEAR(0.99 * mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue(), 1e-9);
+    // 99 % of the 29 frames' span lies in frame 28, whose start it lands on.
+    EXPECT_EQ(28 * 512.0, mMovie->GetCurrentTimeValue());
 
     brain.mMessages.clear();
     mMovie->SetCurrentTimeValue(mMovie->GetDurationTimeValue());
@@ -157,6 +167,63 @@ TEST_F(MovieBar, TheAnalysisToggleShowsAndHidesTheColumnAndIsDownWhileItIsShown)
     EXPECT_FALSE(mMovie->HasVAControls());
     mBar->UpdateControls();
     EXPECT_FALSE(toggle->IsPressed());
+}
+
+// The analysis toggle has a picture and no label: the help on video analysis
+// names it by the tooltip it shows, and by its place in the bar.
+TEST_F(MovieBar, TheHelpOnVideoAnalysisNamesTheAnalysisToggleAsItsTooltipDoes)
+{
+    mBar->PositionControls();
+    const GRealRect toggle = mBar->GetControl(GXMovieController::kAnalysisID)->GetBounds();
+    const std::wstring tooltip = mBar->GetTooltipText(GRealPoint(toggle.left + 0.001, toggle.top + 0.001));
+    ASSERT_FALSE(tooltip.empty());
+    GRealRect bar;
+    mBar->GetBounds(bar);
+    EXPECT_GT(toggle.right, bar.right - 2 * toggle.Width()) << "the last control of the bar";
+    std::wstring folder;
+    ASSERT_TRUE(GTextUtils::FindStringByKey(L"ZUZI_HELP_FOLDER_NAME", &folder));
+    const std::filesystem::path page = std::filesystem::path(GUtils::OSGetSupportFolder()).parent_path().parent_path() /
+                                       folder / "VideoAnalysis.html";
+    std::ifstream file(page);
+    ASSERT_TRUE(file) << page;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("\"" + GTextUtils::ConvertWideToNarrow(tooltip) + "\""));
+    EXPECT_NE(std::string::npos, text.find("right end of the movie bar"));
+}
+
+// The element draws nothing of itself in the ring of its handles: every
+// control of the movie bar, the top strip and the analysis column lies
+// inside the part that is drawn, whole (the bar's button row was cut at the
+// bottom, the strip's texts at the top).
+TEST_F(MovieBar, EveryControlOfTheStripsLiesWhollyWhereTheObjectIsDrawn)
+{
+    mMovie->ShowVAControls();
+    for (const double scale : {1.0, 0.7, 1.6})
+    {
+        SCOPED_TRACE(scale);
+        // The page shown smaller or larger by the window.
+        mPage->GetDrawingContext().SetTransformation(GRealRect(0.0, 0.0, 10.0, 7.5),
+                                                     GRealRect(0.0, 0.0, 720.0 * scale, 540.0 * scale));
+        mMovie->ResizeElementAreas(&mPage->GetDrawingContext());
+        const GRealRect drawn = mMovie->GetBackgroundAreaRect();
+        ASSERT_GT(drawn.Width(), 0.0);
+        const std::pair<GXController*, const wchar_t*> sets[] = {{mMovie->movieController, L"PictureMovieControl"},
+                                                                 {mMovie->topController, L"PictureTopControl"},
+                                                                 {mMovie->vaController, L"PictureVAControl"}};
+        for (const auto& [set, area] : sets)
+        {
+            ASSERT_NE(nullptr, set) << std::string(area, area + std::wcslen(area));
+            set->PositionControls();
+            const GRealRect strip = mMovie->GetElementAreaRect(area);
+            EXPECT_TRUE(strip.IsInside(drawn)) << std::string(area, area + std::wcslen(area));
+            for (const GXControl* control : set->GetControls())
+            {
+                if (control->GetControlID() == GXMovieController::kRightGroupID)
+                    continue;
+                EXPECT_TRUE(control->GetBounds().IsInside(strip)) << control->GetControlID();
+            }
+        }
+    }
 }
 
 TEST_F(MovieBar, WithoutAPlayerTheControlsDoNothing)
@@ -238,7 +305,9 @@ TEST_F(MovieBar, PressesAndDragsInTheBarAreaReachItsControlsAndItsToolTipsShow)
     drag.clickCount = 0;
     drag.position.x = track.left + track.Width() * 0.75;
     EXPECT_EQ(9, mMovie->XMouseMoveWhileDown(drag, drag.position, press.position, true));
-    EXPECT_NEAR(0.75 * mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue(),
-                0.01 * mMovie->GetDurationTimeValue());
+    // On the start of the frame shown there.
+    const double reached = mMovie->GetCurrentTimeValue();
+    EXPECT_EQ(0.0, std::fmod(reached, 512.0));
+    EXPECT_NEAR(0.75 * mMovie->GetDurationTimeValue(), reached, 0.01 * mMovie->GetDurationTimeValue() + 512.0);
 }
 } // namespace

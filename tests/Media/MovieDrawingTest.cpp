@@ -7,6 +7,7 @@
 #include "GQZTThread.h"
 #include "GTextUtils.h"
 #include "GUIMoviePlayer.h"
+#include "LargestAllocation.h"
 #include "ModalDialogs.h"
 #include "PlatformMovie.h"
 #include "SMoviePlayback.h"
@@ -25,82 +26,11 @@
 #include <string>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define DUNMAR_ALLOCATIONS_SEEN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DUNMAR_ALLOCATIONS_SEEN 1
-#endif
-#endif
-#ifdef DUNMAR_ALLOCATIONS_SEEN
-// The sanitizer runtime's own (its header comes with clang only).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*seen)(const volatile void*, std::size_t),
-                                                         void (*freed)(const volatile void*));
-#endif
-
 namespace
 {
-// The largest single allocation of the process (FFmpeg's included) while
-// one lives: the sanitizer's allocator reports each. -1 in a build without
-// it.
-class LargestAllocation
-{
-public:
-    LargestAllocation()
-    {
-#ifdef DUNMAR_ALLOCATIONS_SEEN
-        // Hooks cannot be taken out again: installed once, they record
-        // only while an instance lives.
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&Seen, &Freed) != 0;
-        sAvailable = installed;
-#endif
-        sLargest = 0;
-        sRecording = true;
-    }
-    ~LargestAllocation() { sRecording = false; }
-    LargestAllocation(const LargestAllocation&) = delete;
-    LargestAllocation& operator=(const LargestAllocation&) = delete;
-    long long Bytes() const { return sAvailable ? static_cast<long long>(sLargest.load()) : -1; }
-
-private:
-    static void Seen(const volatile void*, std::size_t size)
-    {
-        if (!sRecording)
-            return;
-        std::size_t was = sLargest.load();
-        while (size > was && !sLargest.compare_exchange_weak(was, size))
-        {
-        }
-    }
-    static void Freed(const volatile void*) {}
-    static inline std::atomic<bool> sRecording{false};
-    static inline std::atomic<std::size_t> sLargest{0};
-    static inline bool sAvailable = false;
-};
-
 class MovieDrawing : public MovieFixture
 {
 protected:
-    // The grey of the middle of the movie's content after a paint through
-    // the page's own drawing context onto a picture.
-    int PaintedGrey(GUIQuickTimeMovie* movie)
-    {
-        QImage image(720, 540, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        CPainterDC device(&painter);
-        GXDrawingContext& context = mPage->GetDrawingContext();
-        context.mDeviceContext = &device;
-        movie->XDrawSelf(&context);
-        context.mDeviceContext = nullptr;
-        painter.end();
-        const GRealRect content = movie->GetElementAreaRect(L"GXE_PictureContent");
-        const GIntPoint middle = context.LogicalToDevice(
-            GRealPoint((content.left + content.right) / 2, (content.top + content.bottom) / 2));
-        EXPECT_TRUE(image.valid(middle.x, middle.y));
-        return image.valid(middle.x, middle.y) ? qGray(image.pixel(middle.x, middle.y)) : -1;
-    }
-
     // Whether a frame (the movies here are 64 x 48) was drawn; the bar's
     // button pictures are images too.
     static bool Drew(const RecordedDrawing& drawing)
@@ -242,6 +172,58 @@ TEST_F(MovieDrawing, AMovieWithBFramesShowsTheRightFrameAfterSeeksBothWays)
     }
 }
 
+// A frame whose last 16 columns are bright, the rest dark: every column of
+// a width that is no multiple of 8 or 16 reaches the picture, at the
+// movie's own size and scaled down.
+TEST_F(MovieDrawing, EveryColumnOfAWidthThatIsNoMultipleOfEightIsDrawn)
+{
+    const struct
+    {
+        const char* container;
+        const char* codec;
+        int width;
+        int height;
+    } cases[] = {{"avi", "mjpeg", 500, 376}, {"mp4", "h264", 500, 376}, {"avi", "mpeg4", 330, 240},
+                 {"avi", "mjpeg", 640, 480}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.container << " " << c.codec << " " << c.width << "x" << c.height);
+        MovieSpec spec;
+        spec.container = c.container;
+        spec.codec = c.codec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.frames = 3;
+        spec.bitRate = 4000000;
+        spec.paint = [&c](int, std::uint8_t* luma, int stride)
+        {
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    luma[y * stride + x] = x >= c.width - 16 ? 220 : 30;
+        };
+        const std::string name = std::string("wide-") + c.codec + "-" + std::to_string(c.width) + "." + c.container;
+        std::unique_ptr<PlatformMovie> movie;
+        ASSERT_EQ(0, PlatformMovie::Open(Movie(name, spec), &movie));
+        for (const double share : {1.0, 0.5})
+        {
+            SCOPED_TRACE(share);
+            const int width = static_cast<int>(c.width * share);
+            QImage target(width, static_cast<int>(c.height * share), QImage::Format_RGB888);
+            target.fill(Qt::black);
+            movie->SetDrawingTarget(&target);
+            movie->SetTimeValue(0);
+            ASSERT_TRUE(movie->DrawPendingFrame());
+            for (const int y : {0, target.height() / 2, target.height() - 1})
+            {
+                for (int x = width - 4; x < width; ++x)
+                    EXPECT_GT(qGray(target.pixel(x, y)), 150) << x << ", " << y;
+                EXPECT_LT(qGray(target.pixel(width - 40, y)), 80) << y;
+            }
+        }
+        movie->SetDrawingTarget(nullptr);
+    }
+}
+
 TEST_F(MovieDrawing, DeinterlacingBlendsTheLinePairsOfEachFrame)
 {
     MovieSpec spec;
@@ -302,7 +284,7 @@ TEST_F(MovieDrawing, AFileCutShortOrRemovedKeepsDrawingWithoutHanging)
 // be shown, before a picture of its size is made; 8K video is taken.
 TEST_F(MovieDrawing, AMovieDeclaringAPicturePastTheLargestIsRefused)
 {
-    const std::wstring cannotBeShown = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
+    const std::wstring cannotBeShown = GTextUtils::GetStringByKey(L"ZUZI_QT_TOOLARGE");
     const struct
     {
         int width, height;

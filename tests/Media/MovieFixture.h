@@ -4,9 +4,13 @@
 
 #include "MediaFixture.h"
 
+#include "CPainterDC.h"
 #include "GUIQuickTimeMovie.h"
 #include "MovieFixtures.h"
 #include "TestFolder.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <string>
 
@@ -47,6 +51,26 @@ protected:
         movie->SetXBounds(GRealRect(1.0, 1.0, 3.0, 2.0));
         movie->absolutePath = path;
         return movie;
+    }
+
+    // The grey of the middle of the movie's content after a paint through
+    // the page's own drawing context onto a picture.
+    int PaintedGrey(GUIQuickTimeMovie* movie)
+    {
+        QImage image(720, 540, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CPainterDC device(&painter);
+        GXDrawingContext& context = mPage->GetDrawingContext();
+        context.mDeviceContext = &device;
+        movie->XDrawSelf(&context);
+        context.mDeviceContext = nullptr;
+        painter.end();
+        const GRealRect content = movie->GetElementAreaRect(L"GXE_PictureContent");
+        const GIntPoint middle = context.LogicalToDevice(
+            GRealPoint((content.left + content.right) / 2, (content.top + content.bottom) / 2));
+        EXPECT_TRUE(image.valid(middle.x, middle.y));
+        return image.valid(middle.x, middle.y) ? qGray(image.pixel(middle.x, middle.y)) : -1;
     }
 
     TestFolder mFolder;

@@ -170,7 +170,7 @@ TEST_F(MovieObject, ItsAreasLieAroundTheContentWithTheirKindsAndFlags)
                               Expected{L"PictureTopControl", 53, true}, Expected{L"PictureMovieControl", 0, true}})
     {
         const GXElementArea area = movie->GetElementArea(e.name);
-        EXPECT_EQ(2, area.priority) << e.name;
+        EXPECT_EQ(e.control ? 1 : 2, area.priority) << e.name;
         EXPECT_EQ(e.cursor, area.cursor) << e.name;
         EXPECT_EQ(9, area.kind) << e.name;
         EXPECT_EQ(e.control, GUIQuickTimeMovie::IsControlArea(e.name)) << e.name;
@@ -178,10 +178,17 @@ TEST_F(MovieObject, ItsAreasLieAroundTheContentWithTheirKindsAndFlags)
     const GRealRect b(0.0, 0.0, movie->GetXBounds().Width(), movie->GetXBounds().Height());
     const GRealRect m = movie->controlMargins;
     EXPECT_EQ(GRealRect(0.0, m.top, b.right - m.right, b.bottom - m.bottom), movie->GetContentAreaRect());
-    EXPECT_EQ(GRealRect(b.right - m.right, 0.0, b.right, b.bottom), movie->GetElementAreaRect(L"PictureVAControl"));
-    EXPECT_EQ(GRealRect(0.0, 0.0, b.right - m.right, m.top), movie->GetElementAreaRect(L"PictureTopControl"));
-    EXPECT_EQ(GRealRect(0.0, b.bottom - m.bottom, b.right - m.right, b.bottom),
+    // The strips keep off the ring of the handles, where nothing of the
+    // object is drawn, over the content's margin: the frame lies clear of
+    // them.
+    const GRealRect d = movie->GetBackgroundAreaRect();
+    ASSERT_TRUE(d.IsInside(b) && d != b);
+    EXPECT_EQ(GRealRect(d.right - m.right, d.top, d.right, d.bottom), movie->GetElementAreaRect(L"PictureVAControl"));
+    EXPECT_EQ(GRealRect(d.left, d.top, d.right - m.right, d.top + m.top), movie->GetElementAreaRect(L"PictureTopControl"));
+    EXPECT_EQ(GRealRect(d.left, d.bottom - m.bottom, d.right - m.right, d.bottom),
               movie->GetElementAreaRect(L"PictureMovieControl"));
+    for (const wchar_t* strip : {L"PictureVAControl", L"PictureTopControl", L"PictureMovieControl"})
+        EXPECT_FALSE(movie->GetElementAreaRect(strip).Intersects(movie->GetFrameRect()));
     EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_RMB_MOVIE"), movie->GetContextualMenuKey());
 }
 
@@ -282,6 +289,39 @@ TEST_F(MovieObject, AFileCutInHalfLoadsWhatItHoldsOrIsRefused)
         }
         else
             EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE")}, boxes.Texts());
+    }
+}
+
+// An AVI of 40 frames cut inside its 39th picture: 38 frames can be shown
+// (0 to 37), and the movie offers those and no more. Its counter ends at
+// 37/37, a step from there goes to the end, and the last frame shown is 37.
+TEST_F(MovieObject, AMovieCutInsideAPictureOffersOnlyTheFramesItHoldsWhole)
+{
+    for (const char* codec : {"mjpeg", "mpeg4"})
+    {
+        SCOPED_TRACE(codec);
+        MovieSpec spec = Spec("avi", codec);
+        spec.frames = 40;
+        spec.gop = 40;
+        const std::string whole = std::string("whole-") + codec + ".avi";
+        Movie(whole, spec);
+        const auto packets = MovieFixtures::PicturePackets(mFolder.Narrow(whole));
+        ASSERT_EQ(40u, packets.size());
+        const std::string bytes = TestFolder::ReadBytes(mFolder.Path() / whole);
+        const std::string name = std::string("cut-") + codec + ".avi";
+        const auto [at, size] = packets[38];
+        TestFolder::WriteBytes(mFolder.Path() / name, bytes.substr(0, static_cast<std::size_t>(at + size / 2)));
+        GUIQuickTimeMovie* movie = Insert(mFolder.Wide(name));
+        ASSERT_NE(nullptr, movie);
+        EXPECT_EQ(37, movie->GetFrameCount());
+        EXPECT_EQ(38u, movie->movie->GetFrameStarts().size());
+        EXPECT_NEAR(37 / 25.0, movie->GetDuration(), 1e-9);
+        movie->SetCurrentTimeValue(36);
+        movie->player->StepForward();
+        EXPECT_EQ(37, movie->GetCurrentFrameIndex());
+        movie->player->StepForward();
+        EXPECT_TRUE(movie->IsAtEnd());
+        EXPECT_EQ(37, movie->GetCurrentFrameIndex());
     }
 }
 

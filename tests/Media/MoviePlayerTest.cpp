@@ -233,8 +233,9 @@ TEST_F(MoviePlayer, StepsGoFrameByFrameToTheEndAndNotBeforeTheStart)
               mMovie->GetCurrentTimeValue());
     EXPECT_TRUE(mMovie->IsAtEnd());
 
+    // 99 % of the way lies in frame 28 (0.99 x 29 frames): its start.
     Player().SetCurrentTimePercent(99);
-    EXPECT_NEAR(0.99 * mMovie->GetDurationTimeValue(), mMovie->GetCurrentTimeValue(), 1e-9);
+    EXPECT_EQ(Frame(28), mMovie->GetCurrentTimeValue());
     Player().Rewind();
     EXPECT_EQ(0.0, mMovie->GetCurrentTimeValue());
 }
@@ -278,6 +279,35 @@ TEST_F(MoviePlayer, AStopGivenWhileTheThreadTakesUpAStartStands)
     ASSERT_TRUE(WaitForFullPass());
     EXPECT_EQ(kMoviePlayStopped, State());
     EXPECT_EQ(0, mMovie->movie->GetRate()) << "the media layer was started";
+}
+
+// A stop given while the thread is in a playing pass, between reading the
+// state and moving the clock on, stands too: the clock rests on the frame the
+// stop chose, however long that pass was, and the media layer stops.
+TEST_F(MoviePlayer, AStopGivenDuringAPlayingPassStandsAndTheClockRestsWhereTheStopPutIt)
+{
+    mMovie->SetCurrentTimeValue(Frame(3) + 100);
+    Player().Play(0, false);
+    ASSERT_TRUE(WaitForState(kMoviePlayPlaying));
+    ASSERT_TRUE(WaitForFullPass());
+    TickGate::clock = &mClock;
+    TickGate::main = std::this_thread::get_id();
+    TickGate::caught = false;
+    TickGate::armed = true;
+    GTimeUtils::SetMillisecondClock(&TickGate::Read);
+    const bool caught = WaitFor([] { return TickGate::caught.load(); });
+    Player().Stop();
+    const double rested = mMovie->GetCurrentTimeValue();
+    // Played on, that pass would move the movie 5 frames.
+    mClock.Advance(200);
+    TickGate::armed = false;
+    ASSERT_TRUE(caught);
+    EXPECT_EQ(Frame(4), rested);
+    ASSERT_TRUE(WaitForFullPass());
+    ASSERT_TRUE(WaitForFullPass());
+    EXPECT_EQ(kMoviePlayStopped, State());
+    EXPECT_EQ(Frame(4), mMovie->GetCurrentTimeValue());
+    EXPECT_EQ(0, mMovie->movie->GetRate());
 }
 
 // On a busy machine the thread can hold the mutex for a while (it prerolls

@@ -172,9 +172,17 @@ TEST_F(PictureObject, AnAnalysedPictureHasTheColumnAndStripAndAutoArrangePostsTo
     EXPECT_GT(m.right, 0.0);
     EXPECT_GT(m.top, 0.0);
     EXPECT_EQ(GRealRect(0.0, m.top, b.right - m.right, b.bottom - m.bottom), picture->GetContentAreaRect());
-    EXPECT_EQ(GRealRect(b.right - m.right, 0.0, b.right, b.bottom - m.bottom),
+    // The strips keep off the ring of the handles, where nothing of the
+    // object is drawn, over the content's margin: the frame lies clear of
+    // them, and there they take the mouse.
+    const GRealRect drawn = picture->GetBackgroundAreaRect();
+    ASSERT_TRUE(drawn.IsInside(b) && drawn != b);
+    EXPECT_EQ(GRealRect(drawn.right - m.right, drawn.top, drawn.right, drawn.bottom - m.bottom),
               picture->GetElementAreaRect(L"PictureVAControl"));
-    EXPECT_EQ(GRealRect(0.0, 0.0, b.right - m.right, m.top), picture->GetElementAreaRect(L"PictureTopControl"));
+    EXPECT_EQ(GRealRect(drawn.left, drawn.top, drawn.right - m.right, drawn.top + m.top),
+              picture->GetElementAreaRect(L"PictureTopControl"));
+    for (const wchar_t* strip : {L"PictureVAControl", L"PictureTopControl"})
+        EXPECT_FALSE(picture->GetElementAreaRect(strip).Intersects(picture->GetFrameRect()));
     struct Expected
     {
         const wchar_t* name;
@@ -185,7 +193,7 @@ TEST_F(PictureObject, AnAnalysedPictureHasTheColumnAndStripAndAutoArrangePostsTo
                               Expected{L"PictureTopControl", -2, true}})
     {
         const GXElementArea area = picture->GetElementArea(e.name);
-        EXPECT_EQ(2, area.priority) << e.name;
+        EXPECT_EQ(e.control ? 1 : 2, area.priority) << e.name;
         EXPECT_EQ(53, area.cursor) << e.name;
         EXPECT_EQ(e.kind, area.kind) << e.name;
         EXPECT_EQ(e.control, GUIQuickTimePicture::IsControlArea(e.name)) << e.name;
@@ -262,9 +270,10 @@ TEST_F(PictureObject, WhatTheImageReadersCannotShowIsRefusedAndTheUserIsTold)
     std::filesystem::create_directory(mFolder.Path() / "folder.png");
     const std::wstring invalid = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
     const std::wstring notFound = GTextUtils::GetStringByKey(L"ZUZI_QT_FILENOTFOUND");
+    const std::wstring tooLarge = GTextUtils::GetStringByKey(L"ZUZI_QT_TOOLARGE");
     const std::pair<std::string, std::wstring> cases[] = {
         {"text.png", invalid},     {"cut.png", invalid},      {"empty.png", invalid},
-        {"huge.png", invalid},     {"absent.png", notFound},  {"folder.png", notFound},
+        {"huge.png", tooLarge},    {"absent.png", notFound},  {"folder.png", notFound},
     };
     for (const auto& [name, text] : cases)
     {
@@ -326,7 +335,6 @@ std::string BlackPng(std::uint32_t width, std::uint32_t height)
 
 TEST_F(PictureObject, APictureLargerThan8192PixelsASideOr2To25PixelsIsRefused)
 {
-    const std::wstring invalid = GTextUtils::GetStringByKey(L"ZUZI_QT_INVALIDIMAGEFILE");
     const struct
     {
         std::uint32_t width;
@@ -357,7 +365,7 @@ TEST_F(PictureObject, APictureLargerThan8192PixelsASideOr2To25PixelsIsRefused)
         {
             EXPECT_EQ(nullptr, picture);
             EXPECT_EQ(-1, answer);
-            EXPECT_EQ(std::vector<std::wstring>{invalid}, boxes.Texts());
+            EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_QT_TOOLARGE")}, boxes.Texts());
         }
     }
 }

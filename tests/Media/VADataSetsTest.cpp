@@ -142,10 +142,59 @@ TEST_F(VADataSets, TheFirstMovieSeriesMakesTheDataSetItsColumnsAndTheGraph)
     EXPECT_EQ(0, graph->GetRightYScaleMode());
     EXPECT_EQ(0.0, graph->GetXMin());
     EXPECT_FALSE(graph->GetYLog());
-    EXPECT_DOUBLE_EQ(mPage->GetXBounds().right, graph->GetXBounds().right);
-    // The movie stays in front of its graph.
-    EXPECT_EQ(mPage->GetChildCount() - 1, mPage->GetChildIndexFromID(mMedia->GetID()));
+    EXPECT_TRUE(graph->GetXBounds().IsInside(mPage->GetXBounds()));
+}
+
+// The analysis's new graph (6 by 4 inches) goes where the user's new objects
+// go: inside the page, over neither the movie nor a table beside it where
+// the page has room (here below the movie), smaller where there is room for
+// a smaller one; on a page the movie fills, whole and in front of the movie.
+TEST_F(VADataSets, TheNewGraphGoesBesideTheOthersWhereThereIsRoomAndElseInFront)
+{
+    mPage->SetXBounds(GRealRect(0, 0, 10, 7.5));
+    const int tableID = mPage->CreateNewUIObject(397, nullptr);
+    auto* table = dynamic_cast<GUIObject*>(mPage->GetDeepChildPtrFromID(tableID));
+    ASSERT_NE(nullptr, table);
+    table->SetXBounds(GRealRect(0.1, 0.1, 3.0, 7.4));
+    mMedia->SetXBounds(GRealRect(3.1, 0.1, 7.5, 3.3));
+    mPage->MoveObjectsToFront({mMedia->GetID()});
+    VA().AddPointSeries();
+    GUIGraphCartesian* graph = Graph();
+    ASSERT_NE(nullptr, graph);
+    const GRealRect placed = graph->GetXBounds();
+    EXPECT_DOUBLE_EQ(6.0, placed.Width());
+    EXPECT_DOUBLE_EQ(4.0, placed.Height());
+    EXPECT_TRUE(placed.IsInside(GRealRect(0, 0, 10, 7.5)));
+    EXPECT_FALSE(placed.Intersects(table->GetXBounds()));
+    EXPECT_FALSE(placed.Intersects(mMedia->GetXBounds()));
     EXPECT_LT(mPage->GetChildIndexFromID(graph->GetID()), mPage->GetChildIndexFromID(mMedia->GetID()));
+
+    // A page with room beside the movie only for a smaller graph: the graph
+    // shrinks (to 0.55 of its size, 3.3 by 2.2 inches) to stand there.
+    TestMedia* wide = AddMedia(GRealRect(0.1, 0.1, 6.0, 7.4));
+    for (GUIObject* object : mPage->GetGUIObjectPtrVector())
+        if (object != wide)
+            object->SetXBounds(GRealRect(0.1, 0.1, 5.0, 5.0));
+    wide->videoAnalysis.SetVAType(0);
+    wide->videoAnalysis.AddPointSeries();
+    auto* smaller = dynamic_cast<GUIGraphCartesian*>(mPage->GetDeepChildPtrFromID(wide->videoAnalysis.data.graphID));
+    ASSERT_NE(nullptr, smaller);
+    EXPECT_NEAR(3.3, smaller->GetXBounds().Width(), 1e-9);
+    EXPECT_NEAR(2.2, smaller->GetXBounds().Height(), 1e-9);
+    EXPECT_TRUE(smaller->GetXBounds().IsInside(GRealRect(0, 0, 10, 7.5)));
+    EXPECT_FALSE(smaller->GetXBounds().Intersects(wide->GetXBounds()));
+
+    // A page the movie fills: no room, and the graph is not hidden under it.
+    TestMedia* filling = AddMedia(GRealRect(0.05, 0.05, 9.95, 7.45));
+    filling->videoAnalysis.SetVAType(0);
+    filling->videoAnalysis.AddPointSeries();
+    auto* second =
+        dynamic_cast<GUIGraphCartesian*>(mPage->GetDeepChildPtrFromID(filling->videoAnalysis.data.graphID));
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(graph, second);
+    EXPECT_TRUE(second->GetXBounds().IsInside(GRealRect(0, 0, 10, 7.5)));
+    EXPECT_DOUBLE_EQ(6.0, second->GetXBounds().Width());
+    EXPECT_GT(mPage->GetChildIndexFromID(second->GetID()), mPage->GetChildIndexFromID(filling->GetID()));
 }
 
 TEST_F(VADataSets, ASecondSeriesSharesTheDataSetAndTimeAndTheVelocitiesTakeComposedUnits)

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <numbers>
 #include <vector>
 
@@ -479,19 +480,67 @@ TEST_F(VAInteraction, TheTopStripShowsTooltipsOnlyOverItsFieldsAndAPictureNoCloc
     }
 }
 
-TEST_F(VAInteraction, AReadOutTooLongForItsFieldKeepsItsLabelsWithFewerFigures)
+// The read-out's field widens for its numbers where the strip has room:
+// the lesson's positions at the end of the movie bar (3.80 and -0.23 m) and
+// a table's (0.228 and -0.766 m) read whole, on a movie and on a picture.
+TEST_F(VAInteraction, TheReadOutShowsItsNumbersWholeWhereTheStripHasRoom)
+{
+    const struct
+    {
+        double x, y;
+        int places;
+        const wchar_t* shown;
+    } cases[] = {{3.8, -0.23, 2, L"X: 3.80  Y: -0.23"}, {0.228, -0.766, 3, L"X: 0.228  Y: -0.766"},
+                 {-12.3456, -0.0123, 4, L"X: -12.3456  Y: -0.0123"}};
+    GUIQuickTimeMovie* movie = AnalysedMovie();
+    GUIQuickTimePicture* picture = AnalysedPicture();
+    ASSERT_NE(nullptr, movie);
+    ASSERT_NE(nullptr, picture);
+    picture->videoAnalysis.AddPointSeries();
+    for (GUIQuickTime* media : {static_cast<GUIQuickTime*>(movie), static_cast<GUIQuickTime*>(picture)})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.shown, c.shown + std::wcslen(c.shown)));
+            for (int id : {Series(media).xColumnID, Series(media).yColumnID})
+            {
+                Column(id)->SetPrecision(c.places);
+                Column(id)->SetUseDecimalPlaces(true);
+            }
+            media->videoAnalysis.data.examinePoint = GRealPoint(c.x, c.y);
+            QImage image(720, 540, QImage::Format_RGB32);
+            QPainter painter(&image);
+            CPainterDC device(&painter);
+            GXDrawingContext& context = mPage->GetDrawingContext();
+            context.mDeviceContext = &device;
+            media->topController->PositionControls();
+            media->topController->XDraw(&context);
+            context.mDeviceContext = nullptr;
+            auto* field =
+                dynamic_cast<GXTextControl*>(media->topController->GetControl(GXTopController::kExaminedPointID));
+            ASSERT_NE(nullptr, field);
+            EXPECT_EQ(c.shown, field->GetText());
+            // Within the strip, clear of the clock and the frame counter.
+            const GRealRect strip = media->GetElementAreaRect(L"PictureTopControl");
+            EXPECT_TRUE(field->GetBounds().IsInside(strip));
+            for (std::int32_t other : {GXTopController::kTimeID, GXTopController::kFrameID})
+                EXPECT_FALSE(field->GetBounds().Intersects(media->topController->GetControl(other)->GetBounds()))
+                    << other;
+        }
+}
+
+TEST_F(VAInteraction, AReadOutTooLongForTheStripKeepsItsLabelsWithFewerFigures)
 {
     GUIQuickTimePicture* picture = AnalysedPicture();
     ASSERT_NE(nullptr, picture);
     picture->videoAnalysis.AddPointSeries();
     for (int id : {Series(picture).xColumnID, Series(picture).yColumnID})
     {
-        Column(id)->SetPrecision(6);
+        Column(id)->SetPrecision(15);
         Column(id)->SetUseDecimalPlaces(false);
     }
-    picture->videoAnalysis.data.examinePoint = GRealPoint(-2.34567891, 12.3456789);
+    picture->videoAnalysis.data.examinePoint = GRealPoint(-2345.67891234567, 123456.789123456);
     const std::wstring full = picture->GetExamineText();
-    EXPECT_EQ(L"X: -2.34568  Y: 12.3457", full);
+    EXPECT_EQ(L"X: -2345.67891234567  Y: 123456.789123456", full);
 
     QImage image(720, 540, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -505,11 +554,12 @@ TEST_F(VAInteraction, AReadOutTooLongForItsFieldKeepsItsLabelsWithFewerFigures)
     const std::wstring shown = field->GetText();
     GXStTextPen pen(&context, field->GetFont());
     const double width = pen.OSGetDrawAtPointExtent(shown).x;
-    ASSERT_GT(pen.OSGetDrawAtPointExtent(full).x, field->GetBounds().Width()) << "the full text does not fit";
+    ASSERT_GT(pen.OSGetDrawAtPointExtent(full).x, picture->GetElementAreaRect(L"PictureTopControl").Width())
+        << "the full text does not fit the strip";
     EXPECT_LE(width, field->GetBounds().Width());
     EXPECT_EQ(std::wstring::npos, shown.find(L'\u2026')) << "numbers rounded, not cut";
     // Rounded, the numbers still read the place.
-    EXPECT_EQ(0u, shown.find(L"X: -2.3")) << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(0u, shown.find(L"X: -23")) << std::string(shown.begin(), shown.end());
     EXPECT_NE(std::wstring::npos, shown.find(L"  Y: 12")) << std::string(shown.begin(), shown.end());
     context.mDeviceContext = nullptr;
 }

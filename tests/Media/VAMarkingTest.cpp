@@ -7,6 +7,14 @@
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIMoviePlayer.h"
+#include "GXMovieController.h"
+#include "GXSliderControl.h"
+#include "GXTextControl.h"
+#include "GXTopController.h"
+#include "RecordingDC.h"
+
+#include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +234,125 @@ TEST_F(MovieMarking, NudgingUpAddsOneScreenPixelOfRealDistanceAtAnyRotation)
     va.SetVAMode(kVAModeNone);
     int left = 1;
     EXPECT_EQ(0, mMovie->Message(595, &left));
+}
+
+// The top strip's counter, as drawn, holds the time.
+void ExpectCounter(GUIQuickTimeMovie* movie, const std::wstring& time)
+{
+    RecordedDrawing drawing;
+    movie->topController->PositionControls();
+    movie->topController->XDraw(&drawing.context);
+    auto* counter = dynamic_cast<GXTextControl*>(movie->topController->GetControl(GXTopController::kTimeID));
+    ASSERT_NE(nullptr, counter);
+    EXPECT_NE(std::wstring::npos, counter->GetText().find(time))
+        << std::string(counter->GetText().begin(), counter->GetText().end());
+}
+
+// 100 frames at 30 a second: frame n starts at n / 30 s. The slider takes a
+// share of the movie's length (the last frame's start, 99 / 30 s) and shows
+// the frame starting at or before it; a mark there gets that frame's start
+// and so does the counter, in any container's time scale.
+TEST_F(VAMarking, AMarkAfterASliderSeekTakesTheShownFramesStartAndTheCounterReadsIt)
+{
+    const struct
+    {
+        int percent;
+        int frame;
+        const wchar_t* counter;
+    } seeks[] = {{27, 26, L"00.866"}, {62, 61, L"02.033"}, {93, 92, L"03.066"}};
+    for (const char* container : {"mp4", "avi"})
+    {
+        SCOPED_TRACE(container);
+        MovieSpec spec;
+        spec.container = container;
+        spec.width = 160;
+        spec.height = 120;
+        spec.rate = 30;
+        spec.frames = 100;
+        GUIQuickTimeMovie* movie = Insert(Movie(std::string("seek.") + container, spec));
+        ASSERT_NE(nullptr, movie);
+        movie->ShowVAControls();
+        LayOut(movie);
+        movie->videoAnalysis.data.mode = kVAModeAddPoint;
+        GXMovieController* bar = movie->movieController;
+        ASSERT_NE(nullptr, bar);
+        std::vector<double> expected;
+        for (const auto& seek : seeks)
+        {
+            SCOPED_TRACE(seek.frame);
+            bar->GetSlider()->SetValue(seek.percent);
+            bar->ControlEvent(bar->GetSlider(), GXMouseEvent());
+            ASSERT_EQ(seek.frame, movie->GetCurrentFrameIndex());
+            ExpectCounter(movie, seek.counter);
+            ClickAt(movie, InContent(movie, 0.5, 0.5));
+            expected.push_back(seek.frame / 30.0);
+        }
+        ExpectTimes(expected, Values(Series(movie).baseColumnID));
+        // Marked where the clock stood inside a frame (a replay moves it so),
+        // the mark still takes the frame's start, and a second click on the
+        // frame only steps.
+        const double inside = movie->timeScale * (40 + 0.6) / 30.0;
+        movie->SetCurrentTimeValue(inside);
+        ExpectCounter(movie, L"01.333");
+        ClickAt(movie, InContent(movie, 0.4, 0.4));
+        movie->SetCurrentTimeValue(inside);
+        ClickAt(movie, InContent(movie, 0.6, 0.6));
+        expected.insert(expected.begin() + 1, 40 / 30.0);
+        ExpectTimes(expected, Values(Series(movie).baseColumnID));
+        EXPECT_EQ(41, movie->GetCurrentFrameIndex());
+    }
+}
+
+// A movie or picture whose file went missing since its marks were made shows
+// the notice in place of its picture: a click there marks nothing, records
+// nothing and steps no frame, whatever the tool.
+TEST_F(VAMarking, NothingIsMarkedOnTheNoticeOfAMissingFile)
+{
+    for (const bool still : {false, true})
+    {
+        SCOPED_TRACE(still);
+        GUIQuickTime* made = still ? static_cast<GUIQuickTime*>(AnalysedPicture())
+                                   : static_cast<GUIQuickTime*>(AnalysedMovie("gone.mp4"));
+        ASSERT_NE(nullptr, made);
+        made->videoAnalysis.data.mode = kVAModeAddPoint;
+        ClickAt(made, InContent(made, 0.5, 0.5));
+        // The common elements, without the kind's block around them.
+        std::wostringstream written;
+        written.imbue(GFileNumberFacet::GetFileLocale());
+        written.precision(12);
+        GFileIO::sNestingDepth = 0;
+        made->GUIQuickTime::WriteToXDUDStream(written);
+        const std::wstring text = written.str();
+        const std::vector<double> xs = Values(Series(made).xColumnID);
+        ASSERT_EQ(1u, xs.size());
+        std::filesystem::remove(std::filesystem::path(made->GetAbsolutePath()));
+
+        // The document opened again without its file.
+        GUIQuickTime* read = still ? static_cast<GUIQuickTime*>(new GUIQuickTimePicture(mPage))
+                                   : static_cast<GUIQuickTime*>(new GUIQuickTimeMovie(mPage));
+        ASSERT_TRUE(mPage->InsertObject(read, 0, false));
+        ReadElements(*read, text);
+        read->Message(147, nullptr);
+        ASSERT_FALSE(read->fileFound);
+        ASSERT_FALSE(read->ShowsPicture());
+        RecordedDrawing drawing;
+        read->XDrawSelf(&drawing.context);
+        LayOut(read);
+        const int undo = UndoCount();
+        const double time = read->GetCurrentTimeValue();
+        for (const int mode : {kVAModeAddPoint, kVAModeSetOrigin})
+        {
+            read->videoAnalysis.data.mode = mode;
+            const GRealPoint origin = read->videoAnalysis.data.origin;
+            ClickAt(read, InContent(read, 0.3, 0.3));
+            DragFromTo(read, InContent(read, 0.2, 0.2), InContent(read, 0.6, 0.6));
+            EXPECT_EQ(origin.x, read->videoAnalysis.data.origin.x) << mode;
+            EXPECT_EQ(origin.y, read->videoAnalysis.data.origin.y) << mode;
+        }
+        EXPECT_EQ(xs, Values(Series(read).xColumnID));
+        EXPECT_EQ(undo, UndoCount());
+        EXPECT_EQ(time, read->GetCurrentTimeValue());
+    }
 }
 
 TEST_F(MovieMarking, DeletingASelectedMarkBlanksItsPositionAndKeepsItsRowAndTime)

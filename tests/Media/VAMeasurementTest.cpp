@@ -61,14 +61,15 @@ using namespace MovieFixtures::Projectile;
 constexpr double kHalfPixel = 0.5 / kPixelsPerMetre;
 // Frames marked.
 constexpr int kMarked = 23;
-// The view of the program's window, whose page window shows the 10 by 7.5
+// The view of the program's window, whose page window shows the 12 by 9
 // inch page at 288 screen pixels an inch: a movie at its natural size (72
-// pixels an inch) has four screen pixels to each of its own. The spots'
+// pixels an inch), its strips beside it, has four screen pixels to each of
+// its own. The spots'
 // centres are found to a tenth of a movie pixel, and a click, at a whole
 // screen pixel, lands within an eighth of one; the scale line, whose ends
 // are a whole number of screen pixels apart, is as long as its dots are.
-constexpr int kViewWidth = 2880;
-constexpr int kViewHeight = 2160;
+constexpr int kViewWidth = 3456;
+constexpr int kViewHeight = 2592;
 
 double TrueX(double t)
 {
@@ -183,7 +184,7 @@ protected:
     {
         // The program has started: its page windows take the mouse.
         CWinTarn::GetApp()->SetInitialised(true);
-        mPage->SetXBounds(GRealRect(0.0, 0.0, 10.0, 7.5));
+        mPage->SetXBounds(GRealRect(0.0, 0.0, 12.0, 9.0));
         ResizeView(kViewWidth, kViewHeight);
         Repaint();
         mPath = Movie("projectile.mp4", Spec());
@@ -295,8 +296,8 @@ protected:
         return image;
     }
 
-    // The spots of the frame shown, inside the movie's content area, in
-    // the pixels of the page window.
+    // The spots of the frame shown, inside the drawn frame, in the pixels
+    // of the page window.
     Sighting Look(GUIQuickTime* movie)
     {
         // The page window paints; the spots are found in the frame drawn at
@@ -304,7 +305,7 @@ protected:
         Repaint();
         const double perInch = WindowPerInch();
         const QImage image = Draw(movie, perInch, false);
-        const GRealRect content = movie->LocalToPage(movie->GetContentAreaRect());
+        const GRealRect content = movie->LocalToPage(movie->GetFrameRect());
         const GRealRect page = CurrentPage()->GetXBounds();
         const QRect area(static_cast<int>((content.left - page.left) * perInch),
                          static_cast<int>((content.top - page.top) * perInch),

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -472,11 +473,42 @@ bool GzipTestPasses(const std::string& path)
 {
     return Shell("gzip -t '" + path + "' 2>&1 && echo passed") == "passed\n";
 }
+
+// The file one thread writes: each member of kGzMemberText text (the last
+// of the rest) our header, the level-1 deflate data zlib makes of its text,
+// its CRC and length.
+std::string OneThreadFile(const std::string& text)
+{
+    std::string file;
+    std::size_t at = 0;
+    do
+    {
+        const std::string member = text.substr(at, kGzMemberText);
+        at += member.size();
+        z_stream stream{};
+        EXPECT_EQ(Z_OK, deflateInit2(&stream, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY));
+        std::string data(deflateBound(&stream, static_cast<uLong>(member.size())), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.data()));
+        stream.avail_in = static_cast<uInt>(member.size());
+        stream.next_out = reinterpret_cast<Bytef*>(data.data());
+        stream.avail_out = static_cast<uInt>(data.size());
+        EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+        data.resize(stream.total_out);
+        deflateEnd(&stream);
+        file += std::string("\x1F\x8B\x08\0\0\0\0\0\0\x0B", 10) + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(member.data()), static_cast<uInt>(member.size()));
+        for (const uLong x : {crc, static_cast<uLong>(member.size())})
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<char>((x >> (8 * i)) & 0xFF));
+    } while (at < text.size());
+    return file;
+}
 } // namespace
 
 // A compressed file is members of kGzMemberText text each, the last with the
 // rest, wherever the writes split the text: gzip and zlib read it as the
-// text, and so does the layer.
+// text, and so does the layer. Its members are compressed side by side, and
+// the file is byte for byte the one a single thread writes.
 TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
 {
     TestFolder dir;
@@ -500,6 +532,7 @@ TEST(GzipLayer, WritesMembersOfBoundedTextThatGzipAndZlibRead)
             ASSERT_NE(buf.close(), nullptr);
         }
         const std::string bytes = TestFolder::ReadBytes(dir.Path() / "doc.tvrk");
+        EXPECT_TRUE(bytes == OneThreadFile(part)) << "the file one thread writes";
         const ZlibReading zlib = ZlibRead(bytes);
         EXPECT_FALSE(zlib.error);
         EXPECT_TRUE(zlib.text == part) << zlib.text.size();
@@ -628,6 +661,146 @@ TEST(GzipLayer, DamageInAnyMemberDeliversWhatZlibReadsBeforeIt)
         ASSERT_GE(read.size(), c.members * M);
         EXPECT_TRUE(read.compare(0, c.members * M, text, 0, c.members * M) == 0);
     }
+
+    // One member of another tool, too large to inflate whole: streamed,
+    // its damage shown after what zlib reads before it, wherever it lies.
+    const std::string single = GzipBytes(text, 6) + GzipBytes(text.substr(0, 100), 1);
+    const std::size_t end = GzipBytes(text, 6).size();
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut in its data", single.substr(0, end / 2)},
+        {"cut in its trailer", single.substr(0, end - 3)},
+        {"its data damaged", [&] { std::string b = single; b[end / 2] ^= 0x20; return b; }()},
+        {"its check sum damaged", [&] { std::string b = single; b[end - 8] ^= 0x01; return b; }()},
+        {"its length damaged", [&] { std::string b = single; b[end - 2] ^= 0x01; return b; }()},
+        {"bytes after it", single + "x"},
+    };
+    for (const auto& [name, bytes] : damaged)
+    {
+        SCOPED_TRACE(name);
+        const ZlibReading zlib = ZlibRead(bytes);
+        TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
+        bool dataError = false;
+        const std::string read = ReadInBlocks(dir.Wide("file.gz"), &dataError);
+        EXPECT_TRUE(dataError);
+        EXPECT_EQ(zlib.text.size(), read.size());
+        EXPECT_TRUE(read == zlib.text);
+        dataError = false;
+        EXPECT_TRUE(ReadAll(dir.Wide("file.gz"), &dataError) == zlib.text);
+        EXPECT_TRUE(dataError);
+        // Damage in the streamed member is known with the last bytes read
+        // before it (after it, with the next read).
+        if (std::string_view(name) == "bytes after it")
+            continue;
+        gzstreambuf buf;
+        ASSERT_NE(buf.open(dir.Wide("file.gz"), gzstreambuf::kIn, true), nullptr);
+        std::string before(zlib.text.size(), '\0');
+        EXPECT_EQ(static_cast<std::streamsize>(before.size()),
+                  buf.sgetn(before.data(), static_cast<std::streamsize>(before.size())));
+        EXPECT_TRUE(buf.data_error());
+    }
+}
+
+// A member's trailer is its text's CRC-32 and length after its deflate
+// data. One cut short is no trailer even when what lies past the bytes at
+// hand would complete it: the check reads nothing beyond them.
+TEST(GzipLayer, ATrailerCutShortNeverMatchesWhatLiesBeyondIt)
+{
+    const std::string text = "abc";
+    const unsigned long crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    // The whole trailer, then bytes of another member.
+    std::vector<unsigned char> after;
+    for (const unsigned long value : {crc, static_cast<unsigned long>(text.size())})
+        for (int i = 0; i < 4; ++i)
+            after.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    after.insert(after.end(), {0x1F, 0x8B, 0x08, 0x00});
+    EXPECT_TRUE(gz_trailer_matches(after.data(), after.size(), crc, text.size()));
+    EXPECT_TRUE(gz_trailer_matches(after.data(), 8, crc, text.size()));
+    for (std::size_t available = 0; available < 8; ++available)
+        EXPECT_FALSE(gz_trailer_matches(after.data(), available, crc, text.size())) << available;
+    EXPECT_FALSE(gz_trailer_matches(after.data(), after.size(), crc ^ 1, text.size())) << "another text's check sum";
+    EXPECT_FALSE(gz_trailer_matches(after.data(), after.size(), crc, text.size() + 1)) << "another length";
+    // The length counts modulo 2^32.
+    EXPECT_TRUE(gz_trailer_matches(after.data(), 8, crc, text.size() + (std::size_t{1} << 32)));
+}
+
+namespace
+{
+// Where the deflate blocks of a gzip file's first member begin (zlib stops
+// at each): the byte holding a block's first bit, with the text before it.
+std::vector<std::pair<std::size_t, std::size_t>> BlockStarts(const std::string& bytes, std::size_t textSize)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> starts;
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, inflateInit2(&stream, 15 + 16));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string text(textSize, '\0');
+    stream.next_out = reinterpret_cast<Bytef*>(text.data());
+    stream.avail_out = static_cast<uInt>(text.size());
+    for (int result = Z_OK; result == Z_OK;)
+    {
+        result = inflate(&stream, Z_BLOCK);
+        if ((stream.data_type & 128) != 0 && (stream.data_type & 64) == 0)
+        {
+            const std::size_t at = bytes.size() - stream.avail_in - ((stream.data_type & 7) != 0 ? 1 : 0);
+            starts.emplace_back(at, stream.total_out);
+        }
+    }
+    inflateEnd(&stream);
+    return starts;
+}
+
+// One gzip member of the text whose deflate blocks end also just before
+// the text's byte at blockEnd.
+std::string GzipBytesWithBlockEnd(const std::string& text, std::size_t blockEnd)
+{
+    z_stream stream{};
+    EXPECT_EQ(Z_OK, deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY));
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 64, '\0');
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(blockEnd);
+    EXPECT_EQ(Z_OK, deflate(&stream, Z_BLOCK));
+    stream.avail_in = static_cast<uInt>(text.size() - blockEnd);
+    EXPECT_EQ(Z_STREAM_END, deflate(&stream, Z_FINISH));
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+} // namespace
+
+// The streamed member's inflater finds some damage later than zlib does (a
+// block whose codes zlib refuses at once is decoded for a few bytes): what
+// is read is still exactly what zlib reads before the damage, flagged, at
+// the member's first block and at one that begins just before the streamed
+// pieces meet (every 1 MiB of text is such a place).
+TEST(GzipLayer, AStreamedMemberDamagedInABlockHeaderReadsAsZlibReadsIt)
+{
+    TestFolder dir;
+    const std::string text = SampleText(3 * kGzMemberText / 2) + NoiseText(kGzMemberText / 2, 5);
+    const std::size_t blockEnd = kGzMemberText - 2;
+    const std::string good = GzipBytesWithBlockEnd(text, blockEnd);
+    const std::vector<std::pair<std::size_t, std::size_t>> starts = BlockStarts(good, text.size());
+    const auto atPieceEnd = std::find_if(starts.begin(), starts.end(),
+                                         [&](const auto& start) { return start.second == blockEnd; });
+    ASSERT_FALSE(starts.empty());
+    ASSERT_NE(atPieceEnd, starts.end());
+    for (const std::size_t blockStart : {starts.front().first, atPieceEnd->first})
+        for (std::size_t at = blockStart; at < blockStart + 4; ++at)
+            for (int bit = 0; bit < 8; ++bit)
+            {
+                SCOPED_TRACE(std::to_string(at) + " bit " + std::to_string(bit));
+                std::string bytes = good;
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 << bit));
+                const ZlibReading zlib = ZlibRead(bytes);
+                TestFolder::WriteBytes(dir.Path() / "file.gz", bytes);
+                bool dataError = false;
+                const std::string read = ReadInBlocks(dir.Wide("file.gz"), &dataError);
+                EXPECT_EQ(zlib.error, dataError);
+                EXPECT_EQ(zlib.text.size(), read.size());
+                EXPECT_TRUE(read == zlib.text);
+            }
 }
 
 // The stream buffer's put-back room holds the last bytes read across a
@@ -647,7 +820,12 @@ TEST(GzipLayer, PutBackReachesAcrossMemberEnds)
         const char* file;
         std::string expected;
         std::size_t memberEnd;
-    } cases[] = {{"ours.gz", text, M}, {"ours.gz", text, 2 * M}, {"streamed.gz", noise + small, 3 * M}};
+    } cases[] = {{"ours.gz", text, M},
+                 {"ours.gz", text, 2 * M},
+                 // Inside the streamed member, where its pieces meet, and at its end.
+                 {"streamed.gz", noise + small, M},
+                 {"streamed.gz", noise + small, 2 * M},
+                 {"streamed.gz", noise + small, 3 * M}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.memberEnd));

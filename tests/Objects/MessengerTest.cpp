@@ -196,6 +196,27 @@ TEST_F(MessengerTest, FrontPostingKeepsDuplicatesUntilDelivery)
     EXPECT_EQ(Queued(), 0u);
 }
 
+// A post after a record was put in front drops the later of equal records,
+// as every post does: the one put in front stays, the older one goes; a
+// record equal to one waiting is dropped when it comes.
+TEST_F(MessengerTest, APostAfterAFrontPostDropsTheLaterOfEqualRecords)
+{
+    Receiver a(10);
+    GMessenger::PostMessageToObject(10, 94, "A", __FILE__, __LINE__);
+    GMessenger::PostFrontMessageToObject(10, 94, "B", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(10, 95, "C", __FILE__, __LINE__);
+    ASSERT_EQ(Queued(), 2u);
+    EXPECT_EQ(GMessenger::sPendingMessages.front().function, "B");
+    EXPECT_EQ(GMessenger::sPendingMessages.back().function, "C");
+    GMessenger::PostMessageToObject(10, 94, "D", __FILE__, __LINE__);
+    Post(Record(10, 60, new std::wstring(L"told"), true));
+    Post(Record(10, 60, new std::wstring(L"told"), true)); // its text is released at once
+    EXPECT_EQ(Queued(), 3u);
+    GMessenger::DeliverAllPendingMessages();
+    EXPECT_EQ(gDeliveries.size(), 3u);
+    EXPECT_EQ(a.texts, std::vector<std::wstring>{L"told"});
+}
+
 TEST_F(MessengerTest, EqualNeighboursWithoutOwnedDataMergeAtDelivery)
 {
     Receiver a;

@@ -26,6 +26,7 @@
 #include "PlatformPrinter.h"
 #include "SGAppErrorDlgOptions.h"
 #include "SimulatedUSBKit.h"
+#include "TestFolder.h"
 #include "ZIVABrain.h"
 
 #include <gtest/gtest.h>
@@ -772,6 +773,62 @@ TEST_F(SingleInstance, ASecondInstanceMayRunOnAndAfterAKilledOneTheNextIsFirst)
     PlatformInstanceLock::Release();
     EXPECT_TRUE(App().InitInstance());
     EXPECT_FALSE(App().WasAnotherInstanceRunning());
+}
+
+// The instance lock lies beside the raise socket, in the user's runtime
+// folder: a second start with a temporary folder of its own still finds
+// the first instance and raises it; one with a runtime folder of its own is
+// the first there, where its lock and its socket lie.
+TEST_F(SingleInstance, TheLockAndTheRaiseSocketShareTheRuntimeFolder)
+{
+    CWinInstanceServer* server = App().GetInstanceServer();
+    ASSERT_NE(nullptr, server);
+    ASSERT_TRUE(server->IsListening());
+    const std::string runtime = PlatformInstanceLock::GetRuntimeFolder();
+    EXPECT_EQ(QString::fromStdString(runtime + "dunmar-rozo-instance"), CWinInstanceServer::GetServerPath());
+    EXPECT_TRUE(std::filesystem::exists(runtime + "dunmar-rozo-instance.lock"));
+    const int before = server->GetRequestCount("raise");
+
+    TestFolder otherTemporary;
+    const std::string temporary = otherTemporary.Path().string();
+    const pid_t child = StartChild(
+        [&]
+        {
+            PlatformInstanceLock::Release();
+            ::setenv("TMPDIR", temporary.c_str(), 1);
+            if (GUtils::OSGetApplicationTemporaryFolder().rfind(GTextUtils::ConvertNarrowToWide(temporary),
+                                                                0) != 0)
+                return 3;
+            return App().InitInstance() ? 1 : (App().WasAnotherInstanceRunning() ? 0 : 2);
+        });
+    EXPECT_EQ(0, Serve(child)) << "another temporary folder still finds the running instance";
+    for (int i = 0; i < 200 && server->GetRequestCount("raise") == before; ++i)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(before + 1, server->GetRequestCount("raise"));
+
+    TestFolder otherRuntime;
+    std::filesystem::permissions(otherRuntime.Path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    const std::string own = otherRuntime.Path().string() + "/";
+    const pid_t alone = StartChild(
+        [&]
+        {
+            PlatformInstanceLock::Release();
+            ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+            if (PlatformInstanceLock::Acquire())
+                return 1;
+            if (PlatformInstanceLock::GetRuntimeFolder() != own ||
+                !std::filesystem::exists(own + "dunmar-rozo-instance.lock"))
+                return 2;
+            return CWinInstanceServer::GetServerPath() == QString::fromStdString(own + "dunmar-rozo-instance")
+                       ? 0
+                       : 3;
+        });
+    EXPECT_EQ(0, Serve(alone)) << "a runtime folder of its own holds its own first instance";
+    EXPECT_EQ(before + 1, server->GetRequestCount("raise"));
 }
 
 TEST_F(SingleInstance, AnotherUserCannotReachTheServer)

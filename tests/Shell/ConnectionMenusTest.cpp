@@ -8,6 +8,7 @@
 #include "CWinMainFrame.h"
 #include "CWinSmartDialog.h"
 #include "ControllerDouble.h"
+#include "DialogControls.h"
 #include "DialogDoubles.h"
 #include "FakeGarminUSB.h"
 #include "FakeHGPS.h"
@@ -29,12 +30,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -446,6 +449,64 @@ TEST_F(ConnectionMenus, TheRetrieveListsMoreOffersAllItsEntriesAndRetrievesTheOn
         EXPECT_EQ(1, cancel.Calls());
     }
     EXPECT_EQ(1u, C().mConnected.size());
+}
+
+// The retrieve list's chooser says what to choose, and the wheel over it
+// scrolls its rows as its scroll bar does: one notch down shows the
+// entries from the fourth on, one up the first again.
+TEST_F(ConnectionMenus, TheRetrieveListsChooserSaysWhatToChooseAndScrollsWithTheWheel)
+{
+    AddLoggingSensors(21);
+    mFrame->OnInitMenuPopup(Popup(L"ZUZI_MENU_EXPERIMENT"));
+    COwnerDrawMenu* wireless = Popup(L"ZUZI_MENU_EXPERIMENT_RETRIEVE_REMOTE_TMRS");
+    ASSERT_NE(nullptr, wireless);
+    ASSERT_EQ(21, wireless->GetMenuItemCount());
+    ScopedUserInterface userInterface(true);
+    std::wstring prompt;
+    std::vector<QString> firstRows;
+    int barValue = -1;
+    WhenModalShows(
+        [&](QWidget* dialog)
+        {
+            auto* chooser = dynamic_cast<CWinSmartDialog*>(dialog);
+            ASSERT_NE(nullptr, chooser);
+            prompt = DialogControls::TextOf(dialog, GSelectNamesDlg::kPromptID);
+            const auto firstRow = [&]
+            {
+                auto* row =
+                    qobject_cast<QAbstractButton*>(chooser->GetDlgItem(GSelectNamesDlg::kFirstRadioButtonID));
+                return row ? row->text() : QString();
+            };
+            firstRows.push_back(firstRow());
+            QWidget* row = chooser->GetDlgItem(GSelectNamesDlg::kFirstRadioButtonID + 2);
+            ASSERT_NE(nullptr, row);
+            for (const int delta : {-120, 120})
+            {
+                // Over a row: the window system hands the wheel the row does
+                // not take on to the dialog (a sent event goes no further).
+                const QPointF over = row->mapTo(dialog, QPointF(row->width() / 2.0, row->height() / 2.0));
+                QWheelEvent wheel(over, dialog->mapToGlobal(over), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(dialog, &wheel);
+                firstRows.push_back(firstRow());
+                if (delta < 0)
+                    if (auto* bar =
+                            qobject_cast<QScrollBar*>(chooser->GetDlgItem(GSelectNamesDlg::kScrollBarID)))
+                        barValue = bar->value();
+            }
+            qobject_cast<QAbstractButton*>(chooser->GetDlgItem(CWinSmartDialog::kIDCancel))->click();
+        });
+    wireless->GetItemAction(20)->trigger();
+    EXPECT_EQ(Key(L"ZUZI_RETRIEVEREMOTEDATA_INSTRUCT"), prompt);
+    ASSERT_EQ(3u, firstRows.size());
+    const int lines = std::min(QApplication::wheelScrollLines() < 0 ? 3 : QApplication::wheelScrollLines(),
+                               GSelectNamesDlg::kVisibleRows - 1);
+    EXPECT_EQ(lines, barValue) << "one notch down moves the wheel's lines";
+    EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_BLUETOOTH_MANUAL_CONNECT_ENTRY"),
+              firstRows[0].toStdWString());
+    EXPECT_NE(firstRows[0], firstRows[1]) << "scrolled down";
+    EXPECT_EQ(firstRows[0], firstRows[2]) << "and back up";
+    EXPECT_TRUE(C().mConnected.empty());
 }
 
 // A plugged Garmin receiver and HGPS sensor are offered in the GPS popup

@@ -5,6 +5,8 @@
 // sizes, and the user who may connect.
 #include "BrainFixture.h"
 
+#include "CellsOfTheDocument.h"
+
 #include "CWinDDE.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
@@ -15,6 +17,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GDynamicMenus.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "SCalibrationRecord.h"
@@ -481,18 +484,38 @@ TEST_F(DataService, AddPointsGrowsAColumnToTheRowsOfARunAndNoFurther)
         const std::uint32_t first = column->GetNumCells() + 1000001;
         if (client.Poke("AddPoints", AddPointsRecord(id, first, first + 99)) == CWinDDE::kAck)
             ++accepted;
-        ASSERT_LE(column->GetNumCells(), CWinDDE::kMostRows) << frame;
+        ASSERT_LE(column->GetNumCells(), GColumn::kMostRows) << frame;
     }
     EXPECT_EQ(9, accepted);
     // The last rows of a run, and rows already there, are taken.
-    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, CWinDDE::kMostRows - 99, 0)));
-    EXPECT_EQ(CWinDDE::kMostRows, column->GetNumCells());
-    EXPECT_EQ(1099.0, column->GetValueAt(CWinDDE::kMostRows - 1));
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, GColumn::kMostRows - 99, 0)));
+    EXPECT_EQ(GColumn::kMostRows, column->GetNumCells());
+    EXPECT_EQ(1099.0, column->GetValueAt(GColumn::kMostRows - 1));
     EXPECT_EQ(CWinDDE::kNotProcessed,
-              client.Poke("AddPoints", AddPointsRecord(id, CWinDDE::kMostRows - 98, CWinDDE::kMostRows + 1)));
+              client.Poke("AddPoints", AddPointsRecord(id, GColumn::kMostRows - 98, GColumn::kMostRows + 1)));
     EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 1, 100)));
-    EXPECT_EQ(CWinDDE::kMostRows, column->GetNumCells());
+    EXPECT_EQ(GColumn::kMostRows, column->GetNumCells());
     EXPECT_EQ(1000.0, column->GetValueAt(0));
+}
+
+// Nor may added points take the document past the cells its columns hold
+// together: new rows are refused once they would, rows already there are
+// still written.
+TEST_F(DataService, AddPointsStopsAtTheCellsTheDocumentHolds)
+{
+    GDataSet* run = MakeDataSet(L"Run", {{1, 2, 3}});
+    FillCellsToWithin(*World().CreateDataSet(L"Held"), 150);
+    GColumn* column = ColumnOf(run, 0);
+    const int id = column->GetID();
+    Client client("NonExcel");
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 4, 103)));
+    EXPECT_EQ(103u, column->GetNumCells());
+    EXPECT_EQ(CWinDDE::kNotProcessed, client.Poke("AddPoints", AddPointsRecord(id, 104, 203)));
+    EXPECT_EQ(103u, column->GetNumCells());
+    EXPECT_EQ(50u, GColumn::GetRoomForCells());
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddPoints", AddPointsRecord(id, 54, 153)));
+    EXPECT_EQ(153u, column->GetNumCells());
+    EXPECT_EQ(0u, GColumn::GetRoomForCells());
 }
 
 // A program that asks without reading its answers is not read further once
@@ -655,6 +678,72 @@ TEST_F(DataService, AddColumnMakesTheDataSetItNamesAndRefusesNamesNoColumnMayHav
         EXPECT_EQ(c.status, client.Poke("AddColumn", c.record)) << c.name;
     EXPECT_EQ(columns, World().GetColumnIDs().size()) << "nothing was added";
     EXPECT_EQ(dataSets, World().GetChildCount());
+}
+
+TEST_F(DataService, AddColumnStopsAtTheDocumentsMostColumns)
+{
+    // The document one column short of the most: one more is made, the
+    // next is refused, in a data set of its own or in a new one.
+    GDataSet* full = World().CreateDataSet(L"Full");
+    for (std::size_t i = 1; i < CWinDDE::kMostColumns; ++i)
+        ASSERT_NE(nullptr, World().AddNewColumn(full->GetName(), L"C" + std::to_wstring(i)));
+    Client client("NonExcel");
+    EXPECT_EQ(CWinDDE::kAck, client.Poke("AddColumn", AddColumnRecord(L"Full", L"Last", L"L", L"", false)));
+    EXPECT_NE(nullptr, World().GetColumn(L"Full", L"Last"));
+    for (const std::wstring dataSet : {L"Full", L"Another"})
+        EXPECT_EQ(CWinDDE::kNotProcessed,
+                  client.Poke("AddColumn", AddColumnRecord(dataSet, L"Over", L"O", L"", false)));
+    EXPECT_EQ(CWinDDE::kMostColumns, World().GetColumnIDs().size());
+    EXPECT_EQ(nullptr, World().GetDataSet(L"Another")) << "no data set is made for a refused column";
+}
+
+// What another program changes through the service marks the document
+// modified, as the user's own edits do: Save is offered and quitting asks.
+// What it only reads, and what is refused, leaves it as it was.
+TEST_F(DataService, EveryChangeThroughTheServiceMarksTheDocumentModified)
+{
+    GDataSet* run = MakeDataSet(L"Run", {{1, 2}, {3}});
+    const int first = ColumnOf(run, 0)->GetID();
+    const int second = ColumnOf(run, 1)->GetID();
+    const std::string settings = std::string(1, '\1') + U32(9) + U32(11);
+    const struct
+    {
+        const char* name;
+        std::uint8_t kind;
+        std::string item;
+        std::string data;
+        std::uint16_t status;
+        bool modified;
+    } cases[] = {
+        {"a column added", CWinDDE::kPoke, "AddColumn", AddColumnRecord(L"Run", L"Force", L"F", L"N", false),
+         CWinDDE::kAck, true},
+        {"a calculated column added", CWinDDE::kPoke, "AddColumn",
+         AddColumnRecord(L"Trial", L"Twice", L"T", L"", true, L"2*3"), CWinDDE::kAck, true},
+        {"points added", CWinDDE::kPoke, "AddPoints", AddPointsRecord(first, 1, 3), CWinDDE::kAck, true},
+        {"a column deleted", CWinDDE::kPoke, "DeleteColumn", U32(static_cast<std::uint32_t>(second)),
+         CWinDDE::kAck, true},
+        {"file settings", CWinDDE::kPoke, "SetFileSettings", settings, CWinDDE::kAck, true},
+        {"a collection started", CWinDDE::kPoke, "StartCollection", "", CWinDDE::kAck, true},
+        {"a refused column", CWinDDE::kPoke, "AddColumn", AddColumnRecord(L"Run", L"Bad\"Name", L"B", L"", false),
+         CWinDDE::kNotProcessed, false},
+        {"refused points", CWinDDE::kPoke, "AddPoints", AddPointsRecord(999999, 1, 3), CWinDDE::kNotProcessed,
+         false},
+        {"the columns asked for", CWinDDE::kRequest, "EnumerateColumns", "", CWinDDE::kData, false},
+        {"their number asked for", CWinDDE::kRequest, "RequestNumColumns", "", CWinDDE::kData, false},
+        {"the file settings asked for", CWinDDE::kRequest, "GetFileSettings", "", CWinDDE::kData, false},
+    };
+    Client client("NonExcel");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mBrain.GetDocument()->SetModified(false);
+        const auto answer = client.Transact(c.kind, c.item, c.data);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(c.status, answer->status);
+        EXPECT_EQ(c.modified, mBrain.GetDocument()->IsModified());
+        EXPECT_EQ(c.modified, GDynamicMenus::IsMenuItemEnabled(L"FSav")) << "File > Save";
+    }
+    GDocument::SetUseRadians(false);
 }
 
 TEST_F(DataService, DeletingADataSetsLastColumnDeletesTheDataSet)

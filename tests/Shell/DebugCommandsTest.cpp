@@ -8,6 +8,7 @@
 #include "COwnerDrawMenu.h"
 #include "CWinChildView.h"
 #include "CWinMainFrame.h"
+#include "CWinTarn.h"
 #include "ControllerDouble.h"
 #include "GColumn.h"
 #include "GDataSet.h"
@@ -20,6 +21,7 @@
 #include "GUIGraph.h"
 #include "GUIText.h"
 #include "ModalDialogs.h"
+#include "ScopedDesktopFolder.h"
 #include "ScopedEnvironment.h"
 #include "TestBrains.h"
 #include "TestFolder.h"
@@ -80,11 +82,14 @@ class DebugCommands : public BrainFixture
 protected:
     DebugCommands() : mBrain(MakeBrainOf<DebugBrain>(mObjects))
     {
+        // As "/debug" on the command line asks.
+        CWinTarn::GetApp()->SetDebugMenuShown(true);
         EXPECT_EQ(0, mFrame->OnCreate());
         GMessenger::ClearPendingMessages();
     }
     ~DebugCommands() override
     {
+        CWinTarn::GetApp()->SetDebugMenuShown(false);
         DeleteBrain();
         GMessenger::ClearPendingMessages();
     }
@@ -205,12 +210,7 @@ TEST_F(DebugCommands, TheScreenReaderListsHoldThePageObjectsAndSensorsUnderOneHe
 
 TEST_F(DebugCommands, TheLogCommandOpensTheLogNamingItsPathAndThenClosesIt)
 {
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
     ASSERT_FALSE(GUtils::IsLogging());
 
     ScopedMessageBoxLog boxes;
@@ -293,12 +293,7 @@ TEST_F(DebugCommands, ScreenshotOfTheDebugMenuAndTheLogBox)
     // Needs an X server: the ConnectionMenusScreenshot test runs it under xvfb-run.
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "no X server";
-    TestFolder folder;
-    ScopedEnvironment environment;
-    std::filesystem::create_directories(folder.Path() / "config");
-    std::ofstream(folder.Path() / "config" / "user-dirs.dirs")
-        << "XDG_DESKTOP_DIR=\"" << folder.Path().string() << "\"\n";
-    environment.Set("XDG_CONFIG_HOME", (folder.Path() / "config").string());
+    ScopedDesktopFolder folder;
 
     mFrame->resize(1200, 800);
     mFrame->show();

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +326,61 @@ TEST_F(DialogHost, NoTemplateControlLiesUnderALaterSibling)
         }
     }
     EXPECT_GT(templates, 100);
+}
+
+// Every one-line field of every template: Tab moves the focus on to
+// another control, and Enter presses the dialog's default button, its OK
+// where it declares none, and types nothing.
+TEST_F(DialogHost, InEveryFieldTabMovesOnAndEnterPressesTheDefaultButton)
+{
+    using Kind = CWinDialogTemplate::Kind;
+    int fields = 0;
+    for (const CWinDialogTemplate& dialogTemplate : CWinDialogTemplate::All())
+    {
+        const auto declared = std::find_if(dialogTemplate.controls.begin(), dialogTemplate.controls.end(),
+                                           [](const auto& c) { return c.kind == Kind::DefaultPushButton; });
+        const auto ok = std::find_if(dialogTemplate.controls.begin(), dialogTemplate.controls.end(),
+                                     [](const auto& c) { return c.id == 1 && c.kind == Kind::PushButton; });
+        const int expected = declared != dialogTemplate.controls.end() ? declared->id
+                             : ok != dialogTemplate.controls.end()     ? 1
+                                                                       : 0;
+        // A property page's template: its sheet has the buttons.
+        if (expected == 0)
+            continue;
+        QDialog dialog;
+        dialogTemplate.Build(&dialog, nullptr);
+        std::vector<int> pressed;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        {
+            // Pressed buttons are only noted: the dialog stays open.
+            button->disconnect();
+            const int id = CWinDialogTemplate::GetControlID(button);
+            QObject::connect(button, &QPushButton::clicked, [&pressed, id] { pressed.push_back(id); });
+        }
+        dialog.show();
+        dialog.activateWindow();
+        for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        {
+            if (!field->isEnabled() || field->isReadOnly() || !field->isVisible())
+                continue;
+            ++fields;
+            SCOPED_TRACE("template " + std::to_string(dialogTemplate.id) + ", field " +
+                         std::to_string(CWinDialogTemplate::GetControlID(field)));
+            field->setText(QStringLiteral("12"));
+            field->setFocus(Qt::OtherFocusReason);
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QApplication::sendEvent(field, &tab);
+            EXPECT_NE(field, dialog.focusWidget()) << "Tab moves on";
+            field->setFocus(Qt::OtherFocusReason);
+            pressed.clear();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(field, &enter);
+            EXPECT_EQ(std::vector<int>{expected}, pressed) << "Enter presses the default button";
+            EXPECT_EQ(QStringLiteral("12"), field->text());
+        }
+        dialog.hide();
+    }
+    EXPECT_GT(fields, 50);
 }
 
 // The Digital Output dialog's "Turn ON When" check box takes a click: the

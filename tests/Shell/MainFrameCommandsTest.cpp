@@ -4,13 +4,13 @@
 #include "BrainFixture.h"
 
 #include "COwnerDrawMenu.h"
-#include "PlatformMeasureItem.h"
 #include "CWinChildView.h"
 #include "CWinDataBrowserDlg.h"
 #include "CWinFileDialogs.h"
 #include "CWinMainFrame.h"
 #include "CWinTarn.h"
 #include "DialogDoubles.h"
+#include "FakeSoundOutput.h"
 #include "GColumn.h"
 #include "GDataBrowser.h"
 #include "GDataSet.h"
@@ -23,21 +23,28 @@
 #include "GPreferences.h"
 #include "GTextUtils.h"
 #include "GUIGraph.h"
+#include "GUIMeter.h"
 #include "GUIObject.h"
+#include "GUITable.h"
 #include "GUIText.h"
 #include "GXEdit.h"
+#include "ModalDialogs.h"
+#include "PlatformMeasureItem.h"
 #include "SPrintOptions.h"
 #include "SSelectNamesDlgData.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
-#include <QPoint>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPoint>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,37 +192,52 @@ TEST_F(MainFrameCommands, TheAcceleratorsAndMenuItemsReachTheCommandMap)
     EXPECT_EQ(130, brain.mMessages.back());
 }
 
-TEST_F(MainFrameCommands, PasteTypesTheTableKeyFirstOnlyWhenATableIsSelected)
+// A table whose cell edit is open or not, as the test says.
+class EditedTable : public GUITable
+{
+public:
+    EditedTable(GStdObject* parent, bool editing) : GUITable(parent), mEditing(editing) {}
+    bool IsLocalEditActive() const override { return mEditing; }
+
+private:
+    bool mEditing;
+};
+
+TEST_F(MainFrameCommands, PasteTypesTheTableKeyFirstOnlyWhileATableCellIsEdited)
 {
     RecordingBrain& brain = Recording();
     brain.mKept = {15, 595};
     GPage* page = brain.GetCurrentPage();
     ASSERT_NE(nullptr, page);
+    // Escape ends an open cell edit first; without one it would take the
+    // table's chosen cells away, and the paste would have nowhere to go.
     const struct
     {
         const char* name;
-        int type; // 0: nothing selected
+        int type;
+        bool editing;
         std::vector<int> messages;
-    } cases[] = {{"a table", 73, {595, 15}}, {"a graph", 70, {15}}};
+    } cases[] = {{"a table editing a cell", 73, true, {595, 15}},
+                 {"a table with a cell chosen", 73, false, {15}},
+                 {"a graph", 70, false, {15}}};
     GUIObject* selected = nullptr;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         if (selected)
             selected->SetSelected(false);
-        if (c.type)
-        {
-            selected = dynamic_cast<GUIObject*>(brain.GetDocument()->CreateGUIObjectOfType(c.type, page));
-            ASSERT_NE(nullptr, selected);
-            ASSERT_TRUE(page->InsertObject(selected, 0, false));
-            selected->SetSelected(true);
-        }
+        selected = c.type == 73
+                       ? new EditedTable(page, c.editing)
+                       : dynamic_cast<GUIObject*>(brain.GetDocument()->CreateGUIObjectOfType(c.type, page));
+        ASSERT_NE(nullptr, selected);
+        ASSERT_TRUE(page->InsertObject(selected, 0, false));
+        selected->SetSelected(true);
         ASSERT_EQ(selected, brain.GetFirstSelectedObject());
         brain.mMessages.clear();
         brain.mValues.clear();
         mFrame->OnCommand(3662);
         EXPECT_EQ(c.messages, brain.mMessages);
-        EXPECT_EQ(c.type == 73 ? std::vector<int>{6} : std::vector<int>{}, brain.mValues);
+        EXPECT_EQ(c.editing ? std::vector<int>{6} : std::vector<int>{}, brain.mValues);
     }
 }
 
@@ -405,20 +427,68 @@ TEST_F(MainFrameCommands, TheMoreEntryOpensTheChooserOnTheFirstNameWithoutRoom)
     EXPECT_EQ((std::vector<int>{brain.GetDataWorld()->GetDataSet(L"Set 3")->GetID()}), brain.mValues);
 }
 
-TEST_F(MainFrameCommands, ThePagePopupChecksOnlyTheCurrentPage)
+TEST_F(MainFrameCommands, ThePagePopupNamesEveryPageAsThePagesListDoesAndChecksOnlyTheCurrentOne)
 {
     RecordingBrain& brain = Recording();
-    brain.GetDocument()->AddNewPage();
-    brain.GetDocument()->AddNewPage();
-    ASSERT_EQ(3, brain.GetDocument()->GetPageCount());
-    brain.GetDocument()->SetCurrentPageIndex(1, false);
+    GDocument& document = *brain.GetDocument();
+    document.AddNewPage();
+    document.AddNewPage();
+    ASSERT_EQ(3, document.GetPageCount());
+    // Only the second page has a title.
+    GPage* second = document.GetPagePtr(1);
+    SPageSettings settings = second->GetPageSettings();
+    settings.title = L"Graphs";
+    second->SetPageSettings(settings);
+    document.SetCurrentPageIndex(1, false);
+    const std::vector<std::wstring> expected = {L"Page 1", L"2: Graphs", L"Page 3"};
+
+    // Page > Go To Page.
     COwnerDrawMenu* pages = Popup(L"ZUZI_MENU_PAGE_GOTO_PAGE");
     ASSERT_NE(nullptr, pages);
     mFrame->OnUpdatePageGoTo01();
     ASSERT_EQ(3, pages->GetMenuItemCount());
     for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(i == 1, pages->IsItemChecked(i)) << i;
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)],
+                  pages->GetRecords()[static_cast<std::size_t>(i)].label);
+        EXPECT_EQ(document.GetPageMenuName(static_cast<unsigned>(i)),
+                  pages->GetRecords()[static_cast<std::size_t>(i)].label)
+            << "as the Pages toolbar list names it";
+    }
     EXPECT_EQ((std::vector<int>{5658, 5659, 5660}), Commands(*pages));
+
+    // The page's right-click menu.
+    const std::unique_ptr<QMenu> rightClick(second->OS_XGetContextualMenuPtr());
+    ASSERT_NE(nullptr, rightClick);
+    COwnerDrawMenu* rightPages = CWinMainFrame::GetSubMenuByKey(rightClick.get(), Key(L"ZUZI_RMB_PAGE"),
+                                                                Key(L"ZUZI_MENU_PAGE_GOTO_PAGE"));
+    ASSERT_NE(nullptr, rightPages);
+    ASSERT_EQ(3, rightPages->GetMenuItemCount());
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)],
+                  rightPages->GetRecords()[static_cast<std::size_t>(i)].label);
+        EXPECT_EQ(i == 1, rightPages->IsItemChecked(i)) << i;
+    }
+
+    // The chooser of the More entry offers the same names and goes to the
+    // page chosen, an untitled one too.
+    SSelectNamesDlgData seen;
+    {
+        ScopedDialogDouble choose(&GDialogs::DoSelectNamesDlg,
+                                  [&](SSelectNamesDlgData* data)
+                                  {
+                                      seen = *data;
+                                      data->names = {L"Page 3"};
+                                      return true;
+                                  });
+        brain.mValues.clear();
+        mFrame->OnPageGoToChoose();
+        EXPECT_EQ(1, choose.Calls());
+    }
+    EXPECT_EQ(expected, seen.names);
+    EXPECT_EQ(std::vector<int>{2}, brain.mValues) << "message 416 to the third page";
 }
 
 TEST_F(MainFrameCommands, TheRecentFilePopupFollowsThePreferenceAndTheCollection)
@@ -853,5 +923,53 @@ TEST(OwnerDrawMenuMeasure, AMenuIsAtLeastAsWideAsItsWidestMeasuredItem)
     EXPECT_GE(menu.minimumWidth(), static_cast<int>(widest.itemWidth));
     EXPECT_GE(menu.actionGeometry(menu.GetItemAction(0)).width(), static_cast<int>(widest.itemWidth));
     menu.hide();
+}
+} // namespace
+
+namespace
+{
+// File > Read Meters Aloud on a page with one meter: the item is checked
+// while the meter reads aloud; turned on where no sound output opens, the
+// user is told the values cannot be heard; turned off, nothing is said.
+TEST_F(MainFrameCommands, ReadMetersAloudIsCheckedWhileAMeterReadsAndSaysWhenNoSoundCanBeHeard)
+{
+    ASSERT_EQ(0, mFrame->OnCreate());
+    GPage* page = Brain().GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    auto* meter = dynamic_cast<GUIMeter*>(GDocument::CreateGUIObjectOfType(76, page));
+    ASSERT_NE(nullptr, meter);
+    ASSERT_TRUE(page->InsertObject(meter, 0, false));
+    COwnerDrawMenu* file = Popup(L"ZUZI_MENU_FILE");
+    ASSERT_NE(nullptr, file);
+    const auto item = [&]
+    {
+        mFrame->OnInitMenuPopup(file);
+        for (int i = 0; i < file->GetMenuItemCount(); ++i)
+            if (file->GetRecords()[static_cast<std::size_t>(i)].command == 4293)
+                return i;
+        return -1;
+    };
+    const std::wstring silent = Key(L"ZUZI_AUDIO_METER_NO_SOUND_OUTPUT");
+    for (const bool present : {false, true})
+    {
+        SCOPED_TRACE(present ? "a sound output" : "no sound output");
+        FakeSoundOutput output;
+        output.SetPresent(present);
+        ScopedMessageBoxLog boxes;
+        int at = item();
+        ASSERT_GE(at, 0);
+        EXPECT_FALSE(file->IsItemGrayed(at));
+        EXPECT_FALSE(file->IsItemChecked(at));
+        file->GetItemAction(at)->trigger();
+        EXPECT_TRUE(meter->GetAudio());
+        at = item();
+        EXPECT_TRUE(file->IsItemChecked(at)) << "the meter reads aloud";
+        EXPECT_EQ(present ? std::vector<std::wstring>{} : std::vector<std::wstring>{silent}, boxes.Texts());
+        boxes.Clear();
+        file->GetItemAction(at)->trigger();
+        EXPECT_FALSE(meter->GetAudio());
+        EXPECT_FALSE(file->IsItemChecked(item()));
+        EXPECT_TRUE(boxes.Texts().empty()) << "turning it off says nothing";
+    }
 }
 } // namespace

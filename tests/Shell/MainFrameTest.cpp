@@ -33,8 +33,10 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +231,41 @@ TEST_F(MainFrame, TheAcceleratorsTakeTheirFlagsAndKeysAndAnUnknownKeyNameRunsNot
     }
 }
 
+// The shipped keys: Redo answers Ctrl+Shift+Z as it answers Ctrl+Y, both
+// as a window shortcut and as a key the frame's tables translate.
+TEST_F(MainFrame, RedoAnswersCtrlShiftZAsItAnswersCtrlY)
+{
+    ASSERT_EQ(0, mFrame->OnCreate());
+    const int redo = CommandOf(L"Redo");
+    ASSERT_NE(0, redo);
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        int key;
+    } presses[] = {
+        {"Ctrl+Y", Qt::ControlModifier, Qt::Key_Y},
+        {"Ctrl+Shift+Z", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z},
+    };
+    const QList<QShortcut*> shortcuts = mFrame->findChildren<QShortcut*>();
+    for (const auto& p : presses)
+    {
+        SCOPED_TRACE(p.name);
+        mCommandFrame->mCommands.clear();
+        QKeyEvent press(QEvent::KeyPress, p.key, p.modifiers);
+        EXPECT_TRUE(mFrame->TranslateFrameAccelerators(&press));
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{redo, -1}}), mCommandFrame->mCommands);
+        const QKeySequence sequence(QKeyCombination(p.modifiers, static_cast<Qt::Key>(p.key)));
+        EXPECT_TRUE(std::any_of(shortcuts.begin(), shortcuts.end(),
+                                [&](const QShortcut* shortcut) { return shortcut->key() == sequence; }));
+    }
+    // Ctrl+Z stays Undo.
+    mCommandFrame->mCommands.clear();
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(mFrame->TranslateFrameAccelerators(&undo));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{CommandOf(L"Undo"), -1}}), mCommandFrame->mCommands);
+}
+
 TEST_F(MainFrame, CreationBuildsTheMenuBarOfTheDescriptionAndPlacesTheHiddenWindowInsideTheDesktop)
 {
     ASSERT_EQ(0, mFrame->OnCreate());
@@ -265,6 +302,42 @@ TEST_F(MainFrame, CreationBuildsTheMenuBarOfTheDescriptionAndPlacesTheHiddenWind
 
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(desktop.adjusted(72, 72, -72, -72), mFrame->geometry());
+}
+
+TEST_F(MainFrame, TheDebugMenuIsOnTheBarOnlyWhenTheCommandLineAsksAndHelpOffersNoTips)
+{
+    CWinTarn& app = *CWinTarn::GetApp();
+    const auto titles = [this]
+    {
+        std::vector<std::wstring> shown = Labels(*mFrame->GetMenuBar());
+        EXPECT_EQ(shown, Texts(*mFrame->menuBar())) << "the bar shows what the menu holds";
+        return shown;
+    };
+    const auto has = [](const std::vector<std::wstring>& labels, const wchar_t* key)
+    { return std::find(labels.begin(), labels.end(), Key(key)) != labels.end(); };
+
+    app.ApplyCommandLine({});
+    ASSERT_EQ(0, mFrame->OnCreate());
+    const std::vector<std::wstring> plain = titles();
+    EXPECT_TRUE(has(plain, L"ZUZI_MENU_HELP"));
+    EXPECT_FALSE(has(plain, L"ZUZI_MENU_DEBUG")) << "a student's menu bar";
+    EXPECT_EQ(nullptr, CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_DEBUG")));
+    // Help > Tips has nothing to show: it is not offered.
+    COwnerDrawMenu* help = CWinMainFrame::GetSubMenuByKey(mFrame->GetMenuBar(), L"", Key(L"ZUZI_MENU_HELP"));
+    ASSERT_NE(nullptr, help);
+    EXPECT_FALSE(has(Labels(*help), L"ZUZI_MENU_HELP_TIPS"));
+    EXPECT_TRUE(has(Labels(*help), L"ZUZI_MENU_HELP_ABOUT"));
+
+    // "/debug" brings it, last on the bar.
+    app.ApplyCommandLine({L"/debug"});
+    mFrame->LoadMenuBar();
+    mFrame->FillMenuBar();
+    std::vector<std::wstring> developer = titles();
+    ASSERT_FALSE(developer.empty());
+    EXPECT_EQ(Key(L"ZUZI_MENU_DEBUG"), developer.back());
+    developer.pop_back();
+    EXPECT_EQ(plain, developer);
+    app.ApplyCommandLine({});
 }
 
 TEST_F(MainFrame, OnlyTheExactTextTrueLaysTheWindowOutRightToLeft)

@@ -3,6 +3,9 @@
 // colour, the layout and network-warning settings, printing pages with
 // footers.
 #include "BrainFixture.h"
+#include "GDynamicMenus.h"
+#include "SGUIGraphFFTOptions.h"
+#include "SGUIGraphHistogramMultiDlgOptions.h"
 
 #include "CWinChildView.h"
 #include "CWinFileDialogs.h"
@@ -1062,6 +1065,66 @@ TEST_F(FirstWindow, ADoubleClickOnATableOpensItsOptionsAndTheAnswerTakesEffect)
     EXPECT_EQ(GTextUtils::GetStringByKey(L"ZUZI_ONTABLEOPTIONS"), brain->GetUndoStack().back().label);
     EXPECT_TRUE(boxes.Texts().empty()) << GTextUtils::ConvertWideToNarrow(boxes.Texts().front());
     EXPECT_FALSE(Shoot(QStringLiteral("table-bold.png")).isNull());
+}
+
+// A double-click on a histogram's bars, or on an FFT graph's plot, opens
+// the graph's options, as one on the table or the axes of any graph does;
+// on a cartesian graph's plot away from its points it opens nothing.
+TEST_F(FirstWindow, ADoubleClickOnAHistogramOrAnFFTGraphOpensItsOptions)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "no X server";
+    GApplicationBrain* brain = Start(1100, 750);
+    ASSERT_NE(nullptr, brain);
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    GDataSet* set = brain->GetDataWorld()->CreateDataSet(L"Spread");
+    GColumn* time = set->CreateColumn(L"Time");
+    GColumn* value = set->CreateColumn(L"Value");
+    for (std::uint32_t row = 0; row < 64; ++row)
+    {
+        time->SetCellFromText(row, std::to_wstring(row));
+        value->SetCellFromText(row, std::to_wstring((row * 7) % 11));
+    }
+    ScopedDialogDouble<bool, SGUIGraphHistogramMultiDlgOptions*> histogramOptions(
+        &GDialogs::DoGraphHistogramOptionsDlg, [](SGUIGraphHistogramMultiDlgOptions*) { return false; });
+    ScopedDialogDouble<bool, SGUIGraphFFTOptions*> fftOptions(&GDialogs::DoGraphFFTOptionsDlg,
+                                                              [](SGUIGraphFFTOptions*) { return false; });
+    ScopedMessageBoxLog boxes;
+    // The centre of the graph's plot area, in the page window.
+    const auto doubleClick = [&](GUIObject& graph)
+    {
+        page->SelectAll(false);
+        graph.SetSelected(true);
+        Settle();
+        QWidget* widget = page->OSGetWindow()->GetWindow();
+        const GRealRect pageBounds = page->GetXBounds();
+        const GRealRect bounds = graph.GetXBounds();
+        const GRealRect plot = graph.GetElementAreaRect(L"GXE_Graph2DDataArea");
+        const double x = bounds.left + (plot.left + plot.right) / 2;
+        const double y = bounds.top + (plot.top + plot.bottom) / 2;
+        const QPoint pixel(static_cast<int>(x * widget->width() / pageBounds.Width()),
+                           static_cast<int>(y * widget->height() / pageBounds.Height()));
+        CWinTarn::GetApp()->SetInitialised(true);
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(pixel), QPointF(widget->mapToGlobal(pixel)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &press);
+        CWinTarn::GetApp()->SetInitialised(false);
+        Settle();
+    };
+    for (const auto& insert : {std::pair{L"HstG", 71}, std::pair{L"FFTG", 72}})
+    {
+        SCOPED_TRACE(GTextUtils::ConvertWideToNarrow(insert.first));
+        page->SelectAll(false);
+        ASSERT_TRUE(mFrame->OnCommand(GDynamicMenus::OSGetCommandIDFromMenuCode(insert.first)));
+        Settle();
+        const std::vector<GUIObject*> graphs = ObjectsOf(*page, insert.second);
+        ASSERT_EQ(1u, graphs.size());
+        doubleClick(*graphs.front());
+    }
+    EXPECT_EQ(1, histogramOptions.Calls()) << "the histogram's options";
+    EXPECT_EQ(1, fftOptions.Calls()) << "the FFT graph's options";
+    EXPECT_TRUE(boxes.Texts().empty());
 }
 
 // Analyze > Peak Integration over a chromatogram (gc-peaks.png beside

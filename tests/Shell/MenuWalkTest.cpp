@@ -12,11 +12,12 @@
 #include "CWinChildView.h"
 #include "CWinDataBrowserDlg.h"
 #include "CWinFileDialogs.h"
-#include "CWinManualCurveFitOptsDlg.h"
 #include "CWinMainFrame.h"
-#include "CWinSmartRichEdit.h"
+#include "CWinManualCurveFitOptsDlg.h"
 #include "CWinSmartDialog.h"
+#include "CWinSmartRichEdit.h"
 #include "CWinTarn.h"
+#include "CWinXPage.h"
 #include "DialogDoubles.h"
 #include "GAboutDlg.h"
 #include "GCellVector.h"
@@ -25,6 +26,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GDrawing.h"
 #include "GDynamicMenus.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
@@ -37,9 +39,11 @@
 #include "GUIHelper.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperLegend.h"
+#include "GUIText.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
 #include "ModalDialogs.h"
+#include "PlatformPrinter.h"
 #include "PlatformTonePlayer.h"
 #include "ScopedDeviceListing.h"
 #include "ZIVABrain.h"
@@ -72,6 +76,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -503,7 +508,6 @@ namespace
 // The commands that, in this window, may rightly show no window and change
 // neither the document nor what the window shows, with the reason.
 const std::map<std::wstring, const char*> kQuietCommands = {
-    {L"HTIP", "Help > Tips: the program has no tips to show; the command does nothing by design"},
     {L"DTS1", "Debug > Nothing: the debug menu's empty command"},
     {L"DTRC", "Debug > Trace: writes the program's objects to the diagnostic trace"},
     {L"DJAW", "Debug > Screen Reader Text: fills the hidden screen-reader lists and traces them"},
@@ -525,6 +529,8 @@ public:
         if (frequency > 0)
             ++tones;
     }
+    // The recording hears every tone.
+    bool CanPlayTones() override { return true; }
     int tones = 0;
 };
 
@@ -555,11 +561,64 @@ void ZoomGraph(GPage& page)
     }
 }
 
+// The table moved onto the graph with the graph in front, and the object of
+// the type chosen: the layering commands have something to put in front of
+// or behind another.
+void LayerTableUnderGraph(GPage& page, int chosenType)
+{
+    const std::vector<int> tables = page.GetObjectIDsByTypeVector({73});
+    GUIGraph2D* graph = GraphOf(page);
+    auto* table =
+        tables.empty() ? nullptr : dynamic_cast<GUIObject*>(GStdObject::GetObjectPtrFromID(tables.front()));
+    if (!graph || !table)
+        return;
+    GRealRect bounds = table->GetXBounds();
+    bounds.Offset(graph->GetXBounds().left + 0.5 - bounds.left, 0.0);
+    table->SetXBounds(bounds);
+    page.MoveObjectsToFront({graph->GetID()});
+    page.SelectAll(false);
+    page.SelectObjectsByID(page.GetObjectIDsByTypeVector({chosenType}));
+    page.OS_XInvalidateAll();
+}
+
 const std::map<std::wstring, SSituation> kSituations = {
     {L"AScl", {70, ZoomGraph, "Analyze > Autoscale: the lesson's graph is autoscaled already"}},
     {L"ASc0", {70, ZoomGraph, "Analyze > Autoscale From 0: the lesson's graph is autoscaled already"}},
     {L"AScg", {70, ZoomGraph, "the toolbar's Autoscale: the lesson's graph is autoscaled already"}},
     {L"MvFw", {73, {}, "Page > Bring Forward: the graph lies in front already; the table lies behind it"}},
+    {L"PAP1",
+     {0,
+      [](GPage&)
+      {
+          // A second page, shown: the list's first entry is then another page.
+          GDocument* document = GetAppBrain()->GetDocument();
+          document->InsertObject(document->CreatePage(), 0, false);
+          document->SetCurrentPageIndex(1, true);
+      },
+      "Page > Go To Page > Page 1: the lesson's one page is shown already"}},
+    {L"Ylnk",
+     {70,
+      [](GPage& page)
+      {
+          // A second graph (Insert > Graph), both chosen.
+          if (CWinMainFrame* frame = CWinTarn::GetApp()->GetMainFrame())
+              frame->OnMenuCommand(CommandOf(L"Graf"), -1);
+          page.SelectAll(false);
+          page.SelectObjectsByID(page.GetObjectIDsByTypeVector({70}));
+      },
+      "Page > Link Vertical Axes: the command links the chosen graphs; the lesson has one"}},
+    {L"MvFr",
+     {73, [](GPage& page) { LayerTableUnderGraph(page, 73); },
+      "Page > Bring to Front: the lesson's table and graph lie side by side; the table under the graph is "
+      "chosen"}},
+    {L"MvBw",
+     {70, [](GPage& page) { LayerTableUnderGraph(page, 70); },
+      "Page > Send Backward: the lesson's table and graph lie side by side; the graph over the table is "
+      "chosen"}},
+    {L"MvBk",
+     {70, [](GPage& page) { LayerTableUnderGraph(page, 70); },
+      "Page > Send to Back: the lesson's table and graph lie side by side; the graph over the table is "
+      "chosen"}},
     {L"UEnW",
      {70,
       [](GPage& page)
@@ -608,6 +667,12 @@ TEST_F(LessonWindow, EveryCommandOfTheMenuDescriptionOpensAWindowOrChangesSometh
     // LessonWindowScreenshot test runs it under xvfb-run.
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "no X server";
+    // The developer's commands too: the Debug menu shown, as "/debug" shows it.
+    CWinTarn::GetApp()->SetDebugMenuShown(true);
+    struct DebugMenuHidden
+    {
+        ~DebugMenuHidden() { CWinTarn::GetApp()->SetDebugMenuShown(false); }
+    } debugMenuHidden;
     ASSERT_NE(nullptr, Start());
     MakeLesson();
     GApplicationBrain* brain = GetAppBrain();
@@ -978,6 +1043,61 @@ TEST_F(LessonWindow, AnExportStartsInTheDocumentsFolderUnderItsName)
     EXPECT_TRUE(std::filesystem::exists(folder / "lesson1.txt"));
 }
 
+// The lesson saved, opened again from the disk, and exported: the export
+// starts beside it, whatever folder the program runs in; the next export
+// starts where the last one went. An untitled experiment's export starts in
+// a folder that is there, never in one that is not.
+TEST_F(LessonWindow, AnExportStartsBesideTheReopenedDocumentThenWhereTheLastExportWent)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    const std::filesystem::path folder = std::filesystem::path(TemporaryFolder()) / "saved lessons";
+    const std::filesystem::path exports = std::filesystem::path(TemporaryFolder()) / "exports";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(exports);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    FileDialogAnswers files;
+    {
+        ScopedMessageBoxLog boxes({false});
+        files.answer = (folder / "lesson1.tvrk").wstring();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FSas")));
+        Settle();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FNew")));
+        Settle();
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FOpN")));
+        Settle();
+    }
+    files.requests.clear();
+    files.answer = (exports / "lesson1.csv").wstring();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExCS")));
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(folder.wstring() + L"/", files.requests[0].initialFolder) << "beside the reopened document";
+    EXPECT_EQ(L"lesson1", files.requests[0].proposedName);
+    EXPECT_TRUE(std::filesystem::exists(exports / "lesson1.csv"));
+    files.requests.clear();
+    files.answer.clear();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExTx")));
+    ASSERT_EQ(1u, files.requests.size());
+    EXPECT_EQ(exports.wstring() + L"/", files.requests[0].initialFolder) << "where the last export went";
+
+    // An untitled experiment, the last export's folder gone: a folder that
+    // is there.
+    std::filesystem::remove_all(exports);
+    {
+        ScopedMessageBoxLog boxes({false});
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FNew")));
+        Settle();
+    }
+    files.requests.clear();
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"ExTx")));
+    ASSERT_EQ(1u, files.requests.size());
+    const std::wstring start = files.requests[0].initialFolder;
+    EXPECT_TRUE(start.empty() || std::filesystem::is_directory(std::filesystem::path(start))) << start;
+    EXPECT_NE(L"/", start);
+    std::filesystem::current_path(before);
+}
+
 // The same lesson opened by its path with the program started in its folder
 // and again from another folder, once by a path that climbs out and back: File
 // > Open Recent shows it once, by its absolute path, and so does the list the
@@ -1163,4 +1283,196 @@ TEST_F(LessonWindow, AManualFitsOptionsCommandOpensTheManualFitsOptions)
     mFrame->OnMenuCommand(command, -1);
     EXPECT_EQ(QStringLiteral("Manual Curve Fit Options"), title);
     EXPECT_EQ(2, rows) << "slope and intercept";
+}
+
+// --- Printing the lesson ---
+
+namespace
+{
+// A printer of sheets of a QImage each, white, at 100 dots per inch on a
+// Letter sheet, so that the test sees what the page's print job draws.
+class SheetPrinter : public PlatformPrinter
+{
+public:
+    static constexpr int kDotsPerInch = 100;
+
+    SheetPrinter() : mPrevious(Install(this)) {}
+    ~SheetPrinter() override
+    {
+        EndDoc();
+        Install(mPrevious);
+    }
+    bool ChoosePrinter() override { return true; }
+    bool ChoosePages(bool, int minPage, int maxPage, int* fromPage, int* toPage) override
+    {
+        *fromPage = minPage;
+        *toPage = maxPage;
+        return true;
+    }
+    int GetResolution() override { return kDotsPerInch; }
+    GRealRect GetPaperRect() override { return GRealRect(0, 0, 8.5, 11); }
+    GRealRect GetPrintableRect() override { return GRealRect(0.25, 0.25, 8.25, 10.75); }
+    std::unique_ptr<CDC> CreateMeasuringDC() override
+    {
+        mMeasured = Blank();
+        return std::make_unique<CPainterDC>(static_cast<QPaintDevice*>(&mMeasured));
+    }
+    bool StartDoc(const std::wstring&) override { return true; }
+    bool StartPage() override
+    {
+        mSheets.push_back(Blank());
+        mPainter = std::make_unique<QPainter>(&mSheets.back());
+        return true;
+    }
+    QPainter* GetPainter() override { return mPainter.get(); }
+    bool EndPage() override
+    {
+        mPainter.reset();
+        return true;
+    }
+    void EndDoc() override { mPainter.reset(); }
+
+    std::vector<QImage> mSheets;
+
+private:
+    static QImage Blank()
+    {
+        QImage sheet(8 * kDotsPerInch, 105 * kDotsPerInch / 10, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        const int dotsPerMeter = qRound(kDotsPerInch / 0.0254);
+        sheet.setDotsPerMeterX(dotsPerMeter);
+        sheet.setDotsPerMeterY(dotsPerMeter);
+        return sheet;
+    }
+    PlatformPrinter* mPrevious;
+    std::unique_ptr<QPainter> mPainter;
+    QImage mMeasured;
+};
+
+// Pixels of the rectangle of the image darker than the grey level.
+int DarkPixels(const QImage& image, const QRect& rect, int level = 100)
+{
+    int dark = 0;
+    const QRect inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) < level)
+                ++dark;
+    return dark;
+}
+
+// The page's auto-created texts: the start-up hint.
+std::vector<GUIObject*> Hints(GPage& page)
+{
+    std::vector<GUIObject*> hints;
+    for (GUIObject* object : page.GetGUIObjectPtrVector())
+        if (object->IsAutoCreated() && object->GetType() == 80)
+            hints.push_back(object);
+    return hints;
+}
+} // namespace
+
+// The start-up hint on the empty page: shown, never printed, and gone as
+// soon as the page has content.
+TEST_F(LessonWindow, TheStartUpHintGoesWhenThePageHasContentAndNeverPrints)
+{
+    GApplicationBrain* brain = Start();
+    ASSERT_NE(nullptr, brain);
+    GMessenger::SendMessageToObject(4, 516, nullptr);
+    Settle();
+    GPage* page = brain->GetCurrentPage();
+    ASSERT_NE(nullptr, page);
+    ASSERT_EQ(1u, Hints(*page).size()) << "no interface: the empty page says what to do";
+    auto* hint = dynamic_cast<GUIText*>(Hints(*page).front());
+    ASSERT_NE(nullptr, hint);
+    EXPECT_EQ(Text(L"ZUZI_DEFAULT_JQ_TEXT_NO_SOURCES"), hint->GetText());
+
+    // Printed, the page is a blank sheet.
+    {
+        SheetPrinter printer;
+        ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Prin")));
+        ASSERT_EQ(1u, printer.mSheets.size());
+        EXPECT_EQ(0, DarkPixels(printer.mSheets.front(), printer.mSheets.front().rect()))
+            << "the hint is not printed";
+    }
+
+    // File > New without an interface: an empty page again, with its hint.
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"FNew")));
+    GMessenger::SendMessageToObject(4, 516, nullptr);
+    Settle();
+    page = brain->GetCurrentPage();
+    EXPECT_EQ(1u, Hints(*page).size());
+
+    // A table and a graph (Insert > Table, Insert > Graph) with data in
+    // them: the page has content and the hint is gone, for good.
+    MakeLesson();
+    GMessenger::SendMessageToObject(4, 516, nullptr);
+    Settle();
+    EXPECT_TRUE(Hints(*mPage).empty());
+    EXPECT_EQ(2u, mPage->GetGUIObjectPtrVector().size()) << "the table and the graph";
+}
+
+// An analysis box prints as the page shows it, without its close and
+// minimise squares, which are the screen's.
+TEST_F(LessonWindow, APrintedBoxHasNoCloseOrMinimiseSquares)
+{
+    ASSERT_NE(nullptr, Start());
+    MakeLesson();
+    mPage->SelectAll(false);
+    mPage->SelectObjectsByID({mGraph->GetID()});
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Stat")));
+    Settle();
+    const std::vector<GUIHelper*> boxes = BoxesOf(mGraph, 88);
+    ASSERT_EQ(1u, boxes.size());
+    GUIHelper* box = boxes.front();
+    mPage->SelectAll(false);
+    mPage->OS_XInvalidateAll();
+    Settle();
+    // As the screen shows it; its areas are where that drawing put them.
+    const QImage screen = mPage->OSGetWindow()->GetWindow()->grab().toImage();
+    const GRealRect bounds = box->GetXBounds();
+    const auto inPage = [&](const wchar_t* area)
+    {
+        GRealRect r = box->GetElementAreaRect(area);
+        r.Offset(bounds.left, bounds.top);
+        return r;
+    };
+    const GRealRect squares[] = {inPage(L"GXE_HelperClose"), inPage(L"GXE_HelperMinimize")};
+    const GRealRect text(bounds.left, squares[0].bottom, bounds.right, bounds.bottom);
+
+    // On the screen the close square shows its cross, and both squares
+    // their bevelled frames (the minimise square is too narrow for its bar).
+    const auto onScreen = [&](const GRealRect& r, int inset)
+    {
+        const auto device = mPage->GetDrawingContext().LogicalToDevice(r);
+        return QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1))
+            .adjusted(inset, inset, -inset, -inset);
+    };
+    EXPECT_GT(DarkPixels(screen, onScreen(squares[0], 1)), 0);
+    for (const GRealRect& square : squares)
+        EXPECT_GT(DarkPixels(screen, onScreen(square, 0), 200), 0);
+
+    // On paper: the box and its text, not the squares.
+    SheetPrinter printer;
+    ASSERT_TRUE(mFrame->OnCommand(CommandOf(L"Prin")));
+    ASSERT_EQ(1u, printer.mSheets.size());
+    const QImage& sheet = printer.mSheets.front();
+    sheet.save(ShotPath(QStringLiteral("printed-box.png")));
+    const GRealRect pageRect = mPage->GetXBounds();
+    const GIntRect area = GDrawing::sDevicePageRect;
+    const GRealRect fitted =
+        GRealRect(area.left, area.top, area.right, area.bottom).FitCentered(pageRect, GRealRect());
+    const auto onPaper = [&](const GRealRect& r)
+    {
+        const double sx = fitted.Width() / pageRect.Width();
+        const double sy = fitted.Height() / pageRect.Height();
+        return QRect(QPoint(qRound(fitted.left + (r.left - pageRect.left) * sx),
+                            qRound(fitted.top + (r.top - pageRect.top) * sy)),
+                     QPoint(qRound(fitted.left + (r.right - pageRect.left) * sx) - 1,
+                            qRound(fitted.top + (r.bottom - pageRect.top) * sy) - 1))
+            .adjusted(2, 2, -2, -2);
+    };
+    for (const GRealRect& square : squares)
+        EXPECT_EQ(0, DarkPixels(sheet, onPaper(square), 200)) << "no control on paper";
+    EXPECT_GT(DarkPixels(sheet, onPaper(text)), 0) << "the box's statistics are printed";
 }

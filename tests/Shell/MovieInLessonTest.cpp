@@ -1,8 +1,8 @@
 // A movie in a lesson's window: Insert > Movie of a 640 x 480 movie the test
 // writes, then File > Save As and File > Open, in the program's main window
-// at one size and then at another. The movie object keeps the frame's
-// proportions and its size on the page it was saved on, and scales as the
-// page does on another.
+// at one size and then at another. The document keeps its page and its
+// objects as saved, whatever the window: the window shows the page scaled
+// to fit it.
 #include "BrainFixture.h"
 
 #include "CWinChildView.h"
@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -259,21 +260,10 @@ protected:
     }();
 };
 
-void ExpectNear(const GRealRect& expected, const GRealRect& actual, double tolerance, const char* what)
+// The window's pixels of an inch of the current page as it shows it.
+double PixelsPerInch(const SMovieOnPage& seen, const QWidget& window)
 {
-    EXPECT_NEAR(expected.left, actual.left, tolerance) << what;
-    EXPECT_NEAR(expected.top, actual.top, tolerance) << what;
-    EXPECT_NEAR(expected.right, actual.right, tolerance) << what;
-    EXPECT_NEAR(expected.bottom, actual.bottom, tolerance) << what;
-}
-
-// The rectangle scaled as a page of `from`'s size becomes one of `to`'s.
-GRealRect ScaledAsThePage(const GRealRect& rect, const GRealRect& from, const GRealRect& to)
-{
-    const double sx = to.Width() / from.Width();
-    const double sy = to.Height() / from.Height();
-    return GRealRect(to.left + (rect.left - from.left) * sx, to.top + (rect.top - from.top) * sy,
-                     to.left + (rect.right - from.left) * sx, to.top + (rect.bottom - from.top) * sy);
+    return window.width() / seen.page.Width();
 }
 } // namespace
 
@@ -308,33 +298,29 @@ QRect DrawnFrame(QWidget& view, const QRect& within)
 }
 
 // The drawn frame has the movie's proportions and the size of the frame
-// rectangle on the view's scale.
-void ExpectDrawnAsMeasured(QWidget& view, const SMovieOnPage& seen, double aspect, const QRect& within)
+// rectangle at the window's pixels per inch of the page; its drawn width.
+int ExpectDrawnAsMeasured(QWidget& view, const SMovieOnPage& seen, double aspect, const QRect& within,
+                          double perInch)
 {
     const QRect drawn = DrawnFrame(view, within);
-    ASSERT_FALSE(drawn.isEmpty());
-    const double perInch = view.width() / seen.page.Width();
+    EXPECT_FALSE(drawn.isEmpty());
+    if (drawn.isEmpty())
+        return 0;
     EXPECT_NEAR(seen.frame.Width() * perInch, drawn.width(), 2.0);
     EXPECT_NEAR(aspect, static_cast<double>(drawn.width()) / drawn.height(), 0.01);
-}
-
-// The screen pixels of an inch of the current page as the window shows it.
-double PixelsPerInch(const SMovieOnPage& seen, const QWidget& view)
-{
-    return view.width() / seen.page.Width();
+    return drawn.width();
 }
 
 // Inserted, the movie object is the frame at its natural size (640 x 480
 // pixels at the screen's resolution, no larger than the page) with its
 // control strips (a few screen pixels) around it, inside the page; a graph
-// and a table are put beside it. Opened in the window, the page takes the
-// window's shape, keeping its width, and the movie scales as that page does
-// (by the smaller of its two scales); saved and opened again, twice,
-// nothing moves. Opened in a window of another shape, the movie scales with
-// the page again, keeping the frame's proportions, and saved and opened
-// there, nothing moves. The graph and the table scale as the page does,
-// and keep their bounds where it does not.
-TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPage)
+// and a table are put beside it, and the document is saved. Opened in a
+// smaller window (1150 x 820) and then in that window maximised (1600 x
+// 1000), the page and every object keep the size and place they were saved
+// with, to the last digit: the window shows the whole page, scaled to fit it
+// and centred, so the drawn movie grows with the window. Saved in either
+// and opened again, nothing has moved.
+TEST_F(MovieInLesson, AWindowsSizeChangesHowThePageIsShownNeverWhatTheDocumentStores)
 {
     ASSERT_NE(nullptr, Start(1300, 850));
     Settle();
@@ -352,17 +338,16 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
     ASSERT_NE(nullptr, movie);
     const SMovieOnPage inserted = Measure(*movie);
     const GRealRect margins = movie->GetControlMargins();
-    const double pixel = 1.0 / PixelsPerInch(inserted, *mView);
+    const double pixel = 1.0 / PixelsPerInch(inserted, *PageWindow());
     for (const double margin : {margins.left, margins.top, margins.right, margins.bottom})
         EXPECT_LT(margin, 40 * pixel) << "a strip of screen pixels";
     EXPECT_NEAR(640.0 / 96.0, inserted.frame.Width(), 0.02) << "the natural size";
     EXPECT_NEAR(aspect, inserted.frame.Width() / inserted.frame.Height(), 0.005);
     EXPECT_TRUE(inserted.bounds.IsInside(inserted.page));
     EXPECT_TRUE(inserted.frame.IsInside(inserted.bounds));
-    ExpectDrawnAsMeasured(*mView, inserted, aspect, OnView(inserted.bounds));
+    ExpectDrawnAsMeasured(*mView, inserted, aspect, OnView(inserted.bounds), PixelsPerInch(inserted, *PageWindow()));
     EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-inserted.png"))));
-    // A graph and a table on the page with it: the bounds they are saved
-    // with, and the page's.
+    // A graph and a table on the page with it.
     ASSERT_TRUE(Command(L"Graf", std::wstring()));
     ASSERT_TRUE(Command(L"Tabl", std::wstring()));
     // Where the page has no room beside the movie they cover part of it: a
@@ -372,94 +357,68 @@ TEST_F(MovieInLesson, AnOpenedMovieKeepsItsSizeAndProportionsAndScalesWithItsPag
     ClickAt(PixelAt(movie->LocalToPage(onStrip)));
     ASSERT_EQ(movie, GetAppBrain()->GetCurrentPage()->GetTopObjectAtPoint(
                          movie->LocalToPage(GRealPoint(strip.left + 0.1 * strip.Width(), strip.bottom + 0.1))));
-    constexpr int kTypes[] = {70, 73};
+    constexpr int kTypes[] = {74, 70, 73};
     std::map<int, GRealRect> saved;
     for (const int type : kTypes)
     {
         saved[type] = BoundsOfType(type);
         ASSERT_FALSE(saved[type].IsEmpty()) << type;
     }
-    GRealRect savedPage = inserted.page;
-    // Each opened, the graph and the table scale as the page did from the
-    // one they were saved on: not at all on a page of that size.
-    auto expectScaledAsThePage = [&](const GRealRect& page)
+    const GRealRect savedPage = inserted.page;
+    auto expectAsSaved = [&](const char* what)
     {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(savedPage, GetAppBrain()->GetCurrentPage()->GetXBounds());
         for (const int type : kTypes)
-        {
-            SCOPED_TRACE(type);
-            ExpectNear(ScaledAsThePage(saved[type], savedPage, page), BoundsOfType(type), 1e-6, "bounds");
-            saved[type] = BoundsOfType(type);
-        }
-        savedPage = page;
+            EXPECT_EQ(saved[type], BoundsOfType(type)) << type;
+    };
+    // The window shows the whole page at one scale, as large as it fits,
+    // centred; the drawn movie's width at that scale.
+    auto expectShownWhole = [&]() -> int
+    {
+        QWidget* window = PageWindow();
+        const double perInch = std::min(mView->width() / savedPage.Width(), mView->height() / savedPage.Height());
+        EXPECT_NEAR(savedPage.Width() * perInch, window->width(), 1.0);
+        EXPECT_NEAR(savedPage.Height() * perInch, window->height(), 1.0);
+        EXPECT_NEAR(mView->width() / 2.0, window->x() + window->width() / 2.0, 1.0);
+        EXPECT_NEAR(mView->height() / 2.0, window->y() + window->height() / 2.0, 1.0);
+        const SMovieOnPage seen = Measure(*movie);
+        return ExpectDrawnAsMeasured(*mView, seen, aspect, OnView(seen.bounds), window->width() / savedPage.Width());
     };
 
     const std::wstring document = (folder / "movie lesson.tvrk").wstring();
     ASSERT_TRUE(Command(L"FSas", document));
     ASSERT_TRUE(std::filesystem::exists(folder / "movie lesson.tvrk"));
 
-    // Opened, saved and opened again in the same window.
-    SMovieOnPage first;
-    for (int open = 0; open < 3; ++open)
-    {
-        SCOPED_TRACE(open);
-        gWindowPageRect = started;
-        ASSERT_TRUE(Command(L"FOpN", document));
-        movie = ShownMovie();
-        ASSERT_NE(nullptr, movie);
-        const SMovieOnPage opened = Measure(*movie);
-        expectScaledAsThePage(opened.page);
-        if (open == 0)
-        {
-            first = opened;
-            EXPECT_NEAR(inserted.page.Width(), opened.page.Width(), 1e-6);
-            const double scale = std::min(1.0, opened.page.Height() / inserted.page.Height());
-            EXPECT_NEAR(inserted.frame.Width() * scale, opened.frame.Width(), 0.02 * inserted.frame.Width());
-            EXPECT_NEAR(aspect, opened.frame.Width() / opened.frame.Height(), 0.005);
-            EXPECT_TRUE(opened.bounds.IsInside(opened.page));
-            ExpectDrawnAsMeasured(*mView, opened, aspect, OnView(opened.bounds));
-            EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-reopened.png"))));
-        }
-        else
-        {
-            ExpectNear(first.page, opened.page, 1e-6, "page");
-            ExpectNear(first.bounds, opened.bounds, 0.005, "bounds");
-            ExpectNear(first.frame, opened.frame, 0.005, "frame");
-        }
-        GetAppBrain()->GetDocument()->SetModified(true);
-        ASSERT_TRUE(Command(L"FSav", std::wstring()));
-    }
+    // Opened in a smaller window, then the window maximised: the page is
+    // shown larger, and nothing of the document changes.
+    Resize(1150, 820);
+    gWindowPageRect = started;
+    ASSERT_TRUE(Command(L"FOpN", document));
+    movie = ShownMovie();
+    ASSERT_NE(nullptr, movie);
+    expectAsSaved("opened in the smaller window");
+    const int small = expectShownWhole();
+    EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-reopened-small-window.png"))));
+    Resize(1600, 1000);
+    expectAsSaved("the window maximised");
+    const int large = expectShownWhole();
+    EXPECT_GT(large, small * 1.2) << "the drawn movie grows with the window";
+    EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-reopened-maximised.png"))));
+    GetAppBrain()->GetDocument()->SetModified(true);
+    ASSERT_TRUE(Command(L"FSav", std::wstring()));
 
-    // A window of another shape.
-    Resize(1000, 850);
-    SMovieOnPage other;
-    for (int open = 0; open < 2; ++open)
+    // Saved there and opened again, in either window.
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1150, 820}})
     {
-        SCOPED_TRACE(open);
+        SCOPED_TRACE(width);
+        Resize(width, height);
         gWindowPageRect = started;
         ASSERT_TRUE(Command(L"FOpN", document));
         movie = ShownMovie();
         ASSERT_NE(nullptr, movie);
-        const SMovieOnPage opened = Measure(*movie);
-        expectScaledAsThePage(opened.page);
-        if (open == 0)
-        {
-            other = opened;
-            EXPECT_NEAR(first.page.Width(), opened.page.Width(), 1e-6);
-            EXPECT_GT(std::fabs(opened.page.Height() - first.page.Height()), 0.1) << "a page of another shape";
-            const double scale = std::min(1.0, opened.page.Height() / first.page.Height());
-            // The strips keep their screen pixels, so the frame's room
-            // changes a little more or less than the page.
-            EXPECT_NEAR(first.frame.Width() * scale, opened.frame.Width(), 0.02 * first.frame.Width());
-            EXPECT_NEAR(aspect, opened.frame.Width() / opened.frame.Height(), 0.005);
-            EXPECT_TRUE(opened.bounds.IsInside(opened.page));
-            ExpectDrawnAsMeasured(*mView, opened, aspect, OnView(opened.bounds));
-            EXPECT_TRUE(mFrame->grab().save(ShotPath(QStringLiteral("movie-reopened-other-window.png"))));
-        }
-        else
-        {
-            ExpectNear(other.bounds, opened.bounds, 0.005, "bounds");
-            ExpectNear(other.frame, opened.frame, 0.005, "frame");
-        }
+        expectAsSaved("opened again");
+        expectShownWhole();
         GetAppBrain()->GetDocument()->SetModified(true);
         ASSERT_TRUE(Command(L"FSav", std::wstring()));
     }
@@ -510,7 +469,7 @@ TEST_F(MovieInLesson, AMediaObjectInsertedOnAPageNotDrawnYetHasStripsOfScreenPix
             }));
         const SMovieOnPage seen = Measure(*media);
         const GRealRect margins = media->GetControlMargins();
-        const double pixel = 1.0 / PixelsPerInch(seen, *mView);
+        const double pixel = 1.0 / PixelsPerInch(seen, *PageWindow());
         for (const double margin : {margins.left, margins.top, margins.right, margins.bottom})
             EXPECT_LT(margin, 40 * pixel) << "a strip of screen pixels";
         EXPECT_NEAR(320.0 / 96.0, seen.frame.Width(), 0.05);

@@ -4,12 +4,16 @@
 // button, bands, smallest size and accelerator tables.
 #include "BrainFixture.h"
 #include "ControllerDouble.h"
+#include "ModalDialogs.h"
 
 #include "COwnerDrawMenu.h"
+#include "CWinCalcColumnDefDlg.h"
+#include "CWinCalcColumnMultiDlg.h"
+#include "CWinChildView.h"
 #include "CWinCollectionToolbar.h"
 #include "CWinFloatingDlg.h"
-#include "CWinChildView.h"
 #include "CWinMainFrame.h"
+#include "CWinSmartRichEdit.h"
 #include "CWinSmartToolbar.h"
 #include "CWinStandardToolbar.h"
 #include "CWinTarn.h"
@@ -34,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -697,6 +702,53 @@ TEST_F(FrameToolbars, TheAnalysisButtonsFollowAGraphSelectedWithoutARefresh)
         QCoreApplication::processEvents();
         mFrame->grab().save(QString::fromStdString(std::string(folder) + "/170b-toolbar-graph-selected.png"));
     }
+}
+
+TEST_F(FrameToolbars, TheSaveButtonFollowsFileSaveAfterEveryChange)
+{
+    GApplicationBrain& brain = *GetAppBrain();
+    CWinStandardToolbar* toolbar = mFrame->GetStandardToolbar();
+    ASSERT_NE(nullptr, toolbar);
+    const int save = GDynamicMenus::OSGetCommandIDFromMenuCode(L"FSav");
+    ASSERT_NE(nullptr, toolbar->GetButtonWidget(save));
+    GDataSet* run = brain.GetDataWorld()->CreateDataSet(L"Run");
+    GColumn* time = run->CreateColumn(L"Time");
+    for (double v : {1.0, 2.0, 3.0})
+        time->AppendValue(v);
+    const auto beat = [] { CWinChildView::OnTimer(CWinChildView::kHeartbeatTimerID); };
+    Document().SetModified(false);
+    beat();
+    ASSERT_FALSE(GDynamicMenus::IsMenuItemEnabled(L"FSav"));
+    EXPECT_FALSE(toolbar->IsButtonEnabled(save));
+
+    // A calculated column made through its sheet: the document is changed,
+    // File > Save is enabled, and no toolbar refresh is asked for.
+    ScopedUserInterface ui(true);
+    bool shown = false;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* sheet = dynamic_cast<CWinCalcColumnMultiDlg*>(modal);
+            ASSERT_NE(nullptr, sheet);
+            shown = true;
+            auto field = [sheet](int id)
+            { return dynamic_cast<CWinSmartRichEdit*>(sheet->GetDefinitionPage()->GetDlgItem(id)); };
+            field(GCalcColumnDefPanel::kEquationID)->setPlainText(QStringLiteral("\"Time\"*2"));
+            field(GCalcColumnDefPanel::kNameID)->setPlainText(QStringLiteral("Doubled"));
+            sheet->GetButton(1)->click();
+        });
+    brain.GetDataWorld()->NewCalculatedColumn();
+    ASSERT_TRUE(shown);
+    ASSERT_NE(nullptr, run->GetColumnByName(L"Doubled"));
+    ASSERT_TRUE(Document().IsModified());
+    ASSERT_TRUE(GDynamicMenus::IsMenuItemEnabled(L"FSav"));
+    beat();
+    EXPECT_TRUE(toolbar->IsButtonEnabled(save)) << "as File > Save";
+
+    // Saved (the mark gone): grey again at the next beat.
+    Document().SetModified(false);
+    beat();
+    EXPECT_FALSE(toolbar->IsButtonEnabled(save));
 }
 
 TEST_F(FrameToolbars, WithOnePageThePageButtonAndItsMenuItemAreDisabled)

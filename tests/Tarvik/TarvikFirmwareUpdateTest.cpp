@@ -45,6 +45,7 @@ class Updater : public GFirmwareUpdaterTarvik
 {
 public:
     using GFirmwareUpdaterTarvik::GFirmwareUpdaterTarvik;
+    using GFirmwareUpdaterTarvik::GetNumerineSpace;
     using GFirmwareUpdaterTarvik::ReadReplyLine;
     using GFirmwareUpdaterTarvik::SendCommandAndWait;
     using GFirmwareUpdaterTarvik::SendImage;
@@ -572,6 +573,22 @@ TEST_F(TarvikFirmware, SendsTheNumerineProgramThenTheFirmware)
                    source->GetSourceDescription(false)),
               entry.statusText);
     EXPECT_EQ(static_cast<int>(4 * file.numerineText.size() + file.firmwareText.size()), entry.total);
+    // The interface runs its new firmware: too old for live readouts no more.
+    EXPECT_DOUBLE_EQ(6.0627, source->GetFirmwareVersion());
+    EXPECT_FALSE(source->NeedsFirmwareUpdate());
+}
+
+// The simulated interface as it comes (no option of its memory) has room
+// for a Numerine program, as an interface with its memory free has: an
+// update of its program is sent, not refused for want of room.
+TEST_F(TarvikFirmware, AnInterfaceWithItsMemoryFreeHasRoomForTheProgram)
+{
+    TarvikPeer peer({"good"});
+    UpdateSource* source = Connect(peer);
+    source->MarkUpdating(true);
+    Updater updater(source);
+    EXPECT_GT(updater.GetNumerineSpace(), 750000 / 2) << "room for a program of the largest size read";
+    source->MarkUpdating(false);
 }
 
 // What the interface and the file say decides what is sent: an equal

@@ -14,10 +14,10 @@
 #include "ScopedDeviceListing.h"
 #include "TarvikPeer.h"
 
-#include "COwnerDrawMenu.h"
 #include "CColorButton.h"
-#include "CWinDataCollectMultiDlg.h"
+#include "COwnerDrawMenu.h"
 #include "CWinChildView.h"
+#include "CWinDataCollectMultiDlg.h"
 #include "CWinDialogTemplate.h"
 #include "CWinMainFrame.h"
 #include "CWinSmartPropertyPage.h"
@@ -29,6 +29,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GFileRef.h"
 #include "GFunctionModel.h"
 #include "GMessenger.h"
 #include "GPage.h"
@@ -39,9 +40,12 @@
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataIntegral.h"
 #include "GUIHelperDataStatistics.h"
+#include "GUIHelperPointsTangent.h"
 #include "GUITable.h"
+#include "GUIObject.h"
 #include "GUIText.h"
 #include "GXDrawingContext.h"
+#include "GXStTextPen.h"
 #include "RecordingDC.h"
 #include "SCalcColumnMultiDlgOptions.h"
 #include "SSelectNamesDlgData.h"
@@ -51,19 +55,26 @@
 #include "ZIVATarvikSource.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -365,6 +376,12 @@ protected:
             {
                 std::erase_if(data->names, [&](const std::wstring& name)
                               { return name.find(column.GetName()) == std::wstring::npos; });
+                // Of several runs' columns, the column's own run's.
+                std::vector<std::wstring> own = data->names;
+                std::erase_if(own, [&](const std::wstring& name)
+                              { return name.find(column.GetDataSetName()) == std::wstring::npos; });
+                if (data->names.size() > 1 && own.size() == 1)
+                    data->names = own;
                 return true;
             });
         Page().SelectAll(false);
@@ -838,6 +855,361 @@ TEST_F(TarvikLesson, ScreenshotsOfTheLessonsPage)
     mFrame->hide();
 }
 
+// The relative luminance and contrast ratio of sRGB colours, as the web's
+// accessibility guidelines define them.
+double Luminance(int red, int green, int blue)
+{
+    const auto linear = [](int channel)
+    {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+double Contrast(const std::array<int, 3>& a, const std::array<int, 3>& b)
+{
+    const double la = Luminance(a[0], a[1], a[2]);
+    const double lb = Luminance(b[0], b[1], b[2]);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a recording of one page object's drawing says of its texts: each
+// text with its colour and where it starts, in device pixels.
+struct SDrawnText
+{
+    std::wstring text;
+    std::array<int, 3> color{};
+    double x = 0.0;
+};
+std::vector<SDrawnText> DrawnTexts(const RecordingDC& device)
+{
+    std::vector<SDrawnText> texts;
+    for (const std::string& call : device.mCalls)
+    {
+        if (call.rfind("draw text \"", 0) != 0)
+            continue;
+        SDrawnText drawn;
+        const size_t end = call.find('"', 11);
+        drawn.text = GTextUtils::ConvertNarrowToWide(call.substr(11, end - 11));
+        // "... rgb(r,g,b) at m11 m12 m21 m22 dx dy"
+        const size_t rgb = call.find("rgb(", end);
+        if (rgb != std::string::npos)
+            std::sscanf(call.c_str() + rgb, "rgb(%d,%d,%d)", &drawn.color[0], &drawn.color[1],
+                        &drawn.color[2]);
+        std::istringstream in(call.substr(call.find(" at ", end) + 4));
+        in.imbue(std::locale::classic());
+        double m11, m12, m21, m22, dy;
+        in >> m11 >> m12 >> m21 >> m22 >> drawn.x >> dy;
+        texts.push_back(drawn);
+    }
+    return texts;
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++mPaints;
+        return false;
+    }
+    int mPaints = 0;
+};
+
+// Connecting to a Tarvik that never answers: the connection waits for it off
+// the window's thread, the window goes on painting under the busy cursor, a
+// small window says what is waited for, and its Cancel ends the wait: no
+// question to try again, no interface.
+TEST_F(TarvikLesson, ConnectingToASilentTarvikKeepsTheWindowPaintedAndCanBeCancelled)
+{
+    ScopedMessageBoxLog boxes({false});
+    TarvikPeer peer({"silent"});
+    mFrame->resize(800, 600);
+    mFrame->show();
+    QWidget* view = mFrame->centralWidget();
+    ASSERT_NE(nullptr, view);
+    PaintCounter paints(view);
+    // The page asks to be painted again and again, as a running display does.
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, view, [view] { view->update(); });
+    repaint.start(20);
+
+    bool waited = false;
+    bool busy = false;
+    bool inputBlocked = false;
+    QString said;
+    int paintedWhileWaiting = -1;
+    WhenModalShows(
+        [&](QWidget* modal)
+        {
+            auto* wait = qobject_cast<QProgressDialog*>(modal);
+            ASSERT_NE(nullptr, wait) << "the wait's own window";
+            waited = true;
+            said = wait->labelText();
+            busy =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            inputBlocked = wait->isModal();
+            const int before = paints.mPaints;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 300)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            paintedWhileWaiting = paints.mPaints - before;
+            // For a person to look at: the wait's window (connect-wait.png).
+            const QString bin = QString::fromLocal8Bit(qgetenv("DUNMAR_BIN_DIR"));
+            wait->grab().save(bin.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("connect-wait.png"))
+                                            : QDir(bin).filePath(QStringLiteral("../connect-wait.png")));
+            auto* cancel = wait->findChild<QPushButton*>();
+            ASSERT_NE(nullptr, cancel);
+            cancel->click();
+        });
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    repaint.stop();
+    EXPECT_TRUE(waited) << "the connection's wait shows its window";
+    EXPECT_NE(-1, said.indexOf(QString::fromStdWString(Named(peer)))) << said.toStdString();
+    EXPECT_TRUE(busy) << "the busy cursor";
+    EXPECT_TRUE(inputBlocked);
+    EXPECT_GT(paintedWhileWaiting, 3) << "the window painted while the connection waited";
+    EXPECT_TRUE(C().WasConnectionCancelled());
+    EXPECT_EQ(nullptr, source) << "no interface is left";
+    EXPECT_EQ(0u, boxes.Questions()) << "a cancelled connection asks nothing";
+    EXPECT_EQ(nullptr, QApplication::overrideCursor()) << "the busy cursor goes with the wait";
+    mFrame->hide();
+}
+
+// Four runs of the lesson analysed on the pressure's graph, as the teacher
+// meets them on the screen and on paper: the table keeps one order of
+// columns for every run, also after the document is opened again, and can
+// read every run's names; new boxes lie clear of the others; the examine
+// box says which run each row reads; every box's text lies inside its box
+// as laid out on the screen, also printed; the integral's shading lies
+// under the traces and the fit; the statistics say their units.
+TEST_F(TarvikLesson, FourRunsAnalysedReadAsTheyShouldOnTheScreenAndOnPaper)
+{
+    ScopedMessageBoxLog boxes;
+    TarvikPeer peer(LessonPeer());
+    mFrame->resize(1200, 800);
+    mFrame->show();
+    ZIVATarvikSource* source = ConnectFromMenu(peer);
+    ASSERT_NE(nullptr, source);
+    ASSERT_NO_FATAL_FAILURE(PlugInTheSensors(peer, *source));
+    for (int run = 0; run < 4; ++run)
+    {
+        if (run > 0)
+            Command(L"SvRn");
+        ASSERT_NO_FATAL_FAILURE(CollectAveraged());
+    }
+
+    // The table: the columns of each run in one order.
+    const auto runsInTable = [this]
+    {
+        std::vector<std::vector<std::wstring>> runs;
+        const std::vector<GUITable*> tables = PageObjects<GUITable>(kTableType);
+        if (tables.empty())
+            return runs;
+        const GStdObject* set = nullptr;
+        for (int id : tables.front()->GetColumnIDs())
+            if (const auto* column = dynamic_cast<const GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+            {
+                if (column->GetParent() != set)
+                    runs.emplace_back();
+                set = column->GetParent();
+                runs.back().push_back(column->GetName());
+            }
+        return runs;
+    };
+    const std::vector<std::vector<std::wstring>> runs = runsInTable();
+    ASSERT_EQ(4u, runs.size());
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_EQ(runs[0], runs[i]) << "run " << i;
+
+    // Their names stand out from the header: the fourth run's pale colour
+    // darkened until it reads.
+    GUITable* table = PageObjects<GUITable>(kTableType).front();
+    {
+        RecordingDC device(96, 96);
+        GXDrawingContext context(true);
+        const GRealRect bounds = table->GetXBounds();
+        context.SetTransformation(GRealRect(0, 0, bounds.Width(), bounds.Height()),
+                                  GRealRect(0, 0, bounds.Width() * 96, bounds.Height() * 96));
+        context.mResolution = 96;
+        context.mDeviceContext = &device;
+        table->ResizeElementAreas(&context);
+        table->XDrawSelf(&context);
+        const std::array<int, 3> header = {218, 218, 218};
+        int names = 0;
+        for (const SDrawnText& drawn : DrawnTexts(device))
+            for (const std::vector<std::wstring>& run : runs)
+                if (std::find(run.begin(), run.end(), drawn.text) != run.end())
+                {
+                    ++names;
+                    EXPECT_GE(Contrast(drawn.color, header), 4.5)
+                        << GTextUtils::ConvertWideToNarrow(drawn.text);
+                }
+        EXPECT_GE(names, 4) << "the names of the runs' columns are drawn";
+    }
+
+    // The pressure's graph: a fit of the latest run and one of the first,
+    // the latest run's integral and statistics, then examine and tangent.
+    GColumn* pressure = ColumnOf(source->GetID(), 2);
+    ASSERT_NE(nullptr, pressure);
+    GUIGraphCartesian* graph = PressureGraph(*pressure);
+    ASSERT_NE(nullptr, graph);
+    GColumn* firstPressure = nullptr;
+    for (int id : Brain().GetDataWorld()->GetColumnIDsByName(pressure->GetName()))
+        if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
+            column && column->GetDataSetName() != pressure->GetDataSetName() &&
+            graph->IsColumnPlotted(column->GetID()) && !firstPressure)
+            firstPressure = column;
+    ASSERT_NE(nullptr, firstPressure) << "the graph shows an earlier run's pressure";
+    // The graph made as large as the page, with room for every box beside
+    // the others.
+    graph->SetXBounds(Page().GetXBounds());
+    Shoot(QStringLiteral("lesson-four-runs-graph.png"));
+    auto* fit = Analyze<GUIHelperDataCurveFit>(*graph, L"LnFt", *pressure);
+    auto* firstFit = Analyze<GUIHelperDataCurveFit>(*graph, L"LnFt", *firstPressure);
+    auto* integral = Analyze<GUIHelperDataIntegral>(*graph, L"Intg", *pressure);
+    auto* statistics = Analyze<GUIHelperDataStatistics>(*graph, L"Stat", *pressure);
+    ASSERT_TRUE(fit && firstFit && integral && statistics);
+    Shoot(QStringLiteral("lesson-four-runs-boxes.png"));
+    Page().SelectAll(false);
+    Page().SelectObjectsByID({graph->GetID()});
+    Command(L"ExTg");
+    Command(L"TgTg");
+    Shoot(QStringLiteral("lesson-four-runs-examine.png"));
+    std::vector<GUIObject*> placed;
+    graph->GetSubordinateObjects(placed, 0);
+    GUIHelper* examine = nullptr;
+    for (GUIObject* box : placed)
+        if (box->GetType() == 84)
+            examine = dynamic_cast<GUIHelper*>(box);
+    ASSERT_NE(nullptr, examine) << "the examine box";
+    for (GUIObject* a : placed)
+        for (GUIObject* b : placed)
+            if (a < b && a->IsVisible() && b->IsVisible() && dynamic_cast<GUIHelper*>(a) &&
+                dynamic_cast<GUIHelper*>(b))
+            {
+                GRealRect ra = a->GetXBounds();
+                GRealRect rb = b->GetXBounds();
+                EXPECT_FALSE(ra.left < rb.right && rb.left < ra.right && ra.top < rb.bottom &&
+                             rb.top < ra.bottom)
+                    << a->GetType() << " over " << b->GetType();
+            }
+
+    // The examine box's rows of the two fits' pressures each name their run.
+    std::vector<std::wstring> rows;
+    for (const std::wstring& line : examine->GetContentLines())
+        if (line.find(pressure->GetName()) != std::wstring::npos)
+            rows.push_back(line);
+    ASSERT_GE(rows.size(), 2u) << Joined(examine->GetContentLines());
+    for (const GColumn* run : {pressure, firstPressure})
+        EXPECT_EQ(1, std::count_if(rows.begin(), rows.end(),
+                                   [&](const std::wstring& row)
+                                   { return row.find(run->GetDataSetName()) != std::wstring::npos; }))
+            << GTextUtils::ConvertWideToNarrow(run->GetDataSetName()) << "\n"
+            << Joined(rows);
+
+    // Each box's text inside the box the screen laid out, on the screen (96
+    // pixels an inch) and printed (1200), as the page's printing draws it:
+    // its bounds as they are.
+    std::vector<GUIObject*> shownBoxes;
+    for (GUIObject* box : placed)
+        if (box->IsVisible() && dynamic_cast<GUIHelper*>(box))
+            shownBoxes.push_back(box);
+    ASSERT_GE(shownBoxes.size(), 5u);
+    for (const int dpi : {96, 1200})
+        for (GUIObject* box : shownBoxes)
+        {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, box of type " + std::to_string(box->GetType()));
+            RecordingDC device(dpi, dpi);
+            GXDrawingContext context(true);
+            const GRealRect bounds = box->GetXBounds();
+            context.SetTransformation(GRealRect(0, 0, bounds.Width(), bounds.Height()),
+                                      GRealRect(0, 0, bounds.Width() * dpi, bounds.Height() * dpi));
+            context.mResolution = dpi;
+            context.mDeviceContext = &device;
+            context.mDrawBackgrounds = dpi == 96;
+            box->XDrawSelf(&context);
+            GXStTextPen pen(&context, box->GetFontSpec());
+            const double right = bounds.Width() * dpi;
+            int texts = 0;
+            for (const SDrawnText& drawn : DrawnTexts(device))
+            {
+                ++texts;
+                const double end = drawn.x + pen.OSGetDrawAtPointExtent(drawn.text).x * dpi;
+                // A gap of at least two screen pixels to the frame.
+                EXPECT_LE(end, right - 2.0 * dpi / 96.0) << GTextUtils::ConvertWideToNarrow(drawn.text);
+                // The examine box's rows in their runs' colours, each readable.
+                if (box == examine)
+                {
+                    EXPECT_GE(Contrast(drawn.color, {255, 255, 255}), 4.5)
+                        << GTextUtils::ConvertWideToNarrow(drawn.text);
+                }
+            }
+            EXPECT_GT(texts, 0);
+        }
+
+    // The integral's shading is drawn before the traces and the fits.
+    {
+        RecordingDC device(1000, 1000);
+        GXDrawingContext context(true);
+        const GRealRect bounds = graph->GetXBounds();
+        context.SetTransformation(GRealRect(0, 0, bounds.Width(), bounds.Height()),
+                                  GRealRect(0, 0, bounds.Width() * 1000, bounds.Height() * 1000));
+        context.mResolution = 1000;
+        context.mDeviceContext = &device;
+        graph->ResizeElementAreas(&context);
+        graph->XDrawSelf(&context);
+        // The shading, and the traces' lines (of many points, where the
+        // axes, ticks and grid draw lines of two).
+        size_t shading = device.mCalls.size();
+        std::vector<size_t> traces;
+        for (size_t i = 0; i < device.mCalls.size(); ++i)
+        {
+            const std::string& call = device.mCalls[i];
+            if (call.rfind("polygon", 0) == 0 && shading == device.mCalls.size())
+                shading = i;
+            if (call.rfind("polyline", 0) == 0 && std::count(call.begin(), call.end(), '(') >= 10)
+                traces.push_back(i);
+        }
+        ASSERT_LT(shading, device.mCalls.size()) << "the shading";
+        ASSERT_GE(traces.size(), 4u) << "the runs' pressures";
+        for (const size_t trace : traces)
+            EXPECT_LT(shading, trace) << "under the traces";
+    }
+
+    // The statistics say the units of what they give.
+    const std::wstring units = pressure->GetUnits();
+    ASSERT_FALSE(units.empty());
+    for (const wchar_t* label : {L"ZUZI_MIN", L"ZUZI_MAX", L"ZUZI_MEAN", L"ZUZI_MEDIAN", L"ZUZI_SDEV"})
+    {
+        const std::wstring text = Joined(statistics->GetContentLines());
+        const size_t at = text.find(Key(label));
+        ASSERT_NE(std::wstring::npos, at) << GTextUtils::ConvertWideToNarrow(label);
+        const size_t number = text.find_first_of(L"0123456789", at);
+        const size_t after = text.find_first_not_of(L"0123456789.-+eE", number);
+        EXPECT_EQ(L" " + units, text.substr(after, units.size() + 1))
+            << GTextUtils::ConvertWideToNarrow(text);
+    }
+
+    // Saved and opened again: the table keeps its order.
+    const std::wstring file = TemporaryFolder() + L"Four runs.tvrk";
+    Document().SetFileRef(GFileRef(file, 0));
+    Document().SetFileName(L"Four runs.tvrk");
+    ASSERT_TRUE(Document().DoSaveCurrentFile(0, false, nullptr, L"", true, true));
+    {
+        ScopedDialogDouble no(&GDialogs::DoSaveChangesDlg, [](const std::wstring&) { return 1; });
+        const GFileRef ref(file, 0);
+        ASSERT_TRUE(Document().OpenFile(&ref, false, L"", true));
+    }
+    Spin([] { return false; }, 1);
+    EXPECT_EQ(runs, runsInTable()) << "the order after opening";
+    mFrame->hide();
+}
+
 // Sensors pulled out of the interface of a new experiment the user has not
 // changed: the page is laid out again as for an interface with nothing
 // plugged in, which tells to plug sensors into the Tarvik; and so it is
@@ -868,6 +1240,66 @@ TEST_F(TarvikLesson, SensorsPulledOutOfANewExperimentLayItsPageOutAgain)
     StartProgram();
     ASSERT_NE(nullptr, Tarvik()) << "the interface connected at quit is connected again";
     EXPECT_TRUE(Spin([&] { return PageTexts() == hint; }, 10)) << "the page tells to plug sensors into the Tarvik";
+}
+
+// One of two sensors pulled out of a new experiment: its column leaves the
+// table and its graph leaves the page, which is laid out again as a new
+// experiment with the one sensor left is: the same objects in the same
+// places (a table, a meter and one graph of the page's height).
+TEST_F(TarvikLesson, ASensorPulledOutOfTwoTakesItsGraphAndThePageIsLaidOutForTheOneLeft)
+{
+    ScopedMessageBoxLog boxes;
+    // The page's objects as a paint arranges them: the kind of each, and for
+    // a graph whether it takes the page's height (each run's page has the
+    // size its window gives it).
+    const auto layout = [this]
+    {
+        if (Page().IsArrangePending())
+            Page().DoAutoArrange();
+        const GRealRect page = Page().GetXBounds();
+        std::vector<std::pair<int, bool>> objects;
+        for (int id : Page().GetChildIDVector())
+            if (const auto* object = dynamic_cast<GUIObject*>(Page().GetChildPtrFromID(id)))
+            {
+                const GRealRect b = object->GetXBounds();
+                objects.push_back({object->GetType(), b.Height() > 0.95 * page.Height()});
+            }
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    };
+    std::vector<std::pair<int, bool>> afterPulling;
+    {
+        TarvikPeer peer({"good", "firmware=6.07", "ids=2:13:0:0:0:0", "plugged=2:0:0:0:0:0"});
+        ZIVATarvikSource* source = ConnectFromMenu(peer);
+        ASSERT_NE(nullptr, source);
+        ASSERT_EQ((std::vector<std::wstring>{L"STS", L"PRS"}), SensorsOf(*source));
+        ASSERT_EQ(2u, PageObjects<GUIGraphCartesian>(kGraphType).size()) << "a graph for each sensor";
+        ASSERT_TRUE(Spin([this] { return C().AreLiveReadoutsRunning(); }, 10));
+        peer.Plug();
+        ASSERT_TRUE(Spin([&] { return SensorsOf(*source).size() == 1; }));
+        Spin([] { return false; }, 1);
+        for (GUIGraphCartesian* graph : PageObjects<GUIGraphCartesian>(kGraphType))
+            EXPECT_FALSE(graph->HasNoTraces()) << "no graph of nothing stays";
+        afterPulling = layout();
+        // For a person to look at, where there is a screen.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        {
+            mFrame->resize(1200, 800);
+            mFrame->show();
+            Shoot(QStringLiteral("lesson-sensor-pulled-out.png"));
+            mFrame->hide();
+        }
+        Quit();
+    }
+    StartProgram();
+    TarvikPeer alone({"good", "firmware=6.07", "ids=2:0:0:0:0:0"});
+    ZIVATarvikSource* source = ConnectFromMenu(alone);
+    ASSERT_NE(nullptr, source);
+    ASSERT_EQ(std::vector<std::wstring>{L"STS"}, SensorsOf(*source));
+    Spin([] { return false; }, 1);
+    const std::vector<std::pair<int, bool>> fresh = layout();
+    EXPECT_EQ(1, std::count(fresh.begin(), fresh.end(), std::pair{kGraphType, true})) << "one full-height graph";
+    EXPECT_EQ(fresh, afterPulling) << "laid out as a new experiment with the one sensor";
 }
 
 // An interface too old for live readouts, pulled out while nothing runs:

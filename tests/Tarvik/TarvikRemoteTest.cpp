@@ -550,6 +550,31 @@ TEST_F(TarvikRemote, TheTimeColumnFollowsTheTriggerAndTheArchivedSampleAtZero)
     }
 }
 
+// A stored interval no run can have (below or at zero) is a damaged
+// record: the values come as they were read, without times rather than
+// with invented ones, and the user is told (the controller then keeps the
+// data on the interface).
+TEST_F(TarvikRemote, AnIntervalNoRunCanHaveGivesTheValuesWithoutTimesAndSaysSo)
+{
+    for (const char* interval : {"interval=-1", "interval=0", "interval=-0.5"})
+    {
+        SCOPED_TRACE(interval);
+        TarvikPeer peer({"good", "state=36", "stored=3", "logged=2", "trigger=1", interval});
+        TestTarvikSource* source = ConnectWithStatus(peer);
+        Runs runs;
+        std::wstring message;
+        source->DoRetrieveRemoteData(runs.list, message);
+        EXPECT_EQ(Fill(Text(L"ZUZI_REMOTE_BAD_INTERVAL"), L"ZUZI_REMOTE_SOURCE", source->GetSourceDescription(false)),
+                  message);
+        ASSERT_EQ(1u, runs.list.size());
+        const ZIVARemoteDataInfo& run = *runs.list.front();
+        EXPECT_TRUE(run.values[0].empty()) << "no times";
+        EXPECT_TRUE(run.columns[0].timeColumn);
+        EXPECT_EQ((std::vector<double>{PeerPoint(2, 0), PeerPoint(2, 1), PeerPoint(2, 2)}), run.values[1]);
+        EXPECT_TRUE(RunCheck::IsRemoteRunUsable(run));
+    }
+}
+
 // Every early end says so (the controller then keeps the data on the
 // interface) and hands over the points read, the columns in step with each
 // other; a count the memory cannot hold ends before anything is sized.

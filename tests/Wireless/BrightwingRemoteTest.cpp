@@ -933,6 +933,27 @@ TEST_F(BrightwingRemote, ARunIsRetrievedInBlocksOfTwoThousand)
     EXPECT_TRUE(Received(49).empty());
 }
 
+// A run the sensor says it logged at a period of 0 ms is a damaged record:
+// its values come without times rather than with invented ones, the user
+// is told, and the run after it keeps its own.
+TEST_F(BrightwingRemote, ARunLoggedAtNoPeriodComesWithoutTimesAndSaysSo)
+{
+    ZIVABrightwingSource* source = Connect({"run=7:5:8:0:0:0", "run=8:5:8:10:0:0"});
+    ScopedDialogDouble dialog(&GDialogs::DoBrightwingRetrieveRemoteDataDlg, Choose({0, 1}, {}));
+    std::vector<ZIVARemoteDataInfo*> runs;
+    std::wstring status;
+    source->DoRetrieveRemoteData(runs, status);
+    std::vector<std::unique_ptr<ZIVARemoteDataInfo>> owned(runs.begin(), runs.end());
+    ASSERT_EQ(2u, owned.size());
+    EXPECT_TRUE(owned[0]->values[0].empty()) << "no times";
+    EXPECT_EQ(5u, owned[0]->values[1].size()) << "the values as they were read";
+    ASSERT_EQ(5u, owned[1]->values[0].size());
+    EXPECT_DOUBLE_EQ(0.01, owned[1]->values[0][0]);
+    EXPECT_EQ(GTextUtils::ReplaceAll(Key(L"ZUZI_REMOTE_BAD_INTERVAL"), Key(L"ZUZI_REMOTE_SOURCE"),
+                                     source->GetSourceDescription(false)),
+              status);
+}
+
 TEST_F(BrightwingRemote, TimesStartBeforeTheTriggerOrAtZeroOrAfterOnePeriod)
 {
     ZIVABrightwingSource* source =

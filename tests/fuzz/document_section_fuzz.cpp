@@ -145,6 +145,9 @@ bool Open(const std::string& path, std::uint32_t size, const std::string* input 
     // the same for every input, so that each finding replays alone.
     sDocument->SetFileIDString(L"fuzz");
     sDocument->SetCreationDateTime(L"");
+    // New pages take the page size of the document last read.
+    static const GRealRect started = gWindowPageRect;
+    gWindowPageRect = started;
     sDocument->SetMathType(0);
     sDocument->SetAllowOptionsDialogs(true);
     sDocument->SetAllowAutoCurveFit(true);
@@ -185,10 +188,8 @@ bool Open(const std::string& path, std::uint32_t size, const std::string* input 
     // What follows a good read.
     sDocument->AddPiConstant();
     sDocument->SetCurrentPageIndex(0, false);
-    GRealRect pageBounds = sDocument->GetFilePageBounds();
-    sDocument->MessageToAllChildren(459, &pageBounds, true);
+    sDocument->TakeFilePageSize();
     sDocument->SetCurrentPageIndex(0, true);
-    sDocument->UseEntireWindow();
     return true;
 }
 

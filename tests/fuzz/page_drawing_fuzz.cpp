@@ -43,6 +43,10 @@ std::int64_t FixedSeconds()
 // the open keeps what was read.
 bool Open(const std::string& path, std::uint32_t size)
 {
+    // New pages take the page size of the document last read: each input
+    // starts from the program's own.
+    static const GRealRect started = gWindowPageRect;
+    gWindowPageRect = started;
     sDocument->ClearCurrentFile();
     sDocument->SetCoherent(true);
     ScopedIDCounter::Set(5000);
@@ -64,10 +68,8 @@ bool Open(const std::string& path, std::uint32_t size)
         return false;
     sDocument->AddPiConstant();
     sDocument->SetCurrentPageIndex(0, false);
-    GRealRect pageBounds = sDocument->GetFilePageBounds();
-    sDocument->MessageToAllChildren(459, &pageBounds, true);
+    sDocument->TakeFilePageSize();
     sDocument->SetCurrentPageIndex(0, true);
-    sDocument->UseEntireWindow();
     return true;
 }
 

@@ -2,7 +2,8 @@
 // (peer_gps) and the USB double (FakeGarminUSB): what it answers to each
 // packet from the host. It knows the product request, the protocol array,
 // position/velocity/time reports on command 49 until 50, the position on
-// command 2, and the transfers of waypoints (7), routes (4) and tracks (6).
+// command 2, its unit id on command 14 (packet 38, the id as 32 bits), and
+// the transfers of waypoints (7), routes (4) and tracks (6).
 //
 // Options, "key=value" (or a bare key):
 //   noarray            no protocol array after the product data
@@ -18,6 +19,9 @@
 //   tracks=none        no track
 //   moving             each position report is 0.001 degree further north
 //                      than the one before
+//   every=MS           the serial peer reports every MS milliseconds (200)
+//   unitid=N           its unit id (3412345678); "none": command 14 goes
+//                      unanswered, as on a receiver that does not know it
 #pragma once
 
 #include <cmath>
@@ -80,6 +84,13 @@ public:
                 noTracks = value == "none";
             else if (key == "moving")
                 moving = true;
+            else if (key == "every")
+                reportMs = std::atoi(value.c_str());
+            else if (key == "unitid")
+            {
+                unitIDKnown = value != "none";
+                unitID = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+            }
         }
     }
 
@@ -118,6 +129,14 @@ public:
                 break;
             case 50:
                 pvtOn = false;
+                break;
+            case 14:
+                if (unitIDKnown)
+                {
+                    GarminPacket id{38, {}};
+                    U32(id, unitID);
+                    out.push_back(id);
+                }
                 break;
             case 2:
             {
@@ -227,6 +246,9 @@ public:
     std::string routes;
     bool noTracks = false;
     bool moving = false;
+    int reportMs = 200;
+    bool unitIDKnown = true;
+    std::uint32_t unitID = 3412345678u;
     double latitude = 45.5;
     double longitude = -122.25;
     bool pvtOn = false;

@@ -8,8 +8,9 @@
 //     the host is logged ("rx <id> <data hex>", and its bytes on the wire as
 //     "frame <hex>") and acknowledged (packet 6), acknowledgements from the
 //     host are logged as "ack <id>"; the answers are GarminModel's (options
-//     there). Position reports go out every 200 ms while they are on; a
-//     moving receiver logs each one's latitude as "pvt <degrees>".
+//     there). Position reports go out every 200 ms (option every=) while
+//     they are on; a moving receiver logs each one's latitude as
+//     "pvt <degrees>".
 //   peer_gps <master fd> <log file> raw <bytes> ...
 //     After each frame from the host sends the next argument's bytes as
 //     they stand: hex pairs separated by ".", "hh*n" for n of them.
@@ -248,7 +249,7 @@ int Garmin(const std::vector<std::string>& options)
             }
             for (const GarminPacket& report : model.Report())
                 SendPacket(report);
-            nextReport = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+            nextReport = std::chrono::steady_clock::now() + std::chrono::milliseconds(model.reportMs);
         }
     }
 }

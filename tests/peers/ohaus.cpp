@@ -18,6 +18,8 @@
 //     ok                 each reading comes after an "OK!" line
 //     error              "P" is answered with "ES"
 //     quiet              "P" goes unanswered
+//     miss=<n>           every n-th reading ("P" n, 2n, 3n ...) goes
+//                        unanswered, the others are answered as ever
 //     late=<ms>          each reading comes that long after its "P"
 //     strict             a command that comes while the host's line is not
 //                        at the balance's 2400 baud goes unanswered, as it
@@ -145,6 +147,9 @@ struct Balance
     bool ok = false;
     bool error = false;
     bool quiet = false;
+    // Every miss-th reading goes unanswered (0: none).
+    long miss = 0;
+    long readings = 0;
     bool strict = false;
     int late = 0;
     bool tare = false;
@@ -230,6 +235,8 @@ int main(int argc, char** argv)
             balance.error = true;
         else if (name == "quiet")
             balance.quiet = true;
+        else if (name == "miss")
+            balance.miss = std::atol(value.c_str());
         else if (name == "late")
             balance.late = std::atoi(value.c_str());
         else if (name == "strict")
@@ -270,9 +277,10 @@ int main(int argc, char** argv)
         }
         else if (command == "P")
         {
+            const bool missed = balance.miss > 0 && ++balance.readings % balance.miss == 0;
             if (balance.error)
                 reply = "ES\r\n";
-            else if (!balance.quiet)
+            else if (!balance.quiet && !missed)
             {
                 if (balance.late > 0)
                     Pause(balance.late);

@@ -16,6 +16,9 @@
 //               zero (USB only)
 //   Options: battery=<n> (status field 2, 0 by default),
 //            firmware=<v> (status field 0, 6.05 by default),
+//            flashed=<v> (the firmware version once a base code image has
+//                come whole: the new firmware runs; 6.0627 by default, the
+//                version of the tests' firmware files),
 //            reading=<v> (the answer of every channel reading, 1.5),
 //            readingdelay=<ms> (every channel reading is answered that
 //                long after it came; at once by default),
@@ -89,7 +92,7 @@
 // Firmware updates:
 //   {201, 955, 3, 2}   "DATE:" and the stored Numerine date (option date=);
 //   {201, 1, 0, 0, 83.1}  "{ 83.1, <space> }" padded to 117 bytes (option
-//                  space=, 0 by default).
+//                  space=, 1000000 by default: room for any program).
 // Lines that end in "\n" are the loader's: the reset line makes the peer
 // answer "; OK\r\n" to the first keep-alive ";\n" after it; a banner
 // ("; " and a text) is answered "; OK\r\n" and opens an image (a user
@@ -190,7 +193,8 @@ int gStatusRequests = 0;
 int gReadings = 0;
 std::string gLogPath;
 std::string gNumerineDate = "01.01.00";
-double gSpace = 0;
+double gSpace = 1000000;
+double gFlashed = 6.0627;
 // The loader: waiting for the keep-alive after a reset, receiving an image.
 bool gAwaitingKeepAlive = false;
 bool gInImage = false;
@@ -769,7 +773,10 @@ void ImageLine(const std::string& line)
     gInImage = false;
     gImage.clear();
     if (!gUserImage)
+    {
         gBaseCodeReceived = true;
+        gFirmware = gFlashed;
+    }
     if (gScenario == "hanguplast")
         HangUp();
     Send("+\r\n");
@@ -993,6 +1000,8 @@ int main(int argc, char** argv)
             gBattery = value;
         else if (name == "firmware")
             gFirmware = value;
+        else if (name == "flashed")
+            gFlashed = value;
         else if (name == "reading")
             gReading = value;
         else if (name == "readingdelay")

@@ -208,7 +208,8 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
 {
     Writer w;
     const bool mjpeg = spec.codec == "mjpeg";
-    if (!w.Open(path, spec.container, avcodec_find_encoder(mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4)))
+    const AVCodecID codec = mjpeg ? AV_CODEC_ID_MJPEG : spec.codec == "h264" ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4;
+    if (!w.Open(path, spec.container, avcodec_find_encoder(codec)))
     {
         ADD_FAILURE() << "no " << spec.container << " muxer or " << spec.codec << " encoder";
         return false;
@@ -285,6 +286,27 @@ bool MovieFixtures::WriteMovie(const std::string& path, const MovieSpec& spec)
         return false;
     }
     return true;
+}
+
+std::vector<std::pair<std::int64_t, int>> MovieFixtures::PicturePackets(const std::string& path)
+{
+    std::vector<std::pair<std::int64_t, int>> places;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
+        return places;
+    AVPacket* packet = av_packet_alloc();
+    const int video = avformat_find_stream_info(input, nullptr) >= 0
+                          ? av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+                          : -1;
+    while (packet && video >= 0 && av_read_frame(input, packet) >= 0)
+    {
+        if (packet->stream_index == video)
+            places.emplace_back(packet->pos, packet->size);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    return places;
 }
 
 bool MovieFixtures::WriteSoundOnly(const std::string& path, double seconds)

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MovieSpec
 {
     // The muxer: "avi" or "mp4".
     std::string container = "avi";
-    // "mpeg4" or "mjpeg".
+    // "mpeg4", "mjpeg" or "h264".
     std::string codec = "mpeg4";
     int frames = 30;
     int width = 64;
@@ -92,6 +93,9 @@ MovieSpec Spec();
 
 // Writes the movie; false (with a test failure) when FFmpeg refused.
 bool WriteMovie(const std::string& path, const MovieSpec& spec);
+// Where each picture packet of the file lies, in file order: its offset and
+// size in bytes; empty when FFmpeg cannot read it.
+std::vector<std::pair<std::int64_t, int>> PicturePackets(const std::string& path);
 // Only a sound stream (PCM in WAV, 8000 samples a second, SoundSample(n))
 // of the length in seconds.
 bool WriteSoundOnly(const std::string& path, double seconds);

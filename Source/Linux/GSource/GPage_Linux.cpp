@@ -176,9 +176,8 @@ QMenu* GPage::OS_XGetContextualMenuPtr()
         const GPage* current = document->GetCurrentPage();
         for (int i = 0; i < document->GetPageCount(); ++i)
         {
-            const GPage* page = document->GetPagePtr(static_cast<unsigned>(i));
-            titles.push_back(page->GetPageTitle());
-            checks.push_back(page == current);
+            titles.push_back(document->GetPageMenuName(static_cast<unsigned>(i)));
+            checks.push_back(document->GetPagePtr(static_cast<unsigned>(i)) == current);
         }
     }
     if (!GUtils::Assert(!titles.empty(), __FILE__, "GPage::OS_XGetContextualMenuPtr", __LINE__))

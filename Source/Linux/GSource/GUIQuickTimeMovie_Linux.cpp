@@ -6,6 +6,7 @@
 #include "GQZTThread.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
+#include "GMediaBudget.h"
 #include "PlatformMovie.h"
 #include "SMoviePlayback.h"
 
@@ -55,6 +56,19 @@ void GUIQuickTimeMovie::GetFrameSurfaceSize(GXDrawingContext* context, int* widt
 bool GUIQuickTimeMovie::MakeFrameSurface(int width, int height)
 {
     FreeFrameSurface();
+    frameSurfaceWidthAsked = width;
+    frameSurfaceHeightAsked = height;
+    // The surface counts against the document's media budget: past it, a
+    // smaller one (the frame drawn coarser), and none below a few pixels.
+    GMediaBudget::Reservation budget = GMediaBudget::Reserve(std::uint64_t(width) * std::uint64_t(height) * 3);
+    while (!budget.IsGranted() && width > 16 && height > 16)
+    {
+        width /= 2;
+        height /= 2;
+        budget = GMediaBudget::Reserve(std::uint64_t(width) * std::uint64_t(height) * 3);
+    }
+    if (!budget.IsGranted())
+        return false;
     // When it cannot be had the movie goes on without a surface and draws
     // nothing.
     auto* surface = new QImage(width, height, QImage::Format_RGB888);
@@ -64,6 +78,7 @@ bool GUIQuickTimeMovie::MakeFrameSurface(int width, int height)
         return false;
     }
     surface->fill(Qt::black);
+    frameSurfaceBudget = std::move(budget);
     frameSurface = surface;
     frameBits = surface->bits();
     if (movie)
@@ -100,7 +115,10 @@ void GUIQuickTimeMovie::OSTempDrawContent(GXDrawingContext* context)
         int width = 0;
         int height = 0;
         GetFrameSurfaceSize(context, &width, &height);
-        if (QSize(width, height) != static_cast<QImage*>(frameSurface)->size())
+        // A surface made smaller for the budget is not asked for again at
+        // every paint.
+        if (QSize(width, height) != static_cast<QImage*>(frameSurface)->size() &&
+            (width != frameSurfaceWidthAsked || height != frameSurfaceHeightAsked))
             MakeFrameSurface(width, height);
     }
     shownTimeValue = currentTimeValue;
@@ -192,4 +210,5 @@ void GUIQuickTimeMovie::FreeFrameSurface()
     frameSurface = nullptr;
     frameBits = nullptr;
     frameInfo = nullptr;
+    frameSurfaceBudget.Release();
 }

@@ -220,6 +220,7 @@ bool GXPageElement::OS_XExtendContent(GXDrawingContext* context)
     const PlatformRect shown = ShownPart(*context, element);
     if (!(FromElement(shown, element) == mContentBitmap->GetHeldPart()) ||
         !mContentBitmap->HasImageOfSize(shown.right - shown.left, shown.bottom - shown.top) ||
+        !mContentBitmap->IsForDeviceOf(context->mDeviceContext) ||
         !mContentBitmap->MakeDC(context->mDeviceContext))
         return false;
     StElementOnDevice onBitmap(context, mContentBitmap->GetMemoryDC(), element.left - shown.left,
@@ -234,10 +235,12 @@ bool GXPageElement::OS_XDrawOverContent(GXDrawingContext* context, const Platfor
     if (!mContentBitmap || !mCompositionBitmap || !mUnderlayBitmap || !mUnderlayKept ||
         !mContentBitmap->HasImage() || !context->mDeviceContext)
         return false;
-    const QImage& content = mContentBitmap->GetImageConst();
-    if (!mUnderlayBitmap->HasImageOfSize(content.width(), content.height()))
+    const QSize content = mContentBitmap->GetSize();
+    if (!mUnderlayBitmap->HasImageOfSize(content.width(), content.height()) ||
+        mUnderlayBitmap->GetPixelRatio() != mContentBitmap->GetPixelRatio())
         return false;
-    const QRect part = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & content.rect();
+    const QRect part =
+        QRect(area.left, area.top, area.right - area.left, area.bottom - area.top) & QRect(QPoint(), content);
     if (part.isEmpty())
         return true;
     if (!CWinXOffscreenBitmap::TakeFromPaint(static_cast<long long>(part.width()) * part.height()))
@@ -264,7 +267,7 @@ void GXPageElement::OS_XKeepUnderlay(GXDrawingContext* context)
         mUnderlayBitmap = new CWinXOffscreenBitmap;
         mUnderlayBitmap->SetInElementBudget(true);
     }
-    const QImage& content = mContentBitmap->GetImageConst();
+    const QSize content = mContentBitmap->GetSize();
     mUnderlayKept = CWinXOffscreenBitmap::TakeFromPaint(static_cast<long long>(content.width()) * content.height()) &&
                     mUnderlayBitmap->CopyImageOf(*mContentBitmap);
 }
@@ -274,10 +277,13 @@ void GXPageElement::OS_XPrepareContent(GXDrawingContext* context)
     if (!mContentBitmap)
         return;
     // The part shown is another (the element moved partly out of the view
-    // or into it, the view changed) or the content went: drawn anew.
+    // or into it, the view changed), the content went or the window went to
+    // a screen of another pixel density: drawn anew.
     const PlatformRect element = context->LogicalToDevice(mBounds);
     const PlatformRect shown = ShownPart(*context, element);
-    if (!IsEmpty(shown) && (!mContentBitmap->HasImage() || !(FromElement(shown, element) == mContentBitmap->GetHeldPart())))
+    if (!IsEmpty(shown) &&
+        (!mContentBitmap->HasImage() || !(FromElement(shown, element) == mContentBitmap->GetHeldPart()) ||
+         !mContentBitmap->IsForDeviceOf(context->mDeviceContext)))
     {
         OS_XRedrawContent(context);
         return;

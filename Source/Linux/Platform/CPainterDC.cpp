@@ -68,6 +68,17 @@ bool MissesVisibleArea(const QPainter& painter, const QTransform& placed, const 
     return !toDevice.mapRect(box).intersects(visible.adjusted(-2.0, -2.0, 2.0, 2.0));
 }
 
+// A font's pixel size is fractional (its size in points at the device's
+// resolution), Qt's fonts come in whole pixels: text is measured and drawn
+// at the whole size scaled by this, so that it is as wide on every device as
+// its size says and the width the screen lays out is the width it prints.
+double SizeScale(const CDC::Font& font)
+{
+    if (!(font.pixelSize >= 1.0))
+        return 1.0;
+    return font.pixelSize / std::max(1.0, std::round(font.pixelSize));
+}
+
 // What ToQFont uses of a font, as text: the key of the caches below.
 std::wstring FontKey(const CDC::Font& font)
 {
@@ -492,10 +503,11 @@ void CPainterDC::MeasureTextInFont(const Font& font, const std::wstring& text, d
     std::wstring key = FontKey(font);
     const std::size_t fontLength = key.size();
     key += text;
+    const double scale = SizeScale(font);
     if (auto found = measured.find(key); found != measured.end())
     {
-        *width = found->second.first;
-        *height = found->second.second;
+        *width = found->second.first * scale;
+        *height = found->second.second * scale;
         return;
     }
     const QFontMetricsF& metrics = CachedFont(font, key.substr(0, fontLength)).metrics;
@@ -506,6 +518,8 @@ void CPainterDC::MeasureTextInFont(const Font& font, const std::wstring& text, d
     if (measured.size() >= kMostCachedTexts)
         measured.clear();
     measured.emplace(std::move(key), std::make_pair(*width, *height));
+    *width *= scale;
+    *height *= scale;
 }
 
 CDC::FontMetrics CPainterDC::GetFontMetrics(const Font& font) const
@@ -532,6 +546,8 @@ void CPainterDC::DrawText(const Font& font, const PlatformRGB& color, const std:
     mPainter->save();
     mPainter->setRenderHint(QPainter::TextAntialiasing, true);
     mPainter->setWorldTransform(placed, true);
+    if (const double scale = SizeScale(font); scale != 1.0)
+        mPainter->scale(scale, scale);
     mPainter->setFont(cached.font);
     mPainter->setPen(ToQColor(color));
     for (qsizetype i = 0; i < lines.size(); ++i)
@@ -569,13 +585,20 @@ void CPainterDC::DrawImagePart(const PlatformRect& rect, const QImage& image, in
     if (!mPainter)
         return;
     const QRect target = Inside(rect);
+    // The source is counted in the image's own pixels, of which an image
+    // made for a high-density screen holds several to each of the device's.
+    const double ratio = image.devicePixelRatio();
+    const QRect source = ratio == 1.0 ? QRect(sourceX, sourceY, target.width(), target.height())
+                                      : QRectF(sourceX * ratio, sourceY * ratio, target.width() * ratio,
+                                               target.height() * ratio)
+                                            .toAlignedRect();
     // Drawn straight from the image, not from a copy of the part: a
     // collection repaints megabytes of element and page bitmaps at every
     // tick. Only an image drawn into itself is copied first.
     if (mDevice == &image)
-        mPainter->drawImage(target, image.copy(sourceX, sourceY, target.width(), target.height()));
+        mPainter->drawImage(QRectF(target), image.copy(source), QRectF(QPointF(), QSizeF(source.size())));
     else
-        mPainter->drawImage(target, image, QRect(sourceX, sourceY, target.width(), target.height()));
+        mPainter->drawImage(QRectF(target), image, QRectF(source));
 }
 
 void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
@@ -585,5 +608,14 @@ void CPainterDC::CopyPixels(const PlatformRect& rect, QImage& into) const
     const auto* source = static_cast<const QImage*>(mDevice);
     QPainter painter(&into);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), *source, Inside(rect));
+    // Both counted in the device's pixels; each image holds its own screen
+    // pixels of them.
+    const QRect part = Inside(rect);
+    const double ratio = source->devicePixelRatio();
+    if (ratio == 1.0 && into.devicePixelRatio() == 1.0)
+        painter.drawImage(QPoint(0, 0), *source, part);
+    else
+        painter.drawImage(
+            QRectF(QPointF(), QSizeF(part.size())), *source,
+            QRectF(part.left() * ratio, part.top() * ratio, part.width() * ratio, part.height() * ratio));
 }

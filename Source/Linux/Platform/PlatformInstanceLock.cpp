@@ -3,6 +3,9 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,8 +15,18 @@
 
 namespace
 {
-// This instance's descriptor of the folder, -1 while it holds no lock.
+// This instance's descriptors, -1 while it holds no lock: the runtime
+// folder's lock file, and the temporary folder.
 int sOwnLock = -1;
+int sOwnFolderLock = -1;
+
+const char* const kLockFileName = "dunmar-rozo-instance.lock";
+
+int OpenLockFile()
+{
+    const std::string path = PlatformInstanceLock::GetRuntimeFolder() + kLockFileName;
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
 
 int OpenFolder()
 {
@@ -31,44 +44,73 @@ int Flock(int fd, int operation)
     while (result != 0 && errno == EINTR);
     return result;
 }
-} // namespace
 
-bool PlatformInstanceLock::Acquire()
+// Takes the shared lock on the descriptor; true when another held it
+// (an exclusive try failed first).
+bool TakeShared(int fd)
 {
-    if (sOwnLock != -1)
-        return IsHeldByAnother();
-    const int fd = OpenFolder();
-    if (fd == -1)
-        return false;
     const bool another = Flock(fd, LOCK_EX | LOCK_NB) != 0;
     // Holding it exclusively only for the moment of the question.
     Flock(fd, LOCK_SH);
-    sOwnLock = fd;
     return another;
 }
 
-bool PlatformInstanceLock::IsHeldByAnother()
+// Whether another holds a lock on what the fresh descriptor opens.
+bool AskFresh(int fd)
 {
-    if (sOwnLock != -1)
-    {
-        // Changing the own lock is not atomic: a failed upgrade may have
-        // dropped it, so it is taken again either way.
-        const bool another = Flock(sOwnLock, LOCK_EX | LOCK_NB) != 0;
-        Flock(sOwnLock, LOCK_SH);
-        return another;
-    }
-    const int fd = OpenFolder();
     if (fd == -1)
         return false;
     const bool another = Flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return another;
 }
+} // namespace
+
+std::string PlatformInstanceLock::GetRuntimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    std::string path = QDir(folder).absolutePath().toStdString();
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool PlatformInstanceLock::Acquire()
+{
+    if (sOwnLock != -1)
+    {
+        // Changing the own lock is not atomic: a failed upgrade may have
+        // dropped it, so it is taken again either way.
+        return TakeShared(sOwnLock);
+    }
+    if (sOwnFolderLock == -1)
+    {
+        sOwnFolderLock = OpenFolder();
+        if (sOwnFolderLock != -1)
+            TakeShared(sOwnFolderLock);
+    }
+    const int fd = OpenLockFile();
+    if (fd == -1)
+        return false;
+    sOwnLock = fd;
+    return TakeShared(fd);
+}
+
+bool PlatformInstanceLock::IsHeldByAnother()
+{
+    if (sOwnFolderLock != -1)
+        return TakeShared(sOwnFolderLock);
+    return AskFresh(OpenFolder());
+}
 
 void PlatformInstanceLock::Release()
 {
-    if (sOwnLock == -1)
-        return;
-    ::close(sOwnLock);
-    sOwnLock = -1;
+    for (int* fd : {&sOwnLock, &sOwnFolderLock})
+        if (*fd != -1)
+        {
+            ::close(*fd);
+            *fd = -1;
+        }
 }

@@ -18,24 +18,33 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+#include "GMediaBudget.h"
+
 #include <QImage>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdarg>
 #include <cmath>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace
 {
 constexpr int kBufferSize = 65536;
+// The bytes past a row's end that the pixel converter may write: its
+// widest group of pixels (16 of 4 bytes).
+constexpr int kConversionSlack = 64;
 
 // A movie with sound had no output to play it on; and whether the user has
 // been told.
@@ -138,10 +147,12 @@ bool IsPictureSizeTaken(std::int64_t width, std::int64_t height)
 
 // Opens the demuxer over the file (name: the path, for its extension only)
 // and reads its streams; with declared, each stream's picture size as the
-// file states it, before any of its pictures is decoded. The caller frees
-// io and format whatever the result.
+// file states it, before any of its pictures is decoded, and with admit the
+// answer to those sizes (a negative one is returned before anything is
+// decoded). The caller frees io and format whatever the result.
 int OpenDemuxer(FileReader* file, const std::string& name, AVIOContext** io, AVFormatContext** format,
-                std::vector<std::pair<int, int>>* declared = nullptr)
+                std::vector<std::pair<int, int>>* declared = nullptr,
+                const std::function<int(const std::vector<std::pair<int, int>>&)>& admit = {})
 {
     auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (!buffer)
@@ -174,8 +185,13 @@ int OpenDemuxer(FileReader* file, const std::string& name, AVIOContext** io, AVF
     // is not decoded for its size may lose its size there.
     const unsigned streams = (*format)->nb_streams;
     if (declared)
+    {
         for (unsigned i = 0; i < streams; ++i)
             declared->emplace_back((*format)->streams[i]->codecpar->width, (*format)->streams[i]->codecpar->height);
+        if (admit)
+            if (const int answer = admit(*declared); answer < 0)
+                return answer;
+    }
     std::vector<AVDictionary*> decoding(streams, nullptr);
     for (AVDictionary*& each : decoding)
         av_dict_set_int(&each, "max_pixels", PlatformMovie::kLargestPixels, 0);
@@ -224,7 +240,66 @@ struct PlatformMovie::Decoder
     AVFrame* received = nullptr;
     // The file gave its last packet (or failed): the decoder is drained.
     bool inputEnded = false;
+    // The rows of the last conversion, before they are copied into the
+    // target.
+    std::vector<std::uint8_t> converted;
 };
+
+// One open movie file: its reading, decoding and frame index, shared by the
+// movies of the file. Everything but the decoding is fixed once open; the
+// decoding (the decoder and the picture it holds) is for one movie at a
+// time, under the lock.
+struct PlatformMovie::File
+{
+    std::mutex decoding;
+    Decoder decoder;
+    bool hasVideo = false;
+    int width = 0;
+    int height = 0;
+    std::int32_t timeScale = 0;
+    std::int64_t duration = 0;
+    std::vector<std::int64_t> frameStarts;
+    // Beside each frame start: whether the frame is a key frame.
+    std::vector<bool> keyFrames;
+    // A frame start in the stream's own units: start / baseNumerator + firstPts.
+    std::int64_t firstPts = 0;
+    std::int64_t baseNumerator = 1;
+    // The first sound stream FFmpeg can decode (-1: none), and the stream
+    // time, in seconds, of the movie's time 0.
+    int soundStream = -1;
+    double soundOrigin = 0.0;
+    std::string name;
+    // With the lock: the frame in the decoder's picture (-1: none), whether
+    // that picture was deinterlaced, how many pictures were decoded.
+    int decodedFrame = -1;
+    bool deinterlaced = false;
+    std::int64_t decodedPictures = 0;
+    // The decoding's part of the media budget.
+    GMediaBudget::Reservation budget;
+};
+
+namespace
+{
+// What makes a file the same one: where it is on disk, and its size and
+// time of change (a file written anew is decoded anew).
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changed = 0;
+
+    explicit FileIdentity(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size),
+          changed(static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec)
+    {
+    }
+    bool operator<(const FileIdentity& other) const
+    {
+        return std::tie(device, inode, size, changed) < std::tie(other.device, other.inode, other.size, other.changed);
+    }
+};
+} // namespace
 
 // --- Sound ---
 
@@ -607,24 +682,36 @@ struct PlatformMovie::Sound
     std::unique_ptr<SoundPlayer> player;
 };
 
-void PlatformMovie::FindSound(const std::string& name, double origin)
+namespace
 {
-    const AVFormatContext* format = mDecoder->format;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
+// The file's first audio stream, when FFmpeg can decode it (the first sound
+// stream is the movie's sound, or there is none): its index, and the
+// origin given or, without pictures, the sound's own start. -1 for none.
+int FindSoundStream(const AVFormatContext& format, bool hasVideo, double* origin)
+{
+    for (unsigned i = 0; i < format.nb_streams; ++i)
     {
-        const AVStream* stream = format->streams[i];
+        const AVStream* stream = format.streams[i];
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
             continue;
-        // The first sound stream is the movie's sound, or there is none.
         if (!avcodec_find_decoder(stream->codecpar->codec_id) || stream->codecpar->sample_rate <= 0)
-            return;
-        if (!mHasVideo && stream->start_time != AV_NOPTS_VALUE)
-            origin = static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
-        const int fd = ::fcntl(mDecoder->file.fd, F_DUPFD_CLOEXEC, 0);
-        if (fd >= 0)
-            mSound = std::make_unique<Sound>(fd, name, static_cast<int>(i), origin);
-        return;
+            return -1;
+        if (!hasVideo && stream->start_time != AV_NOPTS_VALUE)
+            *origin = static_cast<double>(stream->start_time) * av_q2d(stream->time_base);
+        return static_cast<int>(i);
     }
+    return -1;
+}
+} // namespace
+
+void PlatformMovie::FindSound()
+{
+    // Each movie plays its sound from its own clock, through its own reading.
+    if (mFile->soundStream < 0)
+        return;
+    const int fd = ::fcntl(mFile->decoder.file.fd, F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0)
+        mSound = std::make_unique<Sound>(fd, mFile->name, mFile->soundStream, mFile->soundOrigin);
 }
 
 void PlatformMovie::UpdateSound(bool restart)
@@ -633,7 +720,7 @@ void PlatformMovie::UpdateSound(bool restart)
         return;
     const bool play = mSoundAllowed && mRate == kSoundRate;
     if (play && (restart || !mSoundPlaying))
-        mSound->Order(true, static_cast<double>(ClockValue()) / mTimeScale);
+        mSound->Order(true, static_cast<double>(ClockValue()) / mFile->timeScale);
     else if (!play && mSoundPlaying)
         mSound->Order(false, 0.0);
     mSoundPlaying = play;
@@ -653,7 +740,7 @@ bool PlatformMovie::WaitForSoundThreads(int milliseconds)
                                        [] { return gSoundThreads == 0; });
 }
 
-PlatformMovie::PlatformMovie() : mDecoder(std::make_unique<Decoder>()) {}
+PlatformMovie::PlatformMovie() = default;
 
 PlatformMovie::~PlatformMovie() = default;
 
@@ -736,16 +823,16 @@ struct CopyInput
 
 int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destination) const
 {
-    if (!mHasVideo || !mDecoder || mDecoder->file.fd < 0 || mDecoder->videoStream < 0)
+    if (!mFile->hasVideo || mFile->decoder.file.fd < 0 || mFile->decoder.videoStream < 0)
         return AVERROR(EINVAL);
 
     // A reading of its own over the open file, from its start.
     CopyInput in;
-    in.file.fd = mDecoder->file.fd;
+    in.file.fd = mFile->decoder.file.fd;
     int error = OpenDemuxer(&in.file, std::string(), &in.io, &in.format);
     if (error < 0)
         return error;
-    const int video = mDecoder->videoStream;
+    const int video = mFile->decoder.videoStream;
     if (video >= static_cast<int>(in.format->nb_streams))
         return AVERROR_INVALIDDATA;
     const AVRational videoBase = in.format->streams[video]->time_base;
@@ -815,7 +902,7 @@ int PlatformMovie::CopyBeginningTo(std::int64_t end, const std::wstring& destina
         {
             const std::int64_t inVideoUnits =
                 av_rescale_q(time, in.format->streams[index]->time_base, videoBase);
-            before = (inVideoUnits - mFirstPts) * mBaseNumerator < end;
+            before = (inVideoUnits - mFile->firstPts) * mFile->baseNumerator < end;
         }
         if (before)
         {
@@ -870,23 +957,74 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     if (!movie)
         return AVERROR(EINVAL);
     movie->reset();
-    std::unique_ptr<PlatformMovie> made(new PlatformMovie());
-    Decoder& d = *made->mDecoder;
     const std::string narrow = GCodecvtUTF8::WideToUTF8(path);
 
     // A FIFO or device must not block the open, and only a regular file is
     // a movie; it reads blocking once it is known to be one.
-    d.file.fd = ::open(narrow.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (d.file.fd < 0)
+    const int fd = ::open(narrow.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return kFileNotFound;
     struct stat st;
-    if (::fstat(d.file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        ::close(fd);
         return kFileNotFound;
-    ::fcntl(d.file.fd, F_SETFL, ::fcntl(d.file.fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
-    // The path is handed over only for its extension; the file is ours.
+    // The files open now, by what makes them the same file: a movie of one
+    // of them shares its reading and decoding. Opened on one thread at a
+    // time.
+    static std::mutex filesLock;
+    static std::map<FileIdentity, std::weak_ptr<File>> files;
+    std::lock_guard<std::mutex> lock(filesLock);
+    std::erase_if(files, [](const auto& entry) { return entry.second.expired(); });
+    const FileIdentity identity(st);
+    std::shared_ptr<File> file;
+    if (const auto found = files.find(identity); found != files.end())
+        file = found->second.lock();
+    if (file)
+        ::close(fd);
+    else
+    {
+        const int error = OpenFile(fd, narrow, &file);
+        if (error != 0)
+            return error;
+        files[identity] = file;
+    }
+    std::unique_ptr<PlatformMovie> made(new PlatformMovie());
+    made->mFile = std::move(file);
+    made->FindSound();
+    *movie = std::move(made);
+    return 0;
+}
+
+int PlatformMovie::OpenFile(int fd, const std::string& name, std::shared_ptr<File>* opened)
+{
+    auto made = std::make_shared<File>();
+    File& f = *made;
+    Decoder& d = f.decoder;
+    d.file.fd = fd;
+    f.name = name;
+
+    // The path is handed over only for its extension; the file is ours. The
+    // pictures the file declares are taken, and their decoding counted,
+    // before any of them is decoded.
     std::vector<std::pair<int, int>> declared;
-    const int error = OpenDemuxer(&d.file, narrow, &d.io, &d.format, &declared);
+    auto admit = [&f](const std::vector<std::pair<int, int>>& sizes)
+    {
+        std::uint64_t largest = 0;
+        for (const auto& [width, height] : sizes)
+        {
+            if (!IsPictureSizeTaken(width, height))
+                return kPictureTooLarge;
+            if (width > 0 && height > 0)
+                largest = std::max(largest, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+        }
+        f.budget = GMediaBudget::Reserve(largest * GMediaBudget::kMovieBytesPerPixel);
+        return f.budget.IsGranted() ? 0 : kOverBudget;
+    };
+    const int error = OpenDemuxer(&d.file, name, &d.io, &d.format, &declared, admit);
     if (error < 0)
         return error;
 
@@ -894,32 +1032,39 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
     if (video < 0)
     {
         // Sound only: no picture, the container's length in milliseconds.
-        made->mTimeScale = 1000;
-        made->mDuration = d.format->duration == AV_NOPTS_VALUE ? 0 : d.format->duration / 1000;
-        made->FindSound(narrow, 0.0);
-        *movie = std::move(made);
+        f.timeScale = 1000;
+        f.duration = d.format->duration == AV_NOPTS_VALUE ? 0 : d.format->duration / 1000;
+        f.soundStream = FindSoundStream(*d.format, false, &f.soundOrigin);
+        *opened = std::move(made);
         return 0;
     }
     const AVStream* stream = d.format->streams[video];
     const AVRational base = stream->time_base;
     if (base.num <= 0 || base.den <= 0)
         return AVERROR_INVALIDDATA;
-    // A picture larger than any decoded, as the file states it or as its
-    // pictures do, is refused before its frames are indexed or a decoder is
-    // made for it.
-    const std::pair<int, int> stated =
-        static_cast<std::size_t>(video) < declared.size() ? declared[static_cast<std::size_t>(video)] : std::pair{0, 0};
-    if (!IsPictureSizeTaken(stated.first, stated.second) ||
-        !IsPictureSizeTaken(stream->codecpar->width, stream->codecpar->height))
+    // A picture larger than any decoded, as its pictures state it, is
+    // refused before its frames are indexed or a decoder is made for it.
+    if (!IsPictureSizeTaken(stream->codecpar->width, stream->codecpar->height))
         return kPictureTooLarge;
+    // Pictures larger than the file declared are counted at their size.
+    const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(0, stream->codecpar->width)) *
+                                 static_cast<std::uint64_t>(std::max(0, stream->codecpar->height));
+    if (pixels * GMediaBudget::kMovieBytesPerPixel > f.budget.GetBytes())
+    {
+        f.budget = GMediaBudget::Reservation();
+        f.budget = GMediaBudget::Reserve(pixels * GMediaBudget::kMovieBytesPerPixel);
+        if (!f.budget.IsGranted())
+            return kOverBudget;
+    }
     d.videoStream = video;
-    made->mHasVideo = true;
-    made->mWidth = std::max(0, stream->codecpar->width);
-    made->mHeight = std::max(0, stream->codecpar->height);
-    made->mTimeScale = base.den;
+    f.hasVideo = true;
+    f.width = std::max(0, stream->codecpar->width);
+    f.height = std::max(0, stream->codecpar->height);
+    f.timeScale = base.den;
 
     // The frame index: every video packet's presentation time, in one pass
-    // without decoding. A damaged or cut file keeps what was read.
+    // without decoding. A damaged or cut file keeps what was read; a picture
+    // the file holds only part of (cut inside it) is no frame to offer.
     std::vector<std::pair<std::int64_t, bool>> starts;
     std::int64_t lastLength = 0;
     AVPacket* packet = av_packet_alloc();
@@ -927,7 +1072,7 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
         return AVERROR(ENOMEM);
     while (av_read_frame(d.format, packet) >= 0)
     {
-        if (packet->stream_index == video)
+        if (packet->stream_index == video && !(packet->flags & AV_PKT_FLAG_CORRUPT))
         {
             const std::int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
             if (time != AV_NOPTS_VALUE)
@@ -944,24 +1089,24 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
         return AVERROR_INVALIDDATA;
     std::sort(starts.begin(), starts.end());
     const std::int64_t first = starts.front().first;
-    made->mFirstPts = first;
-    made->mBaseNumerator = base.num;
-    made->mFrameStarts.reserve(starts.size());
+    f.firstPts = first;
+    f.baseNumerator = base.num;
+    f.frameStarts.reserve(starts.size());
     for (const auto& [start, key] : starts)
     {
         const std::int64_t value = (start - first) * base.num;
-        if (!made->mFrameStarts.empty() && made->mFrameStarts.back() == value)
+        if (!f.frameStarts.empty() && f.frameStarts.back() == value)
             continue;
-        made->mFrameStarts.push_back(value);
-        made->mKeyFrames.push_back(key);
+        f.frameStarts.push_back(value);
+        f.keyFrames.push_back(key);
     }
     // The first frame is where decoding can always begin.
-    made->mKeyFrames.front() = true;
-    const std::int64_t last = made->mFrameStarts.back();
+    f.keyFrames.front() = true;
+    const std::int64_t last = f.frameStarts.back();
     std::int64_t end = last + lastLength * base.num;
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
         end = std::max(end, stream->duration * base.num);
-    made->mDuration = end;
+    f.duration = end;
     av_seek_frame(d.format, video, first, AVSEEK_FLAG_BACKWARD);
 
     // A movie whose pictures FFmpeg cannot decode still opens: it has its
@@ -985,25 +1130,65 @@ int PlatformMovie::Open(const std::wstring& path, std::unique_ptr<PlatformMovie>
             d.codec->pkt_timebase = base;
     }
     // The sound sounds with the picture of the same stream time.
-    made->FindSound(narrow, static_cast<double>(first) * base.num / base.den);
-    *movie = std::move(made);
+    f.soundOrigin = static_cast<double>(first) * base.num / base.den;
+    f.soundStream = FindSoundStream(*d.format, true, &f.soundOrigin);
+    *opened = std::move(made);
     return 0;
+}
+
+bool PlatformMovie::HasVideo() const
+{
+    return mFile->hasVideo;
+}
+
+bool PlatformMovie::CanDrawFrames() const
+{
+    return mFile->hasVideo && mFile->decoder.codec;
+}
+
+std::int32_t PlatformMovie::GetTimeScale() const
+{
+    return mFile->timeScale;
+}
+
+std::int64_t PlatformMovie::GetDuration() const
+{
+    return mFile->duration;
+}
+
+const std::vector<std::int64_t>& PlatformMovie::GetFrameStarts() const
+{
+    return mFile->frameStarts;
+}
+
+std::int64_t PlatformMovie::GetDecodedPictureCount() const
+{
+    std::lock_guard<std::mutex> lock(mFile->decoding);
+    return mFile->decodedPictures;
+}
+
+long PlatformMovie::GetFileShareCount() const
+{
+    return mFile.use_count();
 }
 
 void PlatformMovie::GetBox(int* width, int* height) const
 {
     if (width)
-        *width = mWidth;
+        *width = mFile->width;
     if (height)
-        *height = mHeight;
+        *height = mFile->height;
 }
 
 void PlatformMovie::Preroll(std::int64_t time, std::int32_t rate)
 {
     SetTimeValue(time);
     mPreferredRate = rate;
-    if (mHasVideo)
-        Decode(FrameAt(time));
+    if (mFile->hasVideo)
+    {
+        std::lock_guard<std::mutex> lock(mFile->decoding);
+        Decode(FrameAt(time), (mPlayHints & kHintDeinterlace) != 0);
+    }
 }
 
 // --- Clock ---
@@ -1014,8 +1199,8 @@ std::int64_t PlatformMovie::ClockValue() const
         return mTimeValue;
     const std::uint32_t elapsed = GTimeUtils::GetMilliseconds() - mClockTick;
     const double value = static_cast<double>(mTimeValue) +
-                         mRate / 65536.0 * static_cast<double>(elapsed) * mTimeScale / 1000.0;
-    return static_cast<std::int64_t>(std::clamp(value, 0.0, static_cast<double>(mDuration)));
+                         mRate / 65536.0 * static_cast<double>(elapsed) * mFile->timeScale / 1000.0;
+    return static_cast<std::int64_t>(std::clamp(value, 0.0, static_cast<double>(mFile->duration)));
 }
 
 std::int64_t PlatformMovie::GetTimeValue() const
@@ -1051,8 +1236,9 @@ std::int32_t PlatformMovie::GetRate() const
 
 int PlatformMovie::FrameAt(std::int64_t time) const
 {
-    const auto after = std::upper_bound(mFrameStarts.begin(), mFrameStarts.end(), time);
-    return after == mFrameStarts.begin() ? 0 : static_cast<int>(after - mFrameStarts.begin()) - 1;
+    const std::vector<std::int64_t>& starts = mFile->frameStarts;
+    const auto after = std::upper_bound(starts.begin(), starts.end(), time);
+    return after == starts.begin() ? 0 : static_cast<int>(after - starts.begin()) - 1;
 }
 
 void PlatformMovie::SetDrawingTarget(QImage* image)
@@ -1063,67 +1249,85 @@ void PlatformMovie::SetDrawingTarget(QImage* image)
 
 bool PlatformMovie::DrawPendingFrame()
 {
-    if (!mTarget || mTarget->isNull() || mFrameStarts.empty() || !mDecoder->codec)
+    File& f = *mFile;
+    if (!mTarget || mTarget->isNull() || f.frameStarts.empty() || !f.decoder.codec)
         return false;
-    if (mTarget->width() > mWidth || mTarget->height() > mHeight || mTarget->format() != QImage::Format_RGB888)
+    if (mTarget->width() > f.width || mTarget->height() > f.height || mTarget->format() != QImage::Format_RGB888)
         return false;
     const int frame = FrameAt(GetTimeValue());
     if (frame == mDrawnFrame)
         return true;
-    if (!Decode(frame))
+    // The file's decoder is this movie's while it decodes and converts.
+    std::lock_guard<std::mutex> lock(f.decoding);
+    if (!Decode(frame, (mPlayHints & kHintDeinterlace) != 0))
         return false;
     ConvertInto(*mTarget);
     mDrawnFrame = frame;
     return true;
 }
 
-bool PlatformMovie::Decode(int frame)
+bool PlatformMovie::Decode(int frame, bool deinterlace)
 {
-    Decoder& d = *mDecoder;
-    if (!d.codec || frame < 0 || frame >= static_cast<int>(mFrameStarts.size()))
+    File& f = *mFile;
+    Decoder& d = f.decoder;
+    if (!d.codec || frame < 0 || frame >= static_cast<int>(f.frameStarts.size()))
         return false;
-    if (frame == mDecodedFrame)
+    if (frame == f.decodedFrame && f.deinterlaced == deinterlace)
         return true;
+    if (frame == f.decodedFrame && deinterlace)
+    {
+        Deinterlace();
+        f.deinterlaced = true;
+        return true;
+    }
+    // Another movie of the file had the picture deinterlaced: this one
+    // decodes it afresh.
+    if (frame == f.decodedFrame)
+        f.decodedFrame = -1;
     // Forward within the run of frames since the last key frame; a key
     // frame on the way is a shorter start.
-    bool forward = mDecodedFrame >= 0 && frame > mDecodedFrame && !d.inputEnded;
-    for (int n = mDecodedFrame + 1; forward && n <= frame; ++n)
-        if (mKeyFrames[static_cast<std::size_t>(n)])
+    bool forward = f.decodedFrame >= 0 && frame > f.decodedFrame && !d.inputEnded;
+    for (int n = f.decodedFrame + 1; forward && n <= frame; ++n)
+        if (f.keyFrames[static_cast<std::size_t>(n)])
             forward = false;
-    const std::int64_t pts = mFrameStarts[static_cast<std::size_t>(frame)] / mBaseNumerator + mFirstPts;
+    const std::int64_t pts = f.frameStarts[static_cast<std::size_t>(frame)] / f.baseNumerator + f.firstPts;
     if (!forward)
     {
         int key = frame;
-        while (key > 0 && !mKeyFrames[static_cast<std::size_t>(key)])
+        while (key > 0 && !f.keyFrames[static_cast<std::size_t>(key)])
             --key;
-        const std::int64_t keyPts = mFrameStarts[static_cast<std::size_t>(key)] / mBaseNumerator + mFirstPts;
+        const std::int64_t keyPts = f.frameStarts[static_cast<std::size_t>(key)] / f.baseNumerator + f.firstPts;
         av_seek_frame(d.format, d.videoStream, keyPts, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(d.codec);
         d.inputEnded = false;
-        mDecodedFrame = -1;
+        f.decodedFrame = -1;
     }
+    f.deinterlaced = false;
     if (!DecodeForwardTo(pts))
     {
         // The file ended before the frame (cut short): the last picture it
         // gave stands in, and the next frame starts afresh.
-        mDecodedFrame = -1;
+        f.decodedFrame = -1;
         return d.picture->data[0] != nullptr;
     }
-    mDecodedFrame = frame;
-    if (mPlayHints & kHintDeinterlace)
+    f.decodedFrame = frame;
+    if (deinterlace)
+    {
         Deinterlace();
+        f.deinterlaced = true;
+    }
     return true;
 }
 
 bool PlatformMovie::DecodeForwardTo(std::int64_t pts)
 {
-    Decoder& d = *mDecoder;
+    Decoder& d = mFile->decoder;
     for (;;)
     {
         const int got = avcodec_receive_frame(d.codec, d.received);
         if (got == 0)
         {
-            ++mDecodedPictures;
+            ++mFile->decodedPictures;
             std::int64_t at = d.received->pts;
             if (at == AV_NOPTS_VALUE)
                 at = d.received->best_effort_timestamp;
@@ -1160,7 +1364,7 @@ bool PlatformMovie::DecodeForwardTo(std::int64_t pts)
 
 void PlatformMovie::Deinterlace()
 {
-    AVFrame* picture = mDecoder->picture;
+    AVFrame* picture = mFile->decoder.picture;
     if (av_frame_make_writable(picture) < 0)
         return;
     const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture->format));
@@ -1183,7 +1387,7 @@ void PlatformMovie::Deinterlace()
 
 void PlatformMovie::ConvertInto(QImage& image)
 {
-    Decoder& d = *mDecoder;
+    Decoder& d = mFile->decoder;
     AVFrame* picture = d.picture;
     // Scaled to the target, which may be smaller than the picture.
     d.scaler = sws_getCachedContext(d.scaler, picture->width, picture->height,
@@ -1191,20 +1395,31 @@ void PlatformMovie::ConvertInto(QImage& image)
                                     AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!d.scaler)
         return;
-    std::uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    // The converter's fast paths write whole groups of pixels and leave the
+    // last ones of a row out when the row has no room for a whole group
+    // (a 500-pixel row would end at 496): the rows are converted with room
+    // to spare, then copied.
+    const int row = image.width() * 3;
+    const int stride = FFALIGN(row + kConversionSlack, 64);
+    d.converted.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(image.height()));
+    std::uint8_t* planes[4] = {d.converted.data(), nullptr, nullptr, nullptr};
+    const int strides[4] = {stride, 0, 0, 0};
     sws_scale(d.scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), d.converted.data() + static_cast<std::ptrdiff_t>(y) * stride,
+                    static_cast<std::size_t>(row));
 }
 
 std::int64_t PlatformMovie::GetNextInterestingTime(int flags, std::int64_t time, std::int32_t rate) const
 {
-    if (!(flags & kNextFrameStep) || mFrameStarts.empty())
+    const std::vector<std::int64_t>& starts = mFile->frameStarts;
+    if (!(flags & kNextFrameStep) || starts.empty())
         return -1;
     if (rate >= 0)
     {
-        const auto next = std::upper_bound(mFrameStarts.begin(), mFrameStarts.end(), time);
-        return next == mFrameStarts.end() ? -1 : *next;
+        const auto next = std::upper_bound(starts.begin(), starts.end(), time);
+        return next == starts.end() ? -1 : *next;
     }
-    const auto at = std::lower_bound(mFrameStarts.begin(), mFrameStarts.end(), time);
-    return at == mFrameStarts.begin() ? -1 : *(at - 1);
+    const auto at = std::lower_bound(starts.begin(), starts.end(), time);
+    return at == starts.begin() ? -1 : *(at - 1);
 }

@@ -7,8 +7,14 @@
 //
 // Playing is a clock: while the rate is not 0 the time value is the value
 // at the start plus rate x the millisecond tick elapsed since, kept within
-// the movie. The clock may be read and set from any thread; decoding and
-// drawing belong to one thread at a time (the caller's lock).
+// the movie. The clock may be read and set from any thread; drawing belongs
+// to one thread at a time (the caller's lock).
+//
+// Movies of one file (the same file on disk, unchanged) share its reading
+// and decoding: one decoder, under a lock of its own, however many movie
+// objects show the file, each with its own clock, sound and picture. The
+// decoding is counted against the document's media budget (GMediaBudget)
+// before any picture of it is made, once for the file.
 //
 // Time values are in units of the time scale: the video stream's time base
 // denominator, so a frame time (pts times the numerator) is an exact
@@ -36,6 +42,9 @@ public:
     static constexpr int kFileNotFound = -2042;
     // The movie's picture is larger than any this layer decodes.
     static constexpr int kPictureTooLarge = -2043;
+    // Decoding the movie would take the document's pictures and movies past
+    // their memory budget.
+    static constexpr int kOverBudget = -2044;
     // The largest picture decoded: 8,192 pixels a side and 2^25 pixels in
     // all (8K video). A file may declare any size, and the decoder's
     // pictures cost memory by it.
@@ -56,7 +65,9 @@ public:
     // or address, and the file may not make the demuxer open anything else.
     // 0 with the movie, kFileNotFound, kPictureTooLarge for a picture past
     // the largest (which no decoder of the file makes either), or FFmpeg's
-    // negative error code.
+    // negative error code. A file another movie has open (and unchanged
+    // since) is shared with it; kOverBudget when a new decoding would pass
+    // the document's media budget.
     static int Open(const std::wstring& path, std::unique_ptr<PlatformMovie>* movie);
     // FFmpeg's text for an error code.
     static std::wstring ErrorText(int code);
@@ -78,11 +89,14 @@ public:
 
     // The picture's coded size; empty without a video stream.
     void GetBox(int* width, int* height) const;
-    bool HasVideo() const { return mHasVideo; }
-    std::int32_t GetTimeScale() const { return mTimeScale; }
+    bool HasVideo() const;
+    // Whether FFmpeg decodes the pictures (a movie it cannot decode still
+    // has its frames and clock, and draws nothing).
+    bool CanDrawFrames() const;
+    std::int32_t GetTimeScale() const;
     // The end of the movie in time values: the video stream's end (its
     // duration or the last frame's end), the container's without video.
-    std::int64_t GetDuration() const { return mDuration; }
+    std::int64_t GetDuration() const;
 
     // 16.16 fixed-point rates, as the movie object passes them.
     void SetPreferredRate(std::int32_t rate) { mPreferredRate = rate; }
@@ -99,7 +113,7 @@ public:
     // for any other flag).
     std::int64_t GetNextInterestingTime(int flags, std::int64_t time, std::int32_t rate) const;
     // The frame starts in ascending order.
-    const std::vector<std::int64_t>& GetFrameStarts() const { return mFrameStarts; }
+    const std::vector<std::int64_t>& GetFrameStarts() const;
 
     // The clock's time value, within 0 and the duration while it plays.
     std::int64_t GetTimeValue() const;
@@ -131,24 +145,30 @@ public:
     bool DrawPendingFrame();
     // The frame index last drawn into the target; -1 for none.
     int GetDrawnFrame() const { return mDrawnFrame; }
-    // How many pictures the decoder has delivered since the movie opened.
-    std::int64_t GetDecodedPictureCount() const { return mDecodedPictures; }
+    // How many pictures the file's decoder has delivered since it opened
+    // (for every movie of the file).
+    std::int64_t GetDecodedPictureCount() const;
+    // How many movies share this one's file, this one included.
+    long GetFileShareCount() const;
 
 private:
     PlatformMovie();
     struct Decoder;
+    struct File;
     struct Sound;
 
-    // Finds the file's first audio stream while opening (name: the path);
-    // origin: the stream time, in seconds, of the movie's time 0 (the
-    // first frame's; without pictures, the sound's own start).
-    void FindSound(const std::string& name, double origin);
+    // Opens the file at the descriptor (which it takes), reads its streams
+    // and indexes its frames; 0 with the file, or an error of Open.
+    static int OpenFile(int fd, const std::string& name, std::shared_ptr<File>* file);
+    // The file's sound for this movie, when it has one.
+    void FindSound();
     // The frame whose start is the last at or before the time.
     int FrameAt(std::int64_t time) const;
-    // Decodes frame n into the decoder's picture: forward from the frame
-    // last decoded when no key frame lies between, else from the key frame
-    // at or before it. False when the file gave no picture for it.
-    bool Decode(int frame);
+    // With the file's lock held: decodes frame n into the decoder's picture
+    // (deinterlaced as asked): forward from the frame last decoded when no
+    // key frame lies between, else from the key frame at or before it.
+    // False when the file gave no picture for it.
+    bool Decode(int frame, bool deinterlace);
     bool DecodeForwardTo(std::int64_t pts);
     void ConvertInto(QImage& image);
     // Blends each pair of lines of the decoded picture.
@@ -160,18 +180,8 @@ private:
     // when it plays already (the time was set).
     void UpdateSound(bool restart);
 
-    std::unique_ptr<Decoder> mDecoder;
-    bool mHasVideo = false;
-    int mWidth = 0;
-    int mHeight = 0;
-    std::int32_t mTimeScale = 0;
-    std::int64_t mDuration = 0;
-    std::vector<std::int64_t> mFrameStarts;
-    // Beside each frame start: whether the frame is a key frame.
-    std::vector<bool> mKeyFrames;
-    // A frame start in the stream's own units: start / mBaseNumerator + mFirstPts.
-    std::int64_t mFirstPts = 0;
-    std::int64_t mBaseNumerator = 1;
+    // Shared by the movies of the file; never null once opened.
+    std::shared_ptr<File> mFile;
     std::int32_t mPreferredRate = 0x10000;
     std::uint32_t mPlayHints = 0;
 
@@ -188,7 +198,4 @@ private:
 
     QImage* mTarget = nullptr;
     int mDrawnFrame = -1;
-    // The frame in the decoder's picture; -1 for none.
-    int mDecodedFrame = -1;
-    std::int64_t mDecodedPictures = 0;
 };

@@ -6,6 +6,8 @@
 #include "GTextUtils.h"
 #include "GUtils.h"
 
+#include <QLocale>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,14 +40,44 @@ PlatformPrinter::~PlatformPrinter()
 
 QPrinter* PlatformPrinter::Printer()
 {
-    if (!mPrinter)
+    const bool made = !mPrinter;
+    if (made)
         mPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // Without a printer the job goes to a PDF file, which still measures as
-    // a sheet of the locale's paper. A printer installed meanwhile is taken.
+    // a sheet of the locale's paper (Qt's PDF sheet is always A4). A printer
+    // installed meanwhile is taken, with its own paper.
     const bool toFile = !HasSystemPrinter();
-    if (toFile != (mPrinter->outputFormat() == QPrinter::PdfFormat))
+    if (made || toFile != (mPrinter->outputFormat() == QPrinter::PdfFormat))
+    {
         mPrinter->setOutputFormat(toFile ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+        if (toFile)
+            mPrinter->setPageSize(QPageSize(GetLocalePaperSize()));
+    }
     return mPrinter.get();
+}
+
+QPageSize::PageSizeId PlatformPrinter::GetLocalePaperSize()
+{
+    // The locale of paper sizes as the C library takes it from the
+    // environment; its country decides, as it does in the common locale
+    // data (Letter in the Americas' Letter countries and the Philippines,
+    // A4 elsewhere and without a country).
+    QString name;
+    for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"})
+        if (name = QString::fromLocal8Bit(qgetenv(variable)); !name.isEmpty())
+            break;
+    // "en_US.UTF-8@euro": the language and country only.
+    name = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX"))
+        return QPageSize::A4;
+    static const QLocale::Territory letter[] = {
+        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,    QLocale::Chile,  QLocale::Colombia,
+        QLocale::CostaRica,    QLocale::Guatemala,  QLocale::Nicaragua, QLocale::Panama, QLocale::Philippines,
+        QLocale::PuertoRico,   QLocale::ElSalvador, QLocale::Venezuela, QLocale::Belize,
+    };
+    const QLocale::Territory territory = QLocale(name).territory();
+    return std::find(std::begin(letter), std::end(letter), territory) != std::end(letter) ? QPageSize::Letter
+                                                                                          : QPageSize::A4;
 }
 
 bool PlatformPrinter::IsPrintingToFile()

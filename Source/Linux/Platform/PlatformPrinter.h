@@ -7,6 +7,8 @@
 #include "GIntRect.h"
 #include "GRealRect.h"
 
+#include <QPageSize>
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +67,9 @@ public:
 
     // True when the system has a printer installed.
     static bool HasSystemPrinter();
+    // The paper of a printout to a PDF file: the locale's (LC_ALL, else
+    // LC_PAPER, else LANG): Letter where that is the paper, else A4.
+    static QPageSize::PageSizeId GetLocalePaperSize();
 
     // The printer layer in use; Install(nullptr) brings the real one back.
     // The installed layer stays the caller's; the one it replaces is returned.

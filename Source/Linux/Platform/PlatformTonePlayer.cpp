@@ -62,6 +62,11 @@ void PlatformTonePlayer::MakeSamples(int frequency, int milliseconds, short* sam
     }
 }
 
+bool PlatformTonePlayer::CanPlayTones()
+{
+    return PlatformSound::OpenOutput(kSampleRate, 1) != nullptr;
+}
+
 void PlatformTonePlayer::PlayTone(int frequency, int milliseconds)
 {
     if (milliseconds <= 0)

@@ -16,6 +16,8 @@ public:
     // -1 (or any frequency not above 0) is silence of the same length, and so
     // is every tone while there is no audio output.
     virtual void PlayTone(int frequency, int milliseconds);
+    // Whether a tone would be heard: the sound output opens.
+    virtual bool CanPlayTones();
 
     // The sine wave as 16-bit mono samples at kSampleRate, faded in and out
     // over a few milliseconds so that neighbouring tones do not click.

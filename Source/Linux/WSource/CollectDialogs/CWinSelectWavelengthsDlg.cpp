@@ -193,15 +193,8 @@ void CWinSelectWavelengthsDlg::wheelEvent(QWheelEvent* event)
     bool full = false;
     if (auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(Logic::kFullSpectrumID)))
         full = radio->isChecked();
-    unsigned keys = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        keys |= kWheelShift;
-    if (event->modifiers() & Qt::ControlModifier)
-        keys |= kWheelControl;
-    const QPoint global = event->globalPosition().toPoint();
-    if (!full && ScrollOnMouseWheel(Logic::kListGroupID, Logic::kScrollBarID, Logic::kRows, keys,
-                                    event->angleDelta().y(), global.x(), global.y()))
-        event->accept();
-    else
+    if (full)
         CWinSmartDialog::wheelEvent(event);
+    else
+        ScrollListOnWheel(event, Logic::kListGroupID, Logic::kScrollBarID, Logic::kRows);
 }

@@ -4,17 +4,20 @@
 #include "CWinXPage.h"
 #include "GApplicationBrain.h"
 #include "GDrawing.h"
-#include "GMessageIds.h"
+#include "GMessenger.h"
 #include "GPage.h"
 #include "GStyledText.h"
 #include "GTextUtils.h"
+#include "GUITable.h"
 #include "GUIText.h"
 #include "GUtils.h"
 #include "GXPageElement.h"
 #include "WUtils.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -470,24 +473,24 @@ void CWinSmartRichEdit::MergeFormat(const QTextCharFormat& format)
     mergeCurrentCharFormat(format);
 }
 
-void CWinSmartRichEdit::ApplyStyleCommand(std::int32_t message, const void* value)
+void CWinSmartRichEdit::ApplyStyleCommand(std::int32_t code, const void* value)
 {
-    switch (message)
+    switch (code)
     {
-    case Msg::kTextBold:
+    case 28:
         ToggleBold();
         break;
-    case Msg::kTextItalic:
+    case 29:
         ToggleItalic();
         break;
-    case Msg::kTextUnderline:
+    case 30:
         ToggleUnderline();
         break;
-    case Msg::kTextColor:
+    case 31:
         if (value)
             SetSelectionColor(*static_cast<const GXColor*>(value));
         break;
-    case Msg::kTextSize:
+    case 32:
         if (value)
             SetSelectionSize(*static_cast<const std::int32_t*>(value));
         break;
@@ -613,17 +616,13 @@ void CWinSmartRichEdit::HandleNavigationKey(int key)
         mOwner->XHandleKeyCommand(command);
         return;
     }
-    if (!IsTab(key) || !mOwnerDialog)
+    if (!IsTab(key))
         return;
-    // The dialog's next control that takes the focus by Tab.
-    for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain())
-    {
-        if (isAncestorOf(next) || !mOwnerDialog->isAncestorOf(next) || !next->isEnabled() ||
-            !next->isVisibleTo(mOwnerDialog) || !(next->focusPolicy() & Qt::TabFocus) || next->focusProxy())
-            continue;
-        next->setFocus(Qt::TabFocusReason);
-        return;
-    }
+    // The next control of the window that takes the focus by Tab (the
+    // previous one by Shift+Tab), past the page a field stands on to the
+    // sheet's buttons: the window's own Tab order, which the text edit
+    // otherwise keeps to itself.
+    QAbstractScrollArea::focusNextPrevChild(key == Qt::Key_Tab);
 }
 
 bool CWinSmartRichEdit::PreTranslateMessage(QKeyEvent* event)
@@ -632,6 +631,9 @@ bool CWinSmartRichEdit::PreTranslateMessage(QKeyEvent* event)
         return false;
     const int key = event->key();
     bool leaves = key == Qt::Key_Escape;
+    // A dialog's field holds one line: Tab moves on, as in every other field.
+    if (!leaves && !mOwner && IsTab(key) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        leaves = true;
     if (!leaves && mNavigationKeysLeave)
     {
         const QTextCursor cursor = textCursor();
@@ -726,15 +728,68 @@ bool CWinSmartRichEdit::RefusesInsertion(const QString& text)
 
 void CWinSmartRichEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (source && source->hasText() && RefusesInsertion(source->text()))
+    if (!source)
+        return;
+    // A dialog's field takes pasted or dropped text as one plain line.
+    if (!mOwner && source->hasText())
+    {
+        QMimeData line;
+        line.setText(SingleLine(source->text()));
+        if (!RefusesInsertion(line.text()))
+            QTextEdit::insertFromMimeData(&line);
+        return;
+    }
+    // A block of cells pasted into a table's cell goes to the table, which
+    // fills the cells from this one (the edit ends: not from in here).
+    if (auto* table = dynamic_cast<GUITable*>(mOwner);
+        table && source->hasText() && source == QGuiApplication::clipboard()->mimeData() &&
+        GUITable::IsBlockOfCells(source->text().toStdWString()))
+    {
+        GMessenger::PostMessageToObject(table->GetID(), 15, "CWinSmartRichEdit::insertFromMimeData", __FILE__,
+                                        __LINE__);
+        return;
+    }
+    if (source->hasText() && RefusesInsertion(source->text()))
         return;
     QTextEdit::insertFromMimeData(source);
+}
+
+QString CWinSmartRichEdit::SingleLine(const QString& text)
+{
+    // Each run of line breaks and tabs becomes one space; none is left at
+    // either end (a copied cell ends with a line break).
+    QString line;
+    line.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text)
+    {
+        const bool breaks = c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') ||
+                            c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar::LineSeparator ||
+                            c == QChar::ParagraphSeparator || c == QChar(0x85);
+        if (breaks)
+        {
+            pendingSpace = !line.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            line += QLatin1Char(' ');
+        pendingSpace = false;
+        line += c;
+    }
+    return line;
 }
 
 void CWinSmartRichEdit::keyPressEvent(QKeyEvent* event)
 {
     if (PreTranslateMessage(event))
         return;
+    // Enter in a dialog's field is the dialog's: it presses the default
+    // button, and no line break goes into a name or a unit.
+    if (!mOwner && IsReturn(event->key()))
+    {
+        event->ignore();
+        return;
+    }
     const QString typed = TypedText(event);
     if (!typed.isEmpty() && RefusesInsertion(typed))
     {

@@ -115,12 +115,15 @@ public:
 
     // A key that leaves the text: the edited element receives its key
     // command (Left 1, Right 2, Up 3, Down 4, Escape 6, Return 7, Tab 8,
-    // others 0); in a dialog Tab moves to the owner dialog's next control.
+    // others 0); in a dialog Tab moves to the window's next control and
+    // Shift+Tab to its previous one.
     virtual void HandleNavigationKey(int key);
-    // Escape always, and with the navigation flag Tab, Up, Down, Left at the
+    // Escape always, Tab and Shift+Tab in a dialog's field (no edited
+    // element), and with the navigation flag Tab, Up, Down, Left at the
     // start and Right at the end, go to HandleNavigationKey: true then, the
-    // key taken; but Escape in a dialog's field (no edited element) goes on
-    // to the dialog, which it closes (false).
+    // key taken; but Escape in a dialog's field goes on to the dialog, which
+    // it closes (false). Enter in a dialog's field goes to the dialog too
+    // (its default button), and pasted text enters it as one line.
     bool PreTranslateMessage(QKeyEvent* event);
 
     // The most characters the text may hold as a document writes it (with
@@ -131,6 +134,9 @@ public:
     // True (and the user told) when putting the text in place of the
     // selection would pass the limit.
     bool RefusesInsertion(const QString& text);
+    // The text as one line, as a dialog's field takes it pasted: each run
+    // of line breaks and tabs one space, none at either end.
+    static QString SingleLine(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

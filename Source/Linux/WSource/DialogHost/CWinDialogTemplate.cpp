@@ -222,15 +222,20 @@ std::vector<CWinDialogTemplate> MakeTemplates()
     };
     templates.push_back(setDelta);
     // The curve-fit dialog and its compact form for small screens, which
-    // leaves out the equation text, the status and the error readout.
+    // leaves out the equation text, the status and the error readout. The
+    // preview and the fit's controls stand on the left, the calculated
+    // column's check boxes under the fit type; the list of equations takes
+    // the right part, each equation (cut with an ellipsis when long) beside
+    // its name, the longest name, "Inverse Power (fixed exponent)", whole.
     for (const bool compact : {false, true})
     {
         CWinDialogTemplate fit;
         fit.id = compact ? 2928 : 2927;
         fit.caption = L"Curve Fit";
-        fit.width = compact ? 380 : 440;
-        fit.height = compact ? 250 : 300;
-        const int right = compact ? 190 : 230;
+        fit.width = compact ? 400 : 445;
+        fit.height = compact ? 263 : 300;
+        const int right = compact ? 140 : 175;
+        const int checks = compact ? 192 : 222;
         fit.controls = {
             {1721, Kind::PushButton, L"", 7, 7, right - 14, compact ? 120 : 150},
             {1703, Kind::PushButton, L"Autoscale", 7, compact ? 130 : 160, 20, 16},
@@ -239,30 +244,30 @@ std::vector<CWinDialogTemplate> MakeTemplates()
             {1720, Kind::GroupBox, L"Fit T&ype:", 7, compact ? 148 : 178, 90, 40},
             {1702, Kind::RadioButton, L"Aut&omatic", 12, compact ? 160 : 190, 80, 10},
             {1722, Kind::RadioButton, L"Man&ual", 12, compact ? 174 : 204, 80, 10},
-            {1761, Kind::PushButton, L"&Try Fit", 102, compact ? 152 : 182, 60, 14},
-            {1704, Kind::CheckBox, L"C&reate Calculated Column", 102, compact ? 170 : 200, right - 110, 10},
-            {1753, Kind::CheckBox, L"&Plot Column", 112, compact ? 182 : 212, right - 120, 10},
-            {1758, Kind::CheckBox, L"&Show Curve Fit", 112, compact ? 194 : 224, right - 120, 10},
-            {1760, Kind::CheckBox, L"", 7, compact ? 208 : 240, right - 14, 10},
+            {1761, Kind::PushButton, L"&Try Fit", 102, compact ? 152 : 182, compact ? 36 : 60, 14},
+            {1704, Kind::CheckBox, L"C&reate Calculated Column", 7, checks, right - 14, 10},
+            {1753, Kind::CheckBox, L"&Plot Column", 17, checks + 12, right - 24, 10},
+            {1758, Kind::CheckBox, L"&Show Curve Fit", 17, checks + 24, right - 24, 10},
+            {1760, Kind::CheckBox, L"", 7, checks + 36, right - 14, 10},
             {1756, Kind::Static, L"Po&wer:", right, 7, 30, 10},
             {1755, Kind::Edit, L"", right + 32, 5, 40, 13},
-            {1695, Kind::PushButton, compact ? L"Def&ine..." : L"Def&ine Function...", right + 78,
-             5, compact ? 50 : 70, 14},
-            {1696, Kind::PushButton, compact ? L"De&lete" : L"De&lete Function", right + (compact ? 130 : 150),
-             5, compact ? 50 : 60, 14},
+            {1695, Kind::PushButton, compact ? L"Def&ine..." : L"Def&ine Function...", right + 78, 5,
+             compact ? 50 : 76, 14},
+            {1696, Kind::PushButton, compact ? L"De&lete" : L"De&lete Function",
+             right + (compact ? 130 : 158), 5, compact ? 50 : 70, 14},
         };
         for (int row = 0; row < 6; ++row)
         {
             const int top = 24 + 13 * row;
-            fit.controls.push_back({1705 + row, Kind::RadioButton, L"", right, top, compact ? 100 : 120, 11});
-            fit.controls.push_back({1711 + row, Kind::Static, L"", right + (compact ? 102 : 122), top + 1,
-                                    compact ? 66 : 76, 10});
+            const int equation = compact ? 120 : 130;
+            fit.controls.push_back({1705 + row, Kind::RadioButton, L"", right, top, equation, 11});
+            fit.controls.push_back({1711 + row, Kind::Static, L"", right + equation + 2, top + 1, 118, 10});
         }
         fit.controls.push_back({1717, Kind::ScrollBar, L"", fit.width - 17, 24, 10, 78});
         if (!compact)
         {
-            fit.controls.push_back({1718, Kind::Static, L"", right, 106, 200, 10});
-            fit.controls.push_back({1759, Kind::Static, L"", right, 118, 200, 10});
+            fit.controls.push_back({1718, Kind::Static, L"", right, 106, 240, 10});
+            fit.controls.push_back({1759, Kind::Static, L"", right, 118, 240, 10});
         }
         const int coefficientsTop = compact ? 106 : 132;
         for (int row = 0; row < 6; ++row)

@@ -129,12 +129,12 @@ void CWinDialogTemplate::AddAnalysisTemplates(std::vector<CWinDialogTemplate>* t
     templates->push_back(FontOptions(2970, L"Examine Options", 54, 1946, 1947));
     templates->push_back(FontOptions(2973, L"Legend Options", 58, 2185, 2187));
     templates->push_back(
-        DataOptions(2971, L"Integral Options", 92, {2159, 2158, 2161, 2157}, L"Appearance..", 2160, 2162));
-    templates->push_back(
-        DataOptions(2978, L"Statistics Options", 81, {2725, 2724, 2727, 2723}, L"&Appearance..", 2726, 2728));
+        DataOptions(2971, L"Integral Options", 92, {2159, 2158, 2161, 2157}, L"Appearance...", 2160, 2162));
+    templates->push_back(DataOptions(2978, L"Statistics Options", 81, {2725, 2724, 2727, 2723},
+                                     L"&Appearance...", 2726, 2728));
 
     CWinDialogTemplate summary = Dialog(2957, L"GC Peak Summary Options", 175, 92);
-    summary.controls = PrecisionGroup({2035, 2034, 2036, 2033}, L"Appearance..");
+    summary.controls = PrecisionGroup({2035, 2034, 2036, 2033}, L"Appearance...");
     AddButtons(&summary, true);
     templates->push_back(summary);
 
@@ -165,7 +165,7 @@ void CWinDialogTemplate::AddAnalysisTemplates(std::vector<CWinDialogTemplate>* t
     templates->push_back(peaks);
 
     CWinDialogTemplate photo = Dialog(2977, L"Photo Distance Options", 175, 76);
-    photo.controls = PrecisionGroup({2397, 2396, 2398, 2395}, L"&Appearance..");
+    photo.controls = PrecisionGroup({2397, 2396, 2398, 2395}, L"&Appearance...");
     AddButtons(&photo, true);
     templates->push_back(photo);
 
@@ -179,7 +179,7 @@ void CWinDialogTemplate::AddAnalysisTemplates(std::vector<CWinDialogTemplate>* t
         {2166, Kind::Static, L"IDC_INTERPCALC_COLUMN_NAMEX", 7, 49, 70, 8},
         {2171, Kind::Edit, L"", 80, 47, 80, 13},
         {2168, Kind::Static, L"UNITSX", 164, 49, 42, 8},
-        {2165, Kind::PushButton, L"&Appearance..", 7, 64, 64, 14},
+        {2165, Kind::PushButton, L"&Appearance...", 7, 64, 64, 14},
     };
     AddButtons(&calculator, true);
     templates->push_back(calculator);

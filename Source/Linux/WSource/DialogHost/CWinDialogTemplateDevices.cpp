@@ -149,20 +149,21 @@ CWinDialogTemplate FirmwareUpdate()
     dialog.id = 2953;
     dialog.caption = L"Updating Device Operating Systems";
     dialog.width = 305;
-    dialog.height = 122;
+    dialog.height = 168;
     dialog.fontName = L"MS Sans Serif";
     dialog.fontPoints = 8;
-    const int statusTops[] = {7, 30, 53, 76};
-    const int barTops[] = {17, 39, 63, 87};
-    const int infoTops[] = {18, 40, 64, 88};
+    // Each row's status and info lines have room for two lines of text: an
+    // update's end ("...could not be sent to the interface.") is longer
+    // than one.
     for (int row = 0; row < 4; ++row)
     {
-        dialog.controls.push_back({2012 + row, Kind::Static, L"Status", 7, statusTops[row], 277, 8});
-        dialog.controls.push_back({2007 + row, Kind::ProgressBar, L"", 8, barTops[row], 117, 11});
-        dialog.controls.push_back({2002 + row, Kind::Static, L"Info", 127, infoTops[row], 160, 8});
+        const int top = 7 + 34 * row;
+        dialog.controls.push_back({2012 + row, Kind::Static, L"Status", 7, top, 277, 16});
+        dialog.controls.push_back({2007 + row, Kind::ProgressBar, L"", 8, top + 18, 117, 11});
+        dialog.controls.push_back({2002 + row, Kind::Static, L"Info", 127, top + 18, 160, 16});
     }
-    dialog.controls.push_back({2011, Kind::ScrollBar, L"", 288, 17, 10, 81});
-    dialog.controls.push_back({1, Kind::DefaultPushButton, L"OK", 247, 101, 35, 14});
+    dialog.controls.push_back({2011, Kind::ScrollBar, L"", 288, 25, 10, 118});
+    dialog.controls.push_back({1, Kind::DefaultPushButton, L"OK", 247, 147, 35, 14});
     return dialog;
 }
 // The kinds and the selection buttons above; below them ten rows of check

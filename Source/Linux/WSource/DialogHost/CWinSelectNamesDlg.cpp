@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QRadioButton>
+#include <QWheelEvent>
 
 CWinSelectNamesDlg::CWinSelectNamesDlg(int templateID, SSelectNamesDlgData* data, QWidget* parent)
     : CWinSmartDialog(templateID, parent, false), mData(data)
@@ -48,4 +49,9 @@ void CWinSelectNamesDlg::OnVScroll(int code, int position, QScrollBar* scrollBar
 {
     WUtils::ComputeScrollPosition(code, position, scrollBar);
     mLogic.OnScroll();
+}
+
+void CWinSelectNamesDlg::wheelEvent(QWheelEvent* event)
+{
+    ScrollListOnWheel(event, 0, GSelectNamesDlg::kScrollBarID, GSelectNamesDlg::kVisibleRows);
 }

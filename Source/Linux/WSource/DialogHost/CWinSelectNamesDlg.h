@@ -19,6 +19,10 @@ public:
     void OnHelp() override;
     void OnVScroll(int code, int position, QScrollBar* scrollBar) override;
 
+protected:
+    // The wheel over the dialog scrolls its rows of names.
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     GSelectNamesDlg mLogic;
     SSelectNamesDlgData* mData;

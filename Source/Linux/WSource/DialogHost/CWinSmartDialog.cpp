@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -174,6 +175,21 @@ bool CWinSmartDialog::ScrollOnMouseWheel(int areaID, int scrollBarID, int visibl
     for (long long i = 0; i < std::llabs(steps); ++i)
         OnVScroll(code, 0, scrollBar);
     return true;
+}
+
+void CWinSmartDialog::ScrollListOnWheel(QWheelEvent* event, int areaID, int scrollBarID, int visibleRows)
+{
+    unsigned keys = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        keys |= kWheelShift;
+    if (event->modifiers() & Qt::ControlModifier)
+        keys |= kWheelControl;
+    const QPoint global = event->globalPosition().toPoint();
+    if (ScrollOnMouseWheel(areaID, scrollBarID, visibleRows, keys, event->angleDelta().y(), global.x(),
+                           global.y()))
+        event->accept();
+    else
+        QDialog::wheelEvent(event);
 }
 
 QWidget* CWinSmartDialog::GetDlgItem(int controlID) const

@@ -11,6 +11,7 @@
 #include <map>
 
 class QScrollBar;
+class QWheelEvent;
 
 class CWinSmartDialog : public QDialog
 {
@@ -56,6 +57,9 @@ public:
     // least one line, through OnVScroll. True when it scrolled.
     bool ScrollOnMouseWheel(int areaID, int scrollBarID, int visibleRows, unsigned keyFlags, int delta, int x,
                             int y);
+    // A wheel event of the dialog scrolls the list so; it is accepted when it
+    // did, otherwise the window has it.
+    void ScrollListOnWheel(QWheelEvent* event, int areaID, int scrollBarID, int visibleRows);
     // A dialog with a scrolled list moves it here; nothing by default.
     virtual void OnVScroll(int code, int position, QScrollBar* scrollBar);
     // The Help button; every concrete dialog answers it.

@@ -1,5 +1,6 @@
 #include "CWinCurveFitDlg.h"
 
+#include "CWinElidedRadioButton.h"
 #include "GUIGraph2D.h"
 #include "SCurveFitDlgOptions.h"
 #include "WUtils.h"
@@ -16,6 +17,10 @@ CWinCurveFitDlg::CWinCurveFitDlg(int templateID, SCurveFitDlgOptions* options, b
     : CWinSmartDialog(templateID, nullptr, false), mOptions(options), mFitMode(fitMode)
 {
     using Logic = GCurveFitDlg;
+    // A long equation shows cut with an ellipsis, whole in its tool tip and
+    // in the equation line below the list once chosen.
+    for (int row = 0; row < Logic::kRows; ++row)
+        WUtils::SubclassDialogItem(this, Logic::kFirstEquationRadioID + row, new CWinElidedRadioButton(this));
     const auto onClick = [this](int id, auto handler)
     {
         if (auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
@@ -108,15 +113,5 @@ void CWinCurveFitDlg::OnVScroll(int code, int, QScrollBar* scrollBar)
 
 void CWinCurveFitDlg::wheelEvent(QWheelEvent* event)
 {
-    unsigned keys = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        keys |= kWheelShift;
-    if (event->modifiers() & Qt::ControlModifier)
-        keys |= kWheelControl;
-    const QPoint global = event->globalPosition().toPoint();
-    if (ScrollOnMouseWheel(0, GCurveFitDlg::kScrollBarID, GCurveFitDlg::kVisibleEquations, keys,
-                           event->angleDelta().y(), global.x(), global.y()))
-        event->accept();
-    else
-        CWinSmartDialog::wheelEvent(event);
+    ScrollListOnWheel(event, 0, GCurveFitDlg::kScrollBarID, GCurveFitDlg::kVisibleEquations);
 }

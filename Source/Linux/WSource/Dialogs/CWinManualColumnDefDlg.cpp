@@ -108,6 +108,11 @@ bool CWinManualColumnDefDlg::OnInitDialog()
 bool CWinManualColumnDefDlg::OnSetActive()
 {
     mPanel.SetControls();
+    // Only the field being typed in shows its insert-symbol button: the
+    // others' buttons go until their fields get the focus.
+    for (const auto& [button, field] : kSymbolButtons)
+        if (QWidget* edit = GetDlgItem(field); edit && !edit->hasFocus())
+            mPanel.OnControlFocusLost(field);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
-#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "ZIVABrain.h"
@@ -34,6 +33,16 @@ namespace
 {
 // The live-readout sensors: the inputs shown live.
 constexpr int kLiveSensors = 9;
+// Brain messages: clear all data, new columns, delete data objects, start
+// collecting; the column's change.
+constexpr int kClearAllData = 72;
+constexpr int kNewColumns = 85;
+constexpr int kColumnChanged = 94;
+constexpr int kDeleteDataObjects = 109;
+constexpr int kStartCollection = 269;
+// The main window's toolbars follow the document (its Save button among them).
+constexpr int kMainWindowID = 7;
+constexpr int kRefreshToolbars = 186;
 // An add-points record carries at most this many values.
 constexpr std::uint32_t kPointsPerRecord = 100;
 // How far past a column's end added points may start.
@@ -150,6 +159,15 @@ GDocument* Document()
 {
     GApplicationBrain* brain = Brain();
     return brain ? brain->GetDocument() : nullptr;
+}
+
+// What another program changed through the service is the user's work as
+// much as an edit: Save is offered and quitting asks.
+void MarkDocumentModified()
+{
+    if (GDocument* document = Document())
+        document->SetModified(true);
+    GMessenger::SendMessageToObject(kMainWindowID, kRefreshToolbars, nullptr);
 }
 
 ZIVABrain* Controller()
@@ -657,7 +675,7 @@ CWinDDE::SAnswer CWinDDE::StartCollection(const std::string& data)
         return Answer(kNotProcessed);
     if (controller->IsCollecting())
         return Answer(kBusy);
-    GMessenger::SendMessage(Msg::kClearAllData, nullptr);
+    GMessenger::SendMessage(kClearAllData, nullptr);
     if (data.size() == kCollectionRecordSize)
         if (GCollectionRecord* record = controller->GetCollectionRecord(false))
         {
@@ -665,7 +683,8 @@ CWinDDE::SAnswer CWinDDE::StartCollection(const std::string& data)
             record->SetDeltaT(ReadDouble(data, 8));
             record->SetSampleAtZero(data[16] != 0);
         }
-    GMessenger::SendMessage(Msg::kStartCollection, nullptr);
+    GMessenger::SendMessage(kStartCollection, nullptr);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -686,6 +705,13 @@ CWinDDE::SAnswer CWinDDE::AddColumn(const std::string& data)
     for (const std::wstring* name : {&dataSetName, &columnName})
         if (name->empty() || GTextUtils::ContainsSeparator(*name))
             return Answer(kNotProcessed);
+    // Another program may not fill the document with columns without bound.
+    std::size_t columns = 0;
+    for (int i = 0; i < world->GetChildCount(); ++i)
+        if (const GStdObject* dataSet = world->GetChildPtrFromIndex(i))
+            columns += static_cast<std::size_t>(dataSet->GetChildCount());
+    if (columns >= kMostColumns)
+        return Answer(kNotProcessed);
     GDataSet* dataSet = world->GetDataSet(dataSetName);
     if (!dataSet)
         dataSet = world->CreateDataSet(dataSetName);
@@ -706,7 +732,8 @@ CWinDDE::SAnswer CWinDDE::AddColumn(const std::string& data)
     if (!column)
         return Answer(kNotProcessed);
     std::vector<int> made{column->GetID()};
-    GMessenger::SendMessage(Msg::kNewDataObjects, &made);
+    GMessenger::SendMessage(kNewColumns, &made);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -730,12 +757,15 @@ CWinDDE::SAnswer CWinDDE::AddPoints(const std::string& data)
     // end are refused.
     if (static_cast<std::uint64_t>(first) - 1 > std::uint64_t{column->GetNumCells()} + kLongestGap || last < first)
         return Answer(kNotProcessed);
-    // Nor may a column grow past the rows a run may have.
-    if (last > kMostRows && last > column->GetNumCells())
+    // Nor may a column grow past the rows a column holds, or the document
+    // past the cells its columns hold together.
+    const std::uint32_t rows = column->GetNumCells();
+    if (last > rows && (last > GColumn::kMostRows || last - rows > GColumn::GetRoomForCells()))
         return Answer(kNotProcessed);
     for (std::uint32_t row = first, index = 0; row <= last && index < kPointsPerRecord; ++row, ++index)
         column->SetValue(row - 1, ReadDouble(data, 12 + 8 * static_cast<std::size_t>(index)));
-    column->Broadcast(Msg::kColumnChanged, nullptr);
+    column->Broadcast(kColumnChanged, nullptr);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -750,7 +780,8 @@ CWinDDE::SAnswer CWinDDE::DeleteColumn(const std::string& data)
     std::vector<int> ids{column->GetID()};
     if (GStdObject* dataSet = column->GetParent(); dataSet && dataSet->GetChildCount() == 1)
         ids.push_back(dataSet->GetID());
-    GMessenger::SendMessage(Msg::kDeleteDataObjects, &ids);
+    GMessenger::SendMessage(kDeleteDataObjects, &ids);
+    MarkDocumentModified();
     return Answer(kAck);
 }
 
@@ -774,6 +805,7 @@ CWinDDE::SAnswer CWinDDE::SetFileSettings(const std::string& data)
     GDocument::SetUseRadians(data[0] != 0);
     document->SetNumDerivativePoints(ReadI32(data, 1));
     document->SetNumSmoothingPoints(ReadI32(data, 5));
+    MarkDocumentModified();
     return Answer(kAck);
 }
 

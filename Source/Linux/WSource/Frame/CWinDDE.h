@@ -14,6 +14,8 @@
 // gives the records.
 #pragma once
 
+#include "GTextImportSource.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -65,9 +67,9 @@ public:
     // A conversation whose answers wait unsent past this many bytes (its
     // program does not read them) is not read further until they go.
     static constexpr qint64 kMostUnsentBytes = qint64{64} << 20;
-    // Rows are added through the service up to a run's most rows, as a
-    // collection's are.
-    static constexpr std::uint32_t kMostRows = 10000000;
+    // Columns are added through the service while the document holds fewer
+    // than this many, the most a text import makes.
+    static constexpr std::size_t kMostColumns = GTextImportSource::kMostColumns;
     // A long RequestPoints answer goes out this many rows at a time, the
     // window answering between.
     static constexpr std::uint32_t kRowsPerStep = 65536;

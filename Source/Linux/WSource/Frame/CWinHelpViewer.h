@@ -1,7 +1,8 @@
 // The program's own viewer of its HTML help: one window, kept while the
 // program runs and reused for every topic, that shows a page of the help
-// folder and follows its links. It stands where another platform has its
-// help viewer, so help needs no web browser or desktop handler.
+// folder and follows its links, with Back and Forward through the pages
+// seen and Home, the list of all topics. It stands where another platform
+// has its help viewer, so help needs no web browser or desktop handler.
 #pragma once
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 
 #include <string>
 
+class QAction;
 class QTextBrowser;
 
 class CWinHelpViewer : public QWidget
@@ -25,10 +27,18 @@ public:
     // The file of the page shown, empty before one is.
     std::wstring GetPagePath() const;
     QTextBrowser* GetBrowser() const { return mBrowser; }
+    QAction* GetBackAction() const { return mBack; }
+    QAction* GetForwardAction() const { return mForward; }
+    QAction* GetHomeAction() const { return mHome; }
 
 private:
     explicit CWinHelpViewer(QWidget* parent);
+    // The list of all topics, in the folder of the page shown.
+    void ShowHome();
 
     QTextBrowser* mBrowser = nullptr;
+    QAction* mBack = nullptr;
+    QAction* mForward = nullptr;
+    QAction* mHome = nullptr;
     inline static QPointer<CWinHelpViewer> sViewer;
 };

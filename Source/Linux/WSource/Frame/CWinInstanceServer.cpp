@@ -1,9 +1,9 @@
 #include "CWinInstanceServer.h"
 
-#include <QDir>
+#include "PlatformInstanceLock.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace
 {
@@ -21,10 +21,9 @@ CWinInstanceServer::~CWinInstanceServer()
 
 QString CWinInstanceServer::GetServerPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("dunmar-rozo-instance"));
+    // Beside the instance lock: whoever holds it is the one that listens.
+    return QString::fromStdString(PlatformInstanceLock::GetRuntimeFolder()) +
+           QStringLiteral("dunmar-rozo-instance");
 }
 
 bool CWinInstanceServer::Listen()

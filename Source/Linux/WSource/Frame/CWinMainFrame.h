@@ -149,8 +149,8 @@ public:
     void UpdateToolbarBands();
     // Gives the toolbars their descriptions (large buttons, labels for an
     // English interface) and builds those that need it, makes the toolbars
-    // that are missing, sizes their bands and has the document fit its page
-    // objects to the window.
+    // that are missing, sizes their bands and has the view fit the page to
+    // the room left.
     void RebuildToolbars();
     CWinStandardToolbar* GetStandardToolbar() const { return mStandardToolbar.get(); }
     CWinCollectionToolbar* GetCollectionToolbar() const { return mCollectionToolbar.get(); }

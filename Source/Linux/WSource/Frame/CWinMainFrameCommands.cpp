@@ -580,7 +580,11 @@ void CWinMainFrame::OnEditPaste()
     GApplicationBrain* brain = GetAppBrain();
     if (!brain || !brain->GetCurrentPage())
         return;
-    if (dynamic_cast<GUITable*>(brain->GetFirstSelectedObject()))
+    // An open cell edit ends first, as Escape ends it, keeping its cell
+    // chosen; a table without one keeps its selected cells, which the paste
+    // fills (Escape would take them away, and the paste with them).
+    if (auto* table = dynamic_cast<GUITable*>(brain->GetFirstSelectedObject());
+        table && table->IsLocalEditActive())
     {
         int key = 6;
         Send(Msg::kKey, &key);
@@ -899,7 +903,7 @@ void CWinMainFrame::OnUpdatePageGoTo01()
     for (int i = 0; i < document->GetPageCount(); ++i)
     {
         const GPage* page = document->GetPagePtr(static_cast<unsigned>(i));
-        names.push_back(page ? page->GetPageTitle() : std::wstring());
+        names.push_back(document->GetPageMenuName(static_cast<unsigned>(i)));
         checks.push_back(page && page == current);
     }
     FillDynamicList(popup, names, 5658, 5678, checks);
@@ -1063,8 +1067,7 @@ void CWinMainFrame::OnPageGoToChoose()
         return;
     std::vector<std::wstring> names;
     for (int i = 0; i < document->GetPageCount(); ++i)
-        if (const GPage* page = document->GetPagePtr(static_cast<unsigned>(i)))
-            names.push_back(page->GetPageTitle());
+        names.push_back(document->GetPageMenuName(static_cast<unsigned>(i)));
     const std::vector<std::wstring> all = names;
     if (!Choose(&names, true, 136, L"ZUZI_CHOOSE_PAGE", L"ZUZI_CHOOSE_PAGE_INSTRUCT") || names.empty())
         return;
@@ -1192,6 +1195,11 @@ void CWinMainFrame::OnUpdateCommandRange(SCommandUpdate& update)
     case 3671:
     case 4301:
         OnUpdateTextAndEnable(update);
+        return;
+    case 4293:
+        // Read Meters Aloud is checked while a meter it acts on reads aloud.
+        SetEnabled(update, BaseEnabledState(update));
+        SetChecked(update, GUIMeter::IsAnyMeterReadAloud());
         return;
     case 3653:
         OnUpdateTextStyle(update, 3);

@@ -369,6 +369,7 @@ void CWinMainFrame::OnExperimentConnectInterfaceMore(const SConnectList& list)
     data.allowSeveral = false;
     data.preselected = {0};
     GTextUtils::FindStringByKey(L"ZUZI_CHOOSE_PORTS_TO_CONNECT", &data.title);
+    GTextUtils::FindStringByKey(L"ZUZI_CHOOSE_PORTS_TO_CONNECT_INSTRUCT", &data.prompt);
     if (!GDialogs::DoSelectNamesDlg(&data) || data.preselected.empty())
         return;
     const int index = data.preselected.front();
@@ -384,6 +385,7 @@ void CWinMainFrame::OnExperimentRetrieveRemoteMore(int sourceType)
     data.allowSeveral = false;
     data.preselected = {0};
     GTextUtils::FindStringByKey(L"ZUZI_RETRIEVEREMOTEDATA", &data.title);
+    GTextUtils::FindStringByKey(L"ZUZI_RETRIEVEREMOTEDATA_INSTRUCT", &data.prompt);
     if (!GDialogs::DoSelectNamesDlg(&data) || data.preselected.empty())
         return;
     // As an item of the list would be, also past its twentieth entry: the

@@ -105,6 +105,13 @@ void CWinMainFrame::LoadMenuBar()
         GUtils::Trace(L"The menu description could not be read\n", __FILE__, "CWinMainFrame::LoadMenuBar",
                       __LINE__);
     }
+    // The Debug menu stays in the description; the bar shows it only when
+    // asked for.
+    const CWinTarn* app = CWinTarn::GetApp();
+    const bool debugShown = app && app->IsDebugMenuShown();
+    for (const std::unique_ptr<SMenuItem>& record : mMenuModel->GetMenuBar())
+        if (record->code == L"DEBG")
+            record->hidden = !debugShown;
 }
 
 void CWinMainFrame::FillMenuBar()

@@ -10,7 +10,7 @@
 #include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
-#include "GMessageIds.h"
+#include "GMainWindow.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -126,9 +126,11 @@ void CWinMainFrame::RebuildToolbars()
             SizeBand(toolbar, height >= 1 ? height : toolbar->GetButtonHeight());
     UpdateToolbarCommandStates();
     LayOutBands();
+    // The bands may leave the page another room: the view shows the page
+    // scaled to it, and the document keeps its page and objects as they are.
     GApplicationBrain* brain = GetAppBrain();
-    if (GDocument* document = brain ? brain->GetDocument() : nullptr)
-        document->UseEntireWindow();
+    if (GMainWindow* window = brain ? brain->GetMainWindow() : nullptr)
+        window->OSResizePage();
 }
 
 void CWinMainFrame::LayOutBands()
@@ -198,6 +200,9 @@ void CWinMainFrame::UpdateToolbarCommandStates()
             toolbar->EnableButton(item.id, state.enabled);
         }
     };
+    // The standard toolbar's own rules are the menu's enabling too.
+    if (mStandardToolbar)
+        mStandardToolbar->UpdateEnabledButtons();
     update(mStandardToolbar.get(), [](int id) { return IsEnabledByStandardToolbar(id); });
     update(mCollectionToolbar.get(), [](int id)
            { return id == CWinCollectionToolbar::kCollectButton || id == CWinCollectionToolbar::kKeepButton; });
@@ -233,7 +238,7 @@ void CWinMainFrame::OnNextPage()
     int index = document->GetCurrentPageIndex() + 1;
     if (index >= document->GetPageCount())
         index = 0;
-    GMessenger::SendMessage(Msg::kGoToPage, &index);
+    GMessenger::SendMessage(416, &index);
 }
 
 void CWinMainFrame::OnUpdateNextPage(SCommandUpdate& update)

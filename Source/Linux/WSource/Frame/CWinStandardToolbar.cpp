@@ -147,8 +147,6 @@ void CWinStandardToolbar::UpdateButtons()
             UncountButton();
         }
     };
-    auto enable = [this](int id)
-    { EnableButton(id, GDynamicMenus::IsMenuItemEnabled(GDynamicMenus::OSGetMenuCodeFromCommandID(id))); };
     for (int position = 0; position < GetItemCount() && position < static_cast<int>(items.size()); ++position)
     {
         const int id = items[static_cast<std::size_t>(position)].id;
@@ -169,24 +167,47 @@ void CWinStandardToolbar::UpdateButtons()
         case 3575:
             show(id, document->GetShowGraphMatchOnToolbar());
             break;
-        case 4288:
-            if (!collecting)
-                enable(id);
-            break;
-        case 4287:
-        case 4331:
-        case 4341:
-        case 5686:
-        case 5688:
-            enable(id);
-            break;
         case kPageButton:
             UpdatePageMenu();
             break;
         default:
+            ApplyEnableRule(id, collecting);
             break;
         }
     }
+}
+
+bool CWinStandardToolbar::ApplyEnableRule(int id, bool collecting)
+{
+    switch (id)
+    {
+    case 4288:
+        // During a collection the temperature button keeps its state.
+        if (collecting)
+            return true;
+        break;
+    case 4287:
+    case 4331:
+    case 4341:
+    case 5686:
+    case 5688:
+        break;
+    default:
+        return false;
+    }
+    EnableButton(id, GDynamicMenus::IsMenuItemEnabled(GDynamicMenus::OSGetMenuCodeFromCommandID(id)));
+    return true;
+}
+
+void CWinStandardToolbar::UpdateEnabledButtons()
+{
+    GApplicationBrain* brain = GetAppBrain();
+    if (!brain || !brain->GetDocument())
+        return;
+    const bool collecting = AskController(273);
+    const std::vector<Item>& items = GetItems();
+    for (int position = 0; position < GetItemCount() && position < static_cast<int>(items.size()); ++position)
+        ApplyEnableRule(items[static_cast<std::size_t>(position)].id, collecting);
 }
 
 void CWinStandardToolbar::UpdatePageMenu()

@@ -32,6 +32,11 @@ public:
 
     bool BuildButtons() override;
     void UpdateButtons() override;
+    // Only the six buttons enabled as their menu items are: the frame runs
+    // this at every idle beat, so that a button follows every change the
+    // menu follows (a document changed by a command that refreshes no
+    // toolbar, for one).
+    void UpdateEnabledButtons();
     // The temperature-units button's picture for the units of the data.
     void UpdateTemperatureButton();
     // Makes the page button a drop-down button with a new, empty page list.
@@ -49,6 +54,8 @@ public:
 
 private:
     void UpdatePageMenu();
+    // The button's enable rule, when it has one; false for the others.
+    bool ApplyEnableRule(int id, bool collecting);
 
     std::vector<std::wstring> mPageLabels;
     std::unique_ptr<COwnerDrawMenu> mPageMenu;

@@ -26,12 +26,16 @@
 #include "WUtils.h"
 #include "ZIVABrain.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QThread>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -83,9 +87,26 @@ std::wstring CWinTarn::RemoveEnclosingQuotes(const std::wstring& path)
     return path;
 }
 
+QIcon CWinTarn::LoadApplicationIcon()
+{
+    QIcon icon;
+    const QDir folder(QString::fromStdWString(GUtils::OSGetSupportFolder()) + QStringLiteral("Icons"));
+    for (const QFileInfo& file :
+         folder.entryInfoList({QStringLiteral("dunmar-rozo-*.png")}, QDir::Files, QDir::Name))
+        icon.addFile(file.absoluteFilePath());
+    return icon;
+}
+
+void CWinTarn::ApplyApplicationIcon()
+{
+    setWindowIcon(LoadApplicationIcon());
+    setDesktopFileName(QStringLiteral("dunmar-rozo"));
+}
+
 void CWinTarn::ApplyCommandLine(const std::vector<std::wstring>& parameters)
 {
     mParameters = parameters;
+    mDebugMenuShown = std::find(parameters.begin(), parameters.end(), L"/debug") != parameters.end();
     CTarnCommandLineInfo commandLine;
     commandLine.ParseCommandLine(parameters);
     mRequestedLanguage = commandLine.mRequestedLanguage;
@@ -112,6 +133,7 @@ bool CWinTarn::InitInstance()
     // Before anything reads a text: the language decides the support folder.
     mLanguageSupport->LoadBestLanguage(mRequestedLanguage);
     WUtils::RegisterBundledFonts();
+    ApplyApplicationIcon();
     // Before any device table or the USB driver kit takes it.
     GDeviceIDs::ReadMakerUSBVendorID();
 

@@ -20,6 +20,7 @@ class CWinInstanceServer;
 class CWinLanguageSupport;
 class CWinMainFrame;
 class CWinSmartRichEdit;
+class QIcon;
 class GApplicationBrain;
 
 class CWinTarn : public QApplication
@@ -74,6 +75,16 @@ public:
     bool IsPrintAtStart() const { return mPrintAtStart; }
     // The request that selected the interface language ("Lang="), if any.
     std::wstring GetRequestedLanguage() const { return mRequestedLanguage; }
+    // The program's icon at every size the support folder holds
+    // (Icons/dunmar-rozo-<side>.png); empty when none is there.
+    static QIcon LoadApplicationIcon();
+    // Every window of the program shows the program's icon, and the desktop
+    // finds the program's entry (dunmar-rozo.desktop) from its windows.
+    void ApplyApplicationIcon();
+    // The developer's Debug menu is on the menu bar only when the command
+    // line asks for it ("/debug"): it holds commands that end the program.
+    bool IsDebugMenuShown() const { return mDebugMenuShown; }
+    void SetDebugMenuShown(bool shown) { mDebugMenuShown = shown; }
     // One pair of double quotes around the whole path goes; quotes inside
     // it are part of the name.
     static std::wstring RemoveEnclosingQuotes(const std::wstring& path);
@@ -196,6 +207,7 @@ private:
     std::wstring mRequestedLanguage;
     bool mOpenAtStart = false;
     bool mPrintAtStart = false;
+    bool mDebugMenuShown = false;
     bool mKeyRoutingInstalled = false;
     bool mUSBKitSetUp = false;
     // The JotIO library is initialised once per process.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +20,23 @@ std::atomic<long long> sElementBudgetBytesUsed{0};
 // pixels element bitmaps passed over in it: the main thread's only.
 long long sPaintAllowanceLeft = -1;
 long long sPaintPixelsPassed = 0;
+
+// Screen pixels to each of the device context's pixels: more than one on a
+// high-density screen, and in the images drawn for one.
+double RatioOf(CDC* deviceContext)
+{
+    const auto* painterDC = dynamic_cast<CPainterDC*>(deviceContext);
+    const QPainter* painter = painterDC ? painterDC->GetPainter() : nullptr;
+    const QPaintDevice* device = painter ? painter->device() : nullptr;
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    return ratio > 1.0 && ratio <= 16.0 ? ratio : 1.0;
+}
+
+// Screen pixels of a side of the device's pixels.
+long long Physical(long long side, double ratio)
+{
+    return ratio == 1.0 ? side : static_cast<long long>(std::ceil(static_cast<double>(side) * ratio));
+}
 } // namespace
 
 CWinXOffscreenBitmap::StPaint::StPaint(long long windowPixels) : mSavedAllowance(sPaintAllowanceLeft)
@@ -74,6 +92,8 @@ void CWinXOffscreenBitmap::SetInElementBudget(bool counted)
 void CWinXOffscreenBitmap::SetImage(QImage image)
 {
     mImage = std::move(image);
+    if (!mImage.isNull())
+        mImage.setDevicePixelRatio(mRatio);
     const long long bytes = mInElementBudget && !mImage.isNull() ? static_cast<long long>(mImage.sizeInBytes()) : 0;
     sElementBudgetBytesUsed += bytes - mCountedBytes;
     mCountedBytes = bytes;
@@ -85,19 +105,35 @@ bool CWinXOffscreenBitmap::MakeImage(int width, int height, QImage::Format forma
     SetImage(QImage());
     // Sizes come from documents and can be anything. Divided, not
     // multiplied: INT_MAX x INT_MAX x 4 passes 64 bits.
-    if (width <= 0 || height <= 0 || width > kLargestImageBytes / 4 / height)
+    if (width <= 0 || height <= 0)
+        return false;
+    const long long pixelsWide = Physical(width, mRatio);
+    const long long pixelsHigh = Physical(height, mRatio);
+    if (pixelsWide > kLargestImageBytes / 4 / pixelsHigh)
         return false;
     // Within the largest image the product is far inside 64 bits.
-    if (mInElementBudget && static_cast<long long>(width) * height * 4 >
-                                kElementBudgetBytes - sElementBudgetBytesUsed.load())
+    if (mInElementBudget &&
+        pixelsWide * pixelsHigh * 4 > kElementBudgetBytes - sElementBudgetBytesUsed.load())
         return false;
-    SetImage(QImage(width, height, format));
+    mSize = QSize(width, height);
+    SetImage(QImage(static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh), format));
     return !mImage.isNull();
+}
+
+bool CWinXOffscreenBitmap::HasImageOfSize(int width, int height) const
+{
+    return !mImage.isNull() && mSize == QSize(width, height) &&
+           mImage.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+bool CWinXOffscreenBitmap::IsForDeviceOf(CDC* deviceContext) const
+{
+    return RatioOf(deviceContext) == mRatio;
 }
 
 QImage& CWinXOffscreenBitmap::GetImage(int width, int height)
 {
-    if (mImage.isNull() || mImage.width() != width || mImage.height() != height)
+    if (mImage.isNull() || mSize != QSize(width, height))
     {
         FreeDC();
         MakeImage(width, height, QImage::Format_ARGB32_Premultiplied);
@@ -126,9 +162,12 @@ bool CWinXOffscreenBitmap::Initialize(const PlatformRect& deviceRect, CDC* devic
     }
     // A page repainted at every tick of a collection keeps its image: a new
     // one of megabytes each time cost more in fresh pages than the drawing.
-    if (mImage.width() != width || mImage.height() != height ||
-        mImage.format() != QImage::Format_ARGB32_Premultiplied)
+    const double ratio = RatioOf(deviceContext);
+    if (!HasImageOfSize(static_cast<int>(width), static_cast<int>(height)) || ratio != mRatio)
+    {
+        mRatio = ratio;
         MakeImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    }
     if (mImage.isNull())
         return false;
     if (mInElementBudget)
@@ -145,9 +184,11 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
     const std::int64_t width = std::int64_t{deviceRect.right} - deviceRect.left;
     const std::int64_t height = std::int64_t{deviceRect.bottom} - deviceRect.top;
     const QImage& from = source.mImage;
-    const bool alike = !from.isNull() && from.width() == width && from.height() == height &&
-                       from.format() == QImage::Format_ARGB32_Premultiplied && mImage.width() == width &&
-                       mImage.height() == height && mImage.format() == QImage::Format_ARGB32_Premultiplied &&
+    const QSize size(static_cast<int>(std::clamp<std::int64_t>(width, 0, INT_MAX)),
+                     static_cast<int>(std::clamp<std::int64_t>(height, 0, INT_MAX)));
+    const bool alike = source.HasImageOfSize(size.width(), size.height()) &&
+                       HasImageOfSize(size.width(), size.height()) && source.mRatio == mRatio &&
+                       RatioOf(deviceContext) == mRatio && mImage.size() == from.size() &&
                        mImage.bytesPerLine() == from.bytesPerLine();
     if (!alike)
     {
@@ -170,9 +211,14 @@ bool CWinXOffscreenBitmap::InitializeWith(const PlatformRect& deviceRect, CDC* d
 bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part, const QImage& start)
 {
     FreeDC();
-    // MakeImage refuses a size that is empty or past the largest.
-    if (!HasImageOfSize(width, height))
+    // MakeImage refuses a size that is empty or past the largest. The
+    // scratch holds the screen pixels its start image holds.
+    const double ratio = start.isNull() ? mRatio : start.devicePixelRatio();
+    if (!HasImageOfSize(width, height) || ratio != mRatio)
+    {
+        mRatio = ratio;
         MakeImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    }
     if (mImage.isNull() || !MakeDC(nullptr))
         return false;
     if (mInElementBudget)
@@ -183,21 +229,26 @@ bool CWinXOffscreenBitmap::BeginScratch(int width, int height, const QRect& part
 
 void CWinXOffscreenBitmap::ReplacePart(const QImage& from, const QRect& part)
 {
-    const QRect inside = part & mImage.rect() & from.rect();
-    if (inside.isEmpty())
+    // The part in the device's pixels; each image's own screen pixels of it.
+    const QRect inside =
+        part & QRect(QPoint(), mSize) & QRect(QPoint(), from.deviceIndependentSize().toSize());
+    if (inside.isEmpty() || mImage.isNull())
         return;
+    const double ratio = from.devicePixelRatio();
+    const QRectF source(inside.left() * ratio, inside.top() * ratio, inside.width() * ratio,
+                        inside.height() * ratio);
     if (!mPainter)
     {
         QPainter painter(&mImage);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(inside.topLeft(), from, inside);
+        painter.drawImage(QRectF(inside), from, source);
         return;
     }
     mPainter->save();
     mPainter->resetTransform();
     mPainter->setClipping(false);
     mPainter->setCompositionMode(QPainter::CompositionMode_Source);
-    mPainter->drawImage(inside.topLeft(), from, inside);
+    mPainter->drawImage(QRectF(inside), from, source);
     mPainter->restore();
 }
 
@@ -206,15 +257,18 @@ bool CWinXOffscreenBitmap::CopyImageOf(const CWinXOffscreenBitmap& other)
     const QImage& from = other.mImage;
     if (from.isNull())
         return false;
-    if (!HasImageOfSize(from.width(), from.height()) || mImage.bytesPerLine() != from.bytesPerLine() ||
+    if (!HasImageOfSize(other.mSize.width(), other.mSize.height()) || mRatio != other.mRatio ||
+        mImage.size() != from.size() || mImage.bytesPerLine() != from.bytesPerLine() ||
         from.format() != QImage::Format_ARGB32_Premultiplied)
     {
         FreeDC();
-        if (!MakeImage(from.width(), from.height(), from.format()) || mImage.bytesPerLine() != from.bytesPerLine())
+        mRatio = other.mRatio;
+        if (!MakeImage(other.mSize.width(), other.mSize.height(), from.format()) ||
+            mImage.size() != from.size() || mImage.bytesPerLine() != from.bytesPerLine())
             return false;
     }
     if (mInElementBudget)
-        sPaintPixelsPassed += static_cast<long long>(from.width()) * from.height();
+        sPaintPixelsPassed += static_cast<long long>(mSize.width()) * mSize.height();
     // Read without detaching: the other may have a painter on its image.
     std::memcpy(mImage.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
     return true;
@@ -252,13 +306,15 @@ void CWinXOffscreenBitmap::CopyFrom(int width, int height, CDC* source, int sour
 {
     if (!source || mImage.isNull())
         return;
-    width = std::min(width, mImage.width());
-    height = std::min(height, mImage.height());
+    width = std::min(width, mSize.width());
+    height = std::min(height, mSize.height());
     if (width <= 0 || height <= 0)
         return;
     // The device's pixels land in a part the size of the copy, which then
     // goes into the image over what it holds.
-    QImage part(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage part(static_cast<int>(Physical(width, mRatio)), static_cast<int>(Physical(height, mRatio)),
+                QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(mRatio);
     part.fill(Qt::transparent);
     source->CopyPixels(PlatformRect{sourceX, sourceY, sourceX + width, sourceY + height}, part);
     if (mPainter)

@@ -2,6 +2,10 @@
 // pixels with a device context drawing into it (its memory device context),
 // made when first drawn into and freed while the page is hidden. It needs
 // no window: an element cached while the main frame closes still draws.
+// Sizes and places are in the device's own pixels, as the page's drawing
+// counts them; on a screen of more pixels to each of those (a high-density
+// screen, Qt's device pixel ratio) the image holds the screen's pixels, so
+// that what is drawn into it is as sharp as the screen shows.
 #pragma once
 
 #include "PlatformRect.h"
@@ -72,18 +76,22 @@ public:
     // drawing makes it again.
     void Free();
     bool HasImage() const { return !mImage.isNull(); }
-    bool HasImageOfSize(int width, int height) const
-    {
-        return !mImage.isNull() && mImage.width() == width && mImage.height() == height &&
-               mImage.format() == QImage::Format_ARGB32_Premultiplied;
-    }
+    // The image is of the size, in the device's pixels.
+    bool HasImageOfSize(int width, int height) const;
+    // The image's size in the device's pixels (empty without one).
+    QSize GetSize() const { return mImage.isNull() ? QSize() : mSize; }
+    // Screen pixels to each of the device's pixels in the image.
+    double GetPixelRatio() const { return mRatio; }
+    // The image was made for the device context's pixel ratio.
+    bool IsForDeviceOf(CDC* deviceContext) const;
+    // The image holds the screen's pixels: GetSize times the ratio of them.
     const QImage& GetImageConst() const { return mImage; }
 
-    // Makes the image anew at the rectangle's pixel size, transparent, with
-    // a memory device context on it; when copy and the copy-background flag
-    // are both set, the device context's pixels under the rectangle are
-    // copied in first. False, leaving no image, when the size is empty,
-    // above the largest or refused by the platform.
+    // Makes the image anew at the rectangle's pixel size (at the device
+    // context's pixel ratio), transparent, with a memory device context on
+    // it; when copy and the copy-background flag are both set, the device
+    // context's pixels under the rectangle are copied in first. False, leaving no image, when the size is
+    // empty, above the largest or refused by the platform.
     bool Initialize(const PlatformRect& deviceRect, CDC* deviceContext, bool copy);
     // Initialize without copying the device's pixels, then the source's
     // image from its top-left corner blended in: as a byte copy when the two
@@ -135,6 +143,9 @@ private:
     void SetImage(QImage image);
 
     QImage mImage;
+    // The image's size in the device's pixels, and the screen pixels to each.
+    QSize mSize;
+    double mRatio = 1.0;
     bool mInElementBudget = false;
     // What this bitmap's image adds to the budget's count.
     long long mCountedBytes = 0;

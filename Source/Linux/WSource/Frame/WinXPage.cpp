@@ -5,6 +5,7 @@
 #include "GFontSpec.h"
 #include "GStyledText.h"
 #include "GUIObject.h"
+#include "GUIText.h"
 #include "GXDrawingContext.h"
 #include "GXStTextPen.h"
 
@@ -88,7 +89,9 @@ void WinXPage::Draw(QPainter* painter, const GRealRect& pageRect, const GIntRect
     device.SetTransformation(pageRect, fitted);
     for (GUIObject* object : objects)
     {
-        if (!object || !object->IsVisible())
+        // The empty page's start-up hint (a text the program put there) is
+        // for the screen: a printed or copied page leaves it out.
+        if (!object || !object->IsVisible() || (object->IsAutoCreated() && dynamic_cast<GUIText*>(object)))
             continue;
         const GRealRect bounds = object->GetXBounds();
         device.mOriginOffset = GRealPoint(bounds.left, bounds.top);

@@ -150,8 +150,12 @@ void CWinFirmwareUpdateDlg::OnVScroll(int code, int position, QScrollBar* scroll
 
 void CWinFirmwareUpdateDlg::OnOK()
 {
-    if (mController)
-        mController->CloseFirmwareUpdateWindow();
+    // Closing deletes this window.
+    ZIVABrain* controller = mController;
+    if (!controller)
+        return;
+    controller->CloseFirmwareUpdateWindow();
+    controller->TellOldFirmware();
 }
 
 void CWinFirmwareUpdateDlg::OnHelp()

@@ -57,15 +57,5 @@ void CWinWURemoteSetupDlg::OnVScroll(int code, int position, QScrollBar* scrollB
 
 void CWinWURemoteSetupDlg::wheelEvent(QWheelEvent* event)
 {
-    unsigned keys = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        keys |= kWheelShift;
-    if (event->modifiers() & Qt::ControlModifier)
-        keys |= kWheelControl;
-    const QPoint global = event->globalPosition().toPoint();
-    if (ScrollOnMouseWheel(0, GWURemoteSetupDlg::kScrollBarID, GWURemoteSetupDlg::kBoxCount, keys,
-                           event->angleDelta().y(), global.x(), global.y()))
-        event->accept();
-    else
-        CWinSmartDialog::wheelEvent(event);
+    ScrollListOnWheel(event, 0, GWURemoteSetupDlg::kScrollBarID, GWURemoteSetupDlg::kBoxCount);
 }

@@ -546,6 +546,11 @@ long WUtils::SubclassDialogItem(QWidget* dialog, int id, QWidget* control)
         const QString text = TextOf(item);
         if (!text.isEmpty())
             SetTextOf(control, text);
+        // A rich edit in the place of a field one line high keeps to that
+        // line: a long text scrolls sideways instead of wrapping below it.
+        if (auto* rich = dynamic_cast<CWinSmartRichEdit*>(control);
+            rich && qobject_cast<QLineEdit*>(item) && item->height() < 2 * item->fontMetrics().height())
+            rich->setLineWrapMode(QTextEdit::NoWrap);
         CWinDialogTemplate::SetControlID(control, id);
         CWinDialogTemplate::SetControlID(item, 0);
         control->setVisible(item->isVisibleTo(item->parentWidget()));
