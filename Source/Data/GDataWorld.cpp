@@ -121,7 +121,7 @@ int GDataWorld::Message(int message, void* data)
     case Msg::kRedo:
         GStdObject::Message(message, data);
         return 0;
-    case 85:
+    case Msg::kNewDataObjects:
         // New columns are told to the objects that show or compute from
         // them; no data set or column answers it, and passed down it cost
         // every column each time one was added.

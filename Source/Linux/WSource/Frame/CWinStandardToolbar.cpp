@@ -204,7 +204,7 @@ void CWinStandardToolbar::UpdateEnabledButtons()
     GApplicationBrain* brain = GetAppBrain();
     if (!brain || !brain->GetDocument())
         return;
-    const bool collecting = AskController(273);
+    const bool collecting = AskController(Msg::kIsCollecting);
     const std::vector<Item>& items = GetItems();
     for (int position = 0; position < GetItemCount() && position < static_cast<int>(items.size()); ++position)
         ApplyEnableRule(items[static_cast<std::size_t>(position)].id, collecting);
