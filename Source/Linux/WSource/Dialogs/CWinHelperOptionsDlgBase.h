@@ -23,7 +23,10 @@ public:
     bool OnInitDialog() override
     {
         CWinSmartDialog::OnInitDialog();
-        mLogic.Initialize(this, mOptions);
+        // A window whose logic works on a part of the record (one axis of a
+        // graph's) starts the logic in its own OnInitDialog.
+        if constexpr (requires { mLogic.Initialize(this, mOptions); })
+            mLogic.Initialize(this, mOptions);
         return true;
     }
     void OnOK()
