@@ -1,6 +1,7 @@
 #include "ZIVABrain.h"
 #include "GCheckedNumbers.h"
 #include "GFirmwareUpdateStatusList.h"
+#include "GMessageIds.h"
 #include "ZIVAConnectionAttempt.h"
 #include "ZIVARemoteDataInfo.h"
 
@@ -186,11 +187,11 @@ ZIVABrain::ZIVABrain()
     : GStdObject(4, GStdObject::GetObjectPtrFromID(kAppBrainID)),
       mFirmwareStatusList(std::make_unique<GFirmwareUpdateStatusList>())
 {
-    mLiveReadoutTimer.Initialize(500, this, 294);
-    mCollectionTimer.Initialize(30, this, 295);
-    mBatteryTimer.Initialize(GetBatteryTimerInterval(), this, 296);
+    mLiveReadoutTimer.Initialize(500, this, Msg::kLiveReadoutTick);
+    mCollectionTimer.Initialize(30, this, Msg::kCollectionTick);
+    mBatteryTimer.Initialize(GetBatteryTimerInterval(), this, Msg::kBatteryCheck);
     mBatteryTimer.Start();
-    mKeepValueTimer.Initialize(1000, this, 298);
+    mKeepValueTimer.Initialize(1000, this, Msg::kKeepValueTick);
     DeleteAllSensors();
     CreateDefaultCollectionRecord();
     MakeDeviceTables();
@@ -236,7 +237,7 @@ int ZIVABrain::MsgShowTarvikErrors(int, void* data)
     GetDUDSourceIDs(ids, kTarvikSourceType);
     for (int id : ids)
         if (ZIVASource* source = GetSourceByID(id, false); source && source->IsDeviceOpen())
-            source->Message(19, data);
+            source->Message(Msg::kShowTarvikErrors, data);
     return 0;
 }
 
@@ -353,7 +354,7 @@ void ZIVABrain::ShowDefaultText()
     else if (solvanta)
         key = L"ZUZI_DEFAULT_JQ_TEXT_SOLVANTA";
     std::wstring text = GTextUtils::GetStringByKey(key);
-    GMessenger::SendMessage(515, &text);
+    GMessenger::SendMessage(Msg::kSetDefaultText, &text);
 }
 
 ZIVASource* ZIVABrain::FindSourceOnPort(const GPortRef& portRef) const
@@ -388,7 +389,7 @@ void ZIVABrain::HandleDevicePlugged(const GPortRef* portRef)
         StopCollection();
     CreateSourceForPluggedDevice(*portRef);
     if (!IsModalStateActive())
-        Post(kControllerID, 516);
+        Post(kControllerID, Msg::kShowDefaultText);
 }
 
 void ZIVABrain::CreateSourceForPluggedDevice(const GPortRef& portRef)
@@ -440,7 +441,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
         // Before the device notifications are accepted, an unplug is kept
         // only when a 315 will accept them: it is queued again behind it,
         // with its own copy of the port (the messenger deletes it).
-        if (portRef && GMessenger::IsMessagePending(315))
+        if (portRef && GMessenger::IsMessagePending(Msg::kAcceptDeviceNotifications))
         {
             SPendingMessage record;
             record.target = kControllerID;
@@ -458,7 +459,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
 
     if (ZIVASource* source = FindSourceOnPort(*portRef); source && !source->IsUpdatingFirmware())
     {
-        if (message == 319)
+        if (message == Msg::kDeviceLinkDropped)
             GDialogs::DoBrightwingLostSignalDlg(source);
         else
         {
@@ -468,7 +469,7 @@ void ZIVABrain::HandleDeviceUnplugged(int message, const GPortRef* portRef)
         }
     }
     if (!IsModalStateActive())
-        Post(kControllerID, 516);
+        Post(kControllerID, Msg::kShowDefaultText);
 }
 
 void ZIVABrain::WaitMilliseconds(unsigned milliseconds)
@@ -489,7 +490,8 @@ void ZIVABrain::Initialize()
     // The offer of a recovery file left behind comes on the next heartbeat,
     // once the platform application has told the brain whether another
     // instance runs.
-    GMessenger::PostMessageToObject(kAppBrainID, 370, "ZIVABrain::Initialize", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kOfferRecoveredDocument, "ZIVABrain::Initialize",
+                                    __FILE__, __LINE__);
 }
 
 void ZIVABrain::ReadAutoIDValuesFile(std::wistream& stream)
@@ -563,7 +565,7 @@ void ZIVABrain::OpenAutoIDValuesFile()
         {
             GFileRef file(GUtils::OSGetSupportFolder() + L"AutoIDValuesToFiles/" + entry.fileName,
                           GFileRef::kNativeFileKind);
-            GMessenger::SendMessageToObject(kAppBrainID, 127, &file);
+            GMessenger::SendMessageToObject(kAppBrainID, Msg::kOpenDocument, &file);
             return;
         }
 }
@@ -573,7 +575,7 @@ void ZIVABrain::StartOpenAutoIDFileTimer()
     if (!mAutoIDFileTimer)
     {
         mAutoIDFileTimer = std::make_unique<GQZTTimer>();
-        mAutoIDFileTimer->Initialize(kOneShotTimerMs, this, 305);
+        mAutoIDFileTimer->Initialize(kOneShotTimerMs, this, Msg::kOpenAutoIDFile);
     }
     mAutoIDFileTimer->Start();
 }
@@ -701,8 +703,8 @@ void ZIVABrain::DestroyDUDSource(int sourceID, bool updateSensorSetup)
             server = source->GetHolder();
     if (server)
         GStdObject::DeleteChildByID(server, sourceID);
-    GMessenger::SendMessage(542, &sourceID);
-    Post(kControllerID, 300);
+    GMessenger::SendMessage(Msg::kSourceDestroyed, &sourceID);
+    Post(kControllerID, Msg::kRestartLiveReadouts);
 }
 
 void ZIVABrain::GetTriggerSourceAndChannel(std::pair<int, int>& sourceAndChannel) const
@@ -727,7 +729,7 @@ void ZIVABrain::TriggerOccurred()
     mTriggerTick.store(tick);
     SPendingMessage record;
     record.target = kAppBrainID;
-    record.message = 170;
+    record.message = Msg::kVideoCaptureTrigger;
     record.data = new std::uint32_t(tick);
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), "ZIVABrain::TriggerOccurred", __FILE__, __LINE__);
@@ -1079,7 +1081,7 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
         // Nothing made (a family this program does not have, traced by the
         // server), or a unit that is no device source: announced as before.
         if (id != 0)
-            GMessenger::SendMessage(543, &id);
+            GMessenger::SendMessage(Msg::kSourceCreated, &id);
         return id;
     }
     if (hasPort)
@@ -1091,7 +1093,7 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
     if (hasPort)
         source->DUDAfterCreate();
     mLiveReadoutsWanted = true;
-    Post(kControllerID, 275);
+    Post(kControllerID, Msg::kWantLiveReadouts);
 
     if (source->UsesPortNameAsSourceName())
         source->SetName(portRef.GetDisplayName());
@@ -1136,7 +1138,7 @@ int ZIVABrain::CreateDUDSource(int typeCode, GPortRef portRef)
         source->CopySettingsFromSource(from);
     }
 
-    GMessenger::SendMessage(543, &id);
+    GMessenger::SendMessage(Msg::kSourceCreated, &id);
     OrderSourceServerChildren(*server);
     return id;
 }
@@ -1169,10 +1171,10 @@ int ZIVABrain::ConnectDUDSource(int sourceID)
     source->SetSerialNumber(source->GetDeviceID());
     source->DUDResetInterface();
     if (mAutoSetupAfterConnect)
-        Post(kControllerID, 302);
+        Post(kControllerID, Msg::kAutoSetup);
     if (GPreferences* prefs = GetAppPrefs())
         prefs->mLastGoodAutoOpenPortNames = GetConnectedInterfacesText();
-    GMessenger::SendMessage(544, &sourceID);
+    GMessenger::SendMessage(Msg::kAddSourceReadouts, &sourceID);
     return 0;
 }
 
@@ -1186,7 +1188,7 @@ int ZIVABrain::DisconnectDUDSource(int sourceID)
         return 0;
     }
     source->Disconnect();
-    GMessenger::SendMessage(545, &sourceID);
+    GMessenger::SendMessage(Msg::kRemoveSourceReadouts, &sourceID);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "GDocument.h"
 #include "GFTDISerialDevice.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GSolvantaDevice.h"
 #include "GTextUtils.h"
@@ -24,8 +25,6 @@ const int kSpectrometerType = 38;
 const int kFullSpectrumMode = 4;
 const unsigned kCreationWaitMs = 50;
 const int kControllerID = 4;
-// The default text of an empty page names the interfaces that are online.
-const int kDefaultTextMessage = 516;
 const int kFTDIVendor = 0x0403;
 const int kFTDIProduct = 0x6001;
 const int kOceanOpticsVendor = 0x2457;
@@ -175,8 +174,8 @@ int ZIVABrain::AddOnlineSource(const std::wstring& portName, unsigned familyInde
     // After the set-up the connection posted: with sensors found it says
     // nothing, without any it names the interface to plug them into.
     if (id != 0)
-        GMessenger::PostMessageToObject(kControllerID, kDefaultTextMessage, "ZIVABrain::AddOnlineSource", __FILE__,
-                                        __LINE__);
+        GMessenger::PostMessageToObject(kControllerID, Msg::kShowDefaultText, "ZIVABrain::AddOnlineSource",
+                                        __FILE__, __LINE__);
     return id;
 }
 
@@ -211,7 +210,7 @@ int ZIVABrain::CreateOfflineSource(int typeCode)
             if (GCollectionRecord* record = GetCollectionRecord(false))
                 record->SetCollectMode(kFullSpectrumMode);
     }
-    GMessenger::SendMessageToObject(kAppBrainID, 337, nullptr);
+    GMessenger::SendMessageToObject(kAppBrainID, Msg::kSensorsChanged, nullptr);
     return id;
 }
 

@@ -10,6 +10,7 @@
 #include "GDataWorld.h"
 #include "GDeviceIO.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSensorRecord.h"
@@ -125,7 +126,7 @@ void ZIVABrain::AutoSetupOnlineInterfaces()
                 if (GDeviceIO* device = source->GetDeviceIO())
                 {
                     unsigned char flag = 1;
-                    device->Message(339, &flag);
+                    device->Message(Msg::kTransportTextMode, &flag);
                 }
     }
 

@@ -7,6 +7,7 @@
 #include "GCollectionRecord.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPortRef.h"
@@ -34,9 +35,6 @@ namespace
 {
 const int kControllerID = 4;
 const int kAppBrainID = 2;
-const int kStorageChangedMessage = 335;
-const int kSensorsChangedMessage = 337;
-const int kZeroedMessage = 611;
 const int kDigitalOutputChannelType = 2;
 const int kDigitalEventsMode = 3;
 const int kZeroableCategory = 11;
@@ -145,8 +143,8 @@ void ZIVABrain::UserCalibrateSensor(int sourceID, int channel, bool infoOnly, in
     for (int id : sourceIDs)
         if (ZIVASource* source = GetSourceByID(id, false))
             source->SetLiveReadoutsToColumns(true);
-    GMessenger::PostMessageToObject(kAppBrainID, kSensorsChangedMessage, "ZIVABrain::UserCalibrateSensor", __FILE__,
-                                    __LINE__);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kSensorsChanged, "ZIVABrain::UserCalibrateSensor",
+                                    __FILE__, __LINE__);
 }
 
 namespace
@@ -209,7 +207,7 @@ void ApplyCalibrationDialog(ZIVASensor& sensor, const SCalibrateDlgData& data)
     if (data.storageChanged)
     {
         sensor.SetRequestedStorageKind(data.storageKind);
-        GMessenger::SendMessageToObject(kControllerID, kStorageChangedMessage, &sensor);
+        GMessenger::SendMessageToObject(kControllerID, Msg::kSensorStorageChanged, &sensor);
         MarkModified();
     }
 }
@@ -348,7 +346,7 @@ static void AnnounceZeroedSensors(std::vector<std::pair<int, int>>& addresses)
 {
     GApplicationBrain* brain = GetAppBrain();
     if (GPage* page = brain ? brain->GetCurrentPage() : nullptr)
-        page->Message(kZeroedMessage, &addresses);
+        page->Message(Msg::kSensorsZeroed, &addresses);
 }
 
 void ZIVABrain::UserZeroSensors()
@@ -440,7 +438,7 @@ int ZIVABrain::MsgCalibrateOnPage(int message, void* data)
     if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
         return 0;
     const auto* channel = static_cast<const SSourceChannel*>(data);
-    if (message == 332)
+    if (message == Msg::kShowSensorInformation)
         UserCalibrateSensor(channel->sourceID, channel->channel, true, 1);
     else
         UserCalibrateSensor(channel->sourceID, channel->channel, false, 3);

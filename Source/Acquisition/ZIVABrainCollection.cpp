@@ -11,6 +11,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -213,7 +214,7 @@ bool ZIVABrain::UserSetUpCollection()
         id = 0;
     record->SetDuration(record->GetDuration());
 
-    Post(kControllerID, 300, "ZIVABrain::UserSetUpCollection", __LINE__);
+    Post(kControllerID, Msg::kRestartLiveReadouts, "ZIVABrain::UserSetUpCollection", __LINE__);
 
     std::vector<int> sourceIDs;
     GetDUDSourceIDs(sourceIDs, 0);
@@ -244,11 +245,11 @@ bool ZIVABrain::UserSetUpCollection()
         change.timeColumnID = latest ? latest->GetTimeColumnID() : 0;
         change.oldLength = oldLength;
         change.newLength = newLength;
-        GMessenger::SendMessage(360, &change);
+        GMessenger::SendMessage(Msg::kCollectionLengthChanged, &change);
     }
     if (brain)
         brain->ClearUndoAndRedo();
-    GMessenger::SendMessage(186, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
     return result;
 }
 
@@ -409,7 +410,7 @@ bool ZIVABrain::PrepareToStartCollection()
 
     bool result = true;
     StopAllLiveReadouts();
-    GMessenger::SendMessage(289, nullptr);
+    GMessenger::SendMessage(Msg::kResetLatestValues, nullptr);
     bool append = false;
     bool recordUndo = true;
 
@@ -475,12 +476,12 @@ bool ZIVABrain::PrepareToStartCollection()
     {
         std::vector<int> graphs = page->GetGraphIDs();
         std::vector<int> tables = page->GetObjectIDsOfType(kTableType);
-        GMessenger::SendMessageToObjects(&graphs, 213, nullptr, true);
-        GMessenger::SendMessageToObjects(&tables, 213, nullptr, true);
-        GMessenger::SendMessageToObjects(&graphs, 53, nullptr, true);
+        GMessenger::SendMessageToObjects(&graphs, Msg::kExamineOff, nullptr, true);
+        GMessenger::SendMessageToObjects(&tables, Msg::kExamineOff, nullptr, true);
+        GMessenger::SendMessageToObjects(&graphs, Msg::kRecheckGraph, nullptr, true);
     }
-    GMessenger::SendMessage(308, nullptr);
-    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+    GMessenger::SendMessage(Msg::kCollectionStarting, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
 
     // The end is kept in seconds: the sources convert it to the run's unit.
     const double length = record->GetDuration();
@@ -497,14 +498,14 @@ bool ZIVABrain::PrepareToStartCollection()
             offset = static_cast<double>(now - time->GetStartCollectTime());
             mEndTime = offset + length - preTrigger;
         }
-        GMessenger::SendMessage(81, nullptr);
+        GMessenger::SendMessage(Msg::kCollectionPreparing, nullptr);
     }
     else
     {
         ClearLatestDataSet(true);
         if (time)
             time->SetStartCollectTime(now);
-        GMessenger::SendMessage(82, nullptr);
+        GMessenger::SendMessage(Msg::kCollectionPrepared, nullptr);
     }
     if (time)
         time->SetCollectionTimeUnit(record->GetTimeUnit());
@@ -619,7 +620,7 @@ void ZIVABrain::NotifyCollectionStarting()
 {
     const GCollectionRecord* record = GetCollectionRecord(true);
     if (record && (record->GetTriggerEnabled() || (record->GetCollectMode() == 0 && record->GetDuration() > 1.0)))
-        GMessenger::SendMessage(107, nullptr);
+        GMessenger::SendMessage(Msg::kShowWaitingText, nullptr);
 }
 
 std::wstring ZIVABrain::GetWaitingForDataText(std::wstring& text) const
@@ -753,8 +754,8 @@ void ZIVABrain::DoCollectionUIUpdate()
         }
     }
     int what = 6;
-    GMessenger::SendMessage(186, &what);
-    GMessenger::SendMessage(280, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, &what);
+    GMessenger::SendMessage(Msg::kLiveReadoutsChanged, nullptr);
     if (!allFinished)
         return;
 
@@ -824,12 +825,12 @@ void ZIVABrain::StopCollection()
                 source->DUDStopCollection();
         mRunSourceIDs.clear();
         mCollecting = false;
-        GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
-        GMessenger::SendMessage(309, nullptr);
+        GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
+        GMessenger::SendMessage(Msg::kCollectionStopped, nullptr);
         if (const GDataSet* latest = GetLatestDataSetPtr())
         {
             int scroll[2] = {latest->GetID(), 1};
-            GMessenger::SendMessage(582, scroll);
+            GMessenger::SendMessage(Msg::kScrollTables, scroll);
         }
         // Without the brain (the program is ending) there are no pages.
         if (brain)
@@ -837,11 +838,11 @@ void ZIVABrain::StopCollection()
                 GUtils::Assert(page != nullptr, __FILE__, "ZIVABrain::StopCollection", __LINE__))
                 for (int i = 0; i < page->GetChildCount(); ++i)
                     if (GStdObject* object = page->GetChildPtrFromIndex(i))
-                        object->Message(573, nullptr);
+                        object->Message(Msg::kRedraw, nullptr);
         if (GDocument* document = brain ? brain->GetDocument() : nullptr)
             document->SetModified(true);
         PowerAlwaysOn();
-        Post(kControllerID, 300, "ZIVABrain::StopCollection", __LINE__);
+        Post(kControllerID, Msg::kRestartLiveReadouts, "ZIVABrain::StopCollection", __LINE__);
     }
     for (int id : sourceIDs)
         if (ZIVASource* source = GetSourceByID(id, false))
@@ -928,8 +929,8 @@ void ZIVABrain::DontWantLiveReadouts()
     if (AreLiveReadoutsRunning())
         StopAllLiveReadouts();
     mLiveReadoutsWanted = false;
-    GMessenger::SendMessageToObject(kMainWindowID, 280, nullptr);
-    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kLiveReadoutsChanged, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
 }
 
 void ZIVABrain::StartLiveReadouts()
@@ -987,7 +988,7 @@ void ZIVABrain::StopAllLiveReadouts()
     // on its own is given the pause (a dialog opening waits for it).
     if (workerLeft)
         WaitMilliseconds(kLiveStopPauseMs);
-    GMessenger::SendMessage(186, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
 }
 
 void ZIVABrain::DoLiveReadoutUIUpdate()
@@ -1015,8 +1016,8 @@ void ZIVABrain::DoLiveReadoutUIUpdate()
             StartLiveReadouts();
     }
     int what = 6;
-    GMessenger::SendMessage(186, &what);
-    GMessenger::SendMessage(614, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, &what);
+    GMessenger::SendMessage(Msg::kPostLiveReadoutAdvise, nullptr);
 }
 
 void ZIVABrain::CheckBatteryStatus()

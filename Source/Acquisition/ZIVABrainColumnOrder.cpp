@@ -5,6 +5,7 @@
 
 #include "GColumn.h"
 #include "GDataSet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GUtils.h"
@@ -62,7 +63,7 @@ void ZIVABrain::ReorderColumnsInTables()
     order.insert(order.end(), last.begin(), last.end());
     order = GUtils::RemoveDuplicateIDs(order);
     latest->ReorderChildList(order);
-    GMessenger::SendMessage(604, &order);
+    GMessenger::SendMessage(Msg::kColumnOrderChanged, &order);
 }
 
 void ZIVABrain::ReconcileOldSensors()

@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -251,16 +252,17 @@ void ZIVABrain::HandlePrimaryColumns(bool tidyPages, bool keepNames)
         for (int id : sourceIDs)
             if (ZIVASource* source = GetSourceByID(id, true))
                 source->DUDCreateCollectHandler();
-        GMessenger::SendMessage(85, &primaries.Created());
-        GMessenger::SendMessage(560, &primaries.Reused());
+        GMessenger::SendMessage(Msg::kNewDataObjects, &primaries.Created());
+        GMessenger::SendMessage(Msg::kOptionsChanged, &primaries.Reused());
         if (!primaries.Created().empty() || !primaries.Reused().empty())
             ReorderColumnsInTables();
     }
     if (tidyPages && IsAutomaticSetupOn())
-        GMessenger::SendMessage(440, &redrawIDs);
-    GMessenger::SendMessage(441, &redrawIDs);
+        GMessenger::SendMessage(Msg::kDeleteEmptyAutoCreated, &redrawIDs);
+    GMessenger::SendMessage(Msg::kDeleteAutoCreatedText, &redrawIDs);
     redrawIDs = GUtils::RemoveDuplicateIDs(redrawIDs);
-    GMessenger::PostMessageToObjects(redrawIDs, 439, "ZIVABrain::HandlePrimaryColumns", __FILE__, __LINE__);
+    GMessenger::PostMessageToObjects(redrawIDs, Msg::kFullRedraw, "ZIVABrain::HandlePrimaryColumns", __FILE__,
+                                     __LINE__);
 }
 
 void ZIVABrain::AdjustColumnNames(const std::wstring& baseName, const std::wstring& baseShortName)

@@ -9,6 +9,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -205,7 +206,7 @@ bool ZIVABrain::ResolveRangeConflict(ZIVASource& source, int channelIndex, const
             {
                 SDisplayRangeChange change{oldCalibration.yMin, oldCalibration.yMax, newCalibration.yMin,
                                            newCalibration.yMax, column->GetID()};
-                column->Broadcast(283, &change);
+                column->Broadcast(Msg::kSensorRangeChanged, &change);
             }
         }
         return true;
@@ -348,7 +349,7 @@ void ZIVABrain::PlaceSensorOnChannel(ZIVASource& source, int channelIndex, const
                                                 oldRecord.sensorFamily == record.sensorFamily);
         AddColumnsForSensor(sensor, sameKind, takeOverColumns && tookOver, setupUnchanged);
         if (record.showZeroButton)
-            GMessenger::SendMessageToObject(kDocumentID, 605, nullptr);
+            GMessenger::SendMessageToObject(kDocumentID, Msg::kShowZeroButton, nullptr);
         if (GCollectionRecord* collection = GetCollectionRecord(false))
         {
             // Oversampling is the user's choice on the collection page: a

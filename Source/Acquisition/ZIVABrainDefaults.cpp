@@ -6,6 +6,7 @@
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GDataSet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -97,8 +98,8 @@ void ZIVABrain::SetUpCollectionUsingSensorDefaults()
                 ClearLatestDataSet(true);
         }
         spectrometer->CollectionModeChanged(4, 0);
-        GMessenger::PostMessageToObject(kControllerID, 275, "ZIVABrain::SetUpCollectionUsingSensorDefaults",
-                                        __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(kControllerID, Msg::kWantLiveReadouts,
+                                        "ZIVABrain::SetUpCollectionUsingSensorDefaults", __FILE__, __LINE__);
     }
 
     std::vector<ZIVASensor*> inputs;
@@ -151,7 +152,7 @@ void ZIVABrain::UpdateForSingleSensor(int sourceID)
         SetNumPlacesForTime();
 
     change.newLength = GTimeUtils::ConvertSecondsToUnits(record->GetDuration(), record->GetTimeUnit());
-    GMessenger::SendMessage(360, &change);
+    GMessenger::SendMessage(Msg::kCollectionLengthChanged, &change);
     if (AreLiveReadoutsWanted())
         StartLiveReadouts();
     GApplicationBrain* brain = GetAppBrain();
@@ -206,7 +207,7 @@ void ZIVABrain::ExtendCollection()
     change.timeColumnID = latest ? latest->GetTimeColumnID() : 0;
     change.oldLength = GTimeUtils::ConvertSecondsToUnits(oldLength, unit);
     change.newLength = GTimeUtils::ConvertSecondsToUnits(newLength, unit);
-    GMessenger::SendMessage(360, &change);
+    GMessenger::SendMessage(Msg::kCollectionLengthChanged, &change);
 }
 
 int ZIVABrain::MsgExtendCollection(int, void*)

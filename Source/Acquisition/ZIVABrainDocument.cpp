@@ -10,6 +10,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -105,7 +106,7 @@ bool ZIVABrain::ProcessTag(GFileIO& reader, int tag)
         // Each of its columns tells the controller of its changes.
         const std::vector<int> columnIDs = sensor->GetColumnIDs();
         int controllerID = kControllerID;
-        GMessenger::SendMessageToObjects(&columnIDs, 45, &controllerID, true);
+        GMessenger::SendMessageToObjects(&columnIDs, Msg::kAddBroadcastTarget, &controllerID, true);
         return true;
     }
     case GFileIO::kTagDUDCollection:
@@ -156,7 +157,7 @@ int ZIVABrain::MsgDocumentNotice(int, void*)
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (CheckMessage(document != nullptr, __FILE__, __LINE__))
-        document->Message(232, nullptr);
+        document->Message(Msg::kTidyUserParameters, nullptr);
     return 0;
 }
 
@@ -178,7 +179,7 @@ int ZIVABrain::MsgWriteBlock(int, void* data)
 // 366 before the document is read, 367 after.
 int ZIVABrain::MsgReadingDocument(int message, void*)
 {
-    SetReadingDocument(message == 366);
+    SetReadingDocument(message == Msg::kReadingDocument);
     return 0;
 }
 
@@ -189,7 +190,7 @@ int ZIVABrain::MsgStorageChanged(int, void* data)
         GApplicationBrain* brain = GetAppBrain();
         if (GDocument* document = brain ? brain->GetDocument() : nullptr)
             document->SetModified(true);
-        GMessenger::SendMessage(573, nullptr);
+        GMessenger::SendMessage(Msg::kRedraw, nullptr);
     }
     return 0;
 }
@@ -199,8 +200,8 @@ int ZIVABrain::MsgObjectRenumbered(int, void* data)
     // An object was renumbered while a document or pasted data was read.
     if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
         return 0;
-    GStdObject::Message(557, data);
-    const int answer = MessageToAllChildren(557, data, false);
+    GStdObject::Message(Msg::kObjectRenumbered, data);
+    const int answer = MessageToAllChildren(Msg::kObjectRenumbered, data, false);
     const auto* pair = static_cast<const IDPair*>(data);
     mGoogleMaps.RemapColumnIDs(pair->first, pair->second);
     return answer;

@@ -6,6 +6,7 @@
 #include "GCheckedNumbers.h"
 #include "GDialogs.h"
 #include "GFirmwareUpdateStatusList.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -118,7 +119,7 @@ bool ZIVABrain::UpdateFirmware(int sourceID, bool requiredOnly)
     if (brain)
         brain->PreventSleep();
     StopAllActivity();
-    GMessenger::SendMessage(550, nullptr);
+    GMessenger::SendMessage(Msg::kHideInterfaceWindows, nullptr);
     OSCreateFirmwareUpdateWindow();
     // Queued messages wait while the updaters have the devices.
     GMessenger::sDeliveryEnabled = false;
@@ -150,9 +151,10 @@ bool ZIVABrain::UpdateFirmware(int sourceID, bool requiredOnly)
         GMessenger::sDeliveryEnabled = true;
 
     mFirmwareStatusTimer = std::make_unique<GQZTTimer>();
-    mFirmwareStatusTimer->Initialize(kStatusTickMs, this, 313);
+    mFirmwareStatusTimer->Initialize(kStatusTickMs, this, Msg::kFirmwareStatusTick);
     mFirmwareStatusTimer->Start();
-    GMessenger::PostMessageToObject(kControllerID, 275, "ZIVABrain::UpdateFirmware", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kWantLiveReadouts, "ZIVABrain::UpdateFirmware",
+                                    __FILE__, __LINE__);
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTimeUtils.h"
@@ -225,7 +226,7 @@ void ZIVABrain::SetupGraphsForDropCounter(std::vector<int>& redrawIDs)
 
     SBaseColumnGraphs using_;
     using_.columnID = dropColumnID;
-    GMessenger::SendMessage(442, &using_);
+    GMessenger::SendMessage(Msg::kGraphsOfBaseColumn, &using_);
     std::vector<int> candidates = using_.objectIDs;
     if (candidates.empty())
         for (GUIGraphCartesian* graph : DocumentGraphs("ZIVABrain::SetupGraphsForDropCounter"))
@@ -547,8 +548,8 @@ void ZIVABrain::LayOutSensorDisplays(ZIVASensor* sensor, const SSensorColumnList
         }
 
         SetupGraphsForDropCounter(redrawIDs);
-        GMessenger::SendMessage(440, &redrawIDs);
-        GMessenger::SendMessage(441, &redrawIDs);
+        GMessenger::SendMessage(Msg::kDeleteEmptyAutoCreated, &redrawIDs);
+        GMessenger::SendMessage(Msg::kDeleteAutoCreatedText, &redrawIDs);
         for (int id : lists.digitalMeterIDs)
             AutoAddMeters(id, kDigitalMeterType, redrawIDs);
         for (int id : lists.gaugeIDs)

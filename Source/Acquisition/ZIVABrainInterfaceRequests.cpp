@@ -10,6 +10,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GSourceServer.h"
@@ -92,7 +93,7 @@ void ZIVABrain::ZeroSensorAtChannel(const SSourceChannel* address)
     if (!liveReadouts)
         if (GApplicationBrain* brain = GetAppBrain())
             if (GPage* page = brain->GetCurrentPage())
-                page->Message(611, &addresses);
+                page->Message(Msg::kSensorsZeroed, &addresses);
 }
 
 // --- Output commands ---
@@ -101,7 +102,6 @@ namespace
 {
 // The main-window model: its interface windows show the new output.
 const int kMainWindowID = 7;
-const int kReadoutsChangedMessage = 280;
 const int kDigitalControlUnitType = 40;
 const int kNewConstantObjectCommand = 228;
 const int kAnalog10VTypeCode = 3;
@@ -154,7 +154,7 @@ void ZIVABrain::UserAnalogOut(int sourceID)
     if (!source)
         return;
     source->SetAnalogOutSettings(settings);
-    GMessenger::SendMessageToObject(kMainWindowID, kReadoutsChangedMessage, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kLiveReadoutsChanged, nullptr);
     source->SendAnalogOutput();
 
     GApplicationBrain* brain = GetAppBrain();

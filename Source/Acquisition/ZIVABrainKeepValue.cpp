@@ -9,6 +9,7 @@
 #include "GDataSet.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "SEventsWithEntryDlgData.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
@@ -30,9 +31,6 @@
 namespace
 {
 const int kMainWindowID = 7;
-const int kColumnChangedMessage = 95;
-const int kMainWindowUpdateMessage = 186;
-const int kScrollTablesMessage = 582;
 // A longer name does not fit the prompt's label.
 const std::size_t kLongestEntryLabel = 18;
 
@@ -70,11 +68,11 @@ public:
             range.firstRow = std::max(cells - 2, 0);
             range.lastRow = std::max(cells - 1, 0);
             range.fromCollection = true;
-            column->Broadcast(kColumnChangedMessage, &range);
+            column->Broadcast(Msg::kColumnRowsChanged, &range);
             most = std::max(most, column->GetNumCells());
         }
         int scroll[2] = {latest.GetID(), static_cast<int>(most)};
-        GMessenger::SendMessage(kScrollTablesMessage, scroll);
+        GMessenger::SendMessage(Msg::kScrollTables, scroll);
     }
 
 private:
@@ -109,7 +107,7 @@ void ZIVABrain::KeepValueCommand()
     GetCollectionSourcePtrs(sources, nullptr);
     for (ZIVASource* source : sources)
         source->SetFirstAverage(false);
-    GMessenger::SendMessageToObject(kMainWindowID, kMainWindowUpdateMessage, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
     mKeepValueAveraging = true;
     mKeepValueCountdown = countdown;
     mKeepValueProgress = std::make_unique<GProgressMonitor>(false);

@@ -10,6 +10,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -130,14 +131,14 @@ void ZIVABrain::ClearLatestDataSet(bool notify)
         GColumn* column = ColumnOf(id);
         if (!column || column->GetUserCreated() || column->GetNumCells() == 0)
             continue;
-        GMessenger::SendMessage(67, &id);
+        GMessenger::SendMessage(Msg::kColumnDeleting, &id);
         column->ClearData(true);
-        column->Broadcast(94, column);
+        column->Broadcast(Msg::kColumnChanged, column);
     }
     if (notify)
     {
         int latestID = latest->GetID();
-        GMessenger::SendMessage(615, &latestID);
+        GMessenger::SendMessage(Msg::kDataSetDeleted, &latestID);
     }
 }
 
@@ -230,7 +231,7 @@ int ZIVABrain::StoreLatestRun(bool evenWhileCollecting)
         newColumns.push_back(copy);
     }
     for (GColumn* copy : newColumns)
-        copy->Broadcast(94, copy);
+        copy->Broadcast(Msg::kColumnChanged, copy);
 
     ClearLatestDataSet(false);
 
@@ -245,27 +246,28 @@ int ZIVABrain::StoreLatestRun(bool evenWhileCollecting)
         if (id != timeOrEWEID)
         {
             latest->ChooseColumnColor(column);
-            GMessenger::SendMessage(84, column);
+            GMessenger::SendMessage(Msg::kColumnOptionsChanged, column);
         }
-        column->Broadcast(92, column);
+        column->Broadcast(Msg::kColumnEmptied, column);
     }
 
     const std::vector<int> storedColumnIDs = stored->GetColumnIDs(true);
     for (IDPair& pair : copies)
         for (int id : storedColumnIDs)
-            GMessenger::SendMessageToObject(id, 557, &pair);
+            GMessenger::SendMessageToObject(id, Msg::kObjectRenumbered, &pair);
 
     if (timeOfDay)
         GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_TIME_OF_DAY_STORED_RUN"));
 
-    GMessenger::SendMessage(358, &copies);
+    GMessenger::SendMessage(Msg::kLatestRunCopied, &copies);
     std::vector<int> newIDs = storedColumnIDs;
-    GMessenger::SendMessage(85, &newIDs);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &newIDs);
     SStoredRunIDs ids{latest->GetID(), storedID};
-    GMessenger::SendMessage(359, &ids);
+    GMessenger::SendMessage(Msg::kRunStored, &ids);
     int latestTimeID = latest->GetTimeOrEWEColumnID();
-    GMessenger::SendMessage(583, &latestTimeID);
-    GMessenger::PostMessageToObject(kAppBrainID, 262, "ZIVABrain::StoreLatestRun", __FILE__, __LINE__);
+    GMessenger::SendMessage(Msg::kScrollToColumn, &latestTimeID);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kDeviceConnectionsChanged, "ZIVABrain::StoreLatestRun",
+                                    __FILE__, __LINE__);
     return storedID;
 }
 
@@ -329,8 +331,8 @@ void ZIVABrain::DoRemoteSetupOfSource(int sourceID)
         source->DUDAfterRemoteSetup();
         return;
     }
-    GMessenger::SendMessage(338, nullptr);
-    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateWindowControls, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
     DisconnectDUDSource(sourceID);
     if (GPreferences* preferences = GetAppPrefs())
         preferences->WritePreferences();

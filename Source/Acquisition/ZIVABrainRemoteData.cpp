@@ -12,6 +12,7 @@
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GParser.h"
 #include "GTextUtils.h"
@@ -266,12 +267,12 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
                 break;
             }
         if (importChoice == 1)
-            PostToController(287);
+            PostToController(Msg::kUseRemoteDataInSavedFile);
         else if (importChoice == 2 && withDocument)
         {
             SPendingMessage record;
             record.target = kControllerID;
-            record.message = 288;
+            record.message = Msg::kOpenRemoteDocument;
             record.data = new GFileRef(withDocument->documentFile);
             record.ownsData = true;
             GMessenger::PostAsyncMessage(std::move(record), "ZIVABrain::CheckAndRetrieveRemoteData", __FILE__,
@@ -280,10 +281,10 @@ bool ZIVABrain::RetrieveRemoteDataOfSources(const std::vector<int>& ids, bool as
         else
         {
             // Choice 2 without any delivered document still has runs to use.
-            PostToController(286);
+            PostToController(Msg::kUseRemoteData);
         }
     }
-    PostToController(315);
+    PostToController(Msg::kAcceptDeviceNotifications);
     return result;
 }
 
@@ -414,9 +415,9 @@ void ZIVABrain::UseTemporaryRemoteData()
 
     for (const int id : newColumnIDs)
         if (auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id)); column && column->IsComputedColumn())
-            GMessenger::SendMessageToObject(column->GetDataSourceID(), 94, nullptr);
+            GMessenger::SendMessageToObject(column->GetDataSourceID(), Msg::kColumnChanged, nullptr);
     if (!newColumnIDs.empty())
-        GMessenger::SendMessage(85, &newColumnIDs);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &newColumnIDs);
     const bool mayCreateGraphs = GTextUtils::GetNumberByKey(L"ZUZI_REMOTE_ALLOW_GRAPH_CREATION", 1.0) == 1.0;
     brain->EnsureColumnsAreGraphed(graphPairs, mayCreateGraphs);
     if (GDocument* document = brain->GetDocument())
@@ -526,7 +527,7 @@ void ZIVABrain::UseTemporaryRemoteDataInSavedFile()
         return;
     mCheckRemoteData = false;
     mAutoSetupAfterConnect = false;
-    GMessenger::SendMessageToObject(brain->GetDocument()->GetID(), 127, nullptr);
+    GMessenger::SendMessageToObject(brain->GetDocument()->GetID(), Msg::kOpenDocument, nullptr);
     mAutoSetupAfterConnect = true;
     UseTemporaryRemoteData();
 }
@@ -558,7 +559,7 @@ void ZIVABrain::OpenRemoteDocAndDiscardTemporaryRemoteData(GFileRef* file)
         // Untitled, so that saving asks for a name instead of writing over
         // the deleted file.
         opened->SetFileRef(GFileRef());
-        GMessenger::SendMessageToObject(opened->GetID(), 143, nullptr);
+        GMessenger::SendMessageToObject(opened->GetID(), Msg::kSetFileNameText, nullptr);
         opened->SetModified(true);
     }
     DiscardRemoteData();

@@ -9,6 +9,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -156,10 +157,10 @@ void ZIVABrain::RemoveSensorFromChannel(int sourceID, int channelIndex, bool for
     if (mNotifySetupChange)
         SensorSetupHasChanged(true);
 
-    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
     if (document)
         document->SetModified(wasModified);
-    GMessenger::PostMessageToObject(kControllerID, 232, function, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kTidyUserParameters, function, __FILE__, __LINE__);
 }
 
 void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
@@ -223,7 +224,7 @@ void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
                 page->DeleteGUIObjects(emptied);
                 redrawIDs.push_back(page->GetID());
             }
-    GMessenger::SendMessageToObject(kAppBrainID, 440, &redrawIDs);
+    GMessenger::SendMessageToObject(kAppBrainID, Msg::kDeleteEmptyAutoCreated, &redrawIDs);
     for (int id : GUtils::RemoveDuplicateIDs(redrawIDs))
         if (auto* page = dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(id)))
         {
@@ -240,8 +241,9 @@ void ZIVABrain::TidyLatestAfterRemoval(GDataSet* latest)
         if (world->GetDeletableDataSetNames(true).empty())
         {
             std::vector<int> created{world->NewDefaultDataSet()};
-            GMessenger::SendMessageToObject(kAppBrainID, 85, &created);
-            GMessenger::PostMessageToObject(kControllerID, 516, function, __FILE__, __LINE__);
+            GMessenger::SendMessageToObject(kAppBrainID, Msg::kNewDataObjects, &created);
+            GMessenger::PostMessageToObject(kControllerID, Msg::kShowDefaultText, function, __FILE__,
+                                            __LINE__);
         }
     }
 }
@@ -315,9 +317,9 @@ void ZIVABrain::SensorSetupHasChanged(bool clearAutoIDCopies)
     }
 
     brain->ClearUndoAndRedo();
-    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
-    GMessenger::SendMessageToObject(kAppBrainID, 337, nullptr);
-    GMessenger::SendMessageToObject(kDataBrowserID, 174, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
+    GMessenger::SendMessageToObject(kAppBrainID, Msg::kSensorsChanged, nullptr);
+    GMessenger::SendMessageToObject(kDataBrowserID, Msg::kDataSetsChanged, nullptr);
 }
 
 void ZIVABrain::RemoveInterfaces(const std::vector<int>& sourceIDs)

@@ -9,6 +9,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -299,9 +300,9 @@ void ZIVABrain::SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeO
     }
 
     // Announce the new columns and drop what the previous set-up left.
-    GMessenger::SendMessage(85, &lists.newColumnIDs);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &lists.newColumnIDs);
     int controllerID = kControllerID;
-    GMessenger::SendMessageToObjects(&lists.newColumnIDs, 45, &controllerID, true);
+    GMessenger::SendMessageToObjects(&lists.newColumnIDs, Msg::kAddBroadcastTarget, &controllerID, true);
     for (const SColumnMatch& record : previous)
     {
         GColumn* column = latest->GetColumn(record.columnID);
@@ -320,7 +321,8 @@ void ZIVABrain::SetUpSensorColumns(ZIVASensor& sensor, bool sameKind, bool takeO
     }
     if (auto* world = dynamic_cast<GDataWorld*>(GStdObject::GetObjectPtrFromID(kDataWorldID)))
         world->DeleteEmptyAutoCreatedDataSet();
-    GMessenger::PostMessageToObject(kControllerID, 232, "ZIVABrain::AddColumnsForSensor", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kTidyUserParameters, "ZIVABrain::AddColumnsForSensor",
+                                    __FILE__, __LINE__);
 
     // A heat pulser: every column takes its point protectors' places from
     // the heat pulser's first column.

@@ -7,6 +7,7 @@
 #include "GCollectionRecord.h"
 #include "GDeviceIDs.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GTextUtils.h"
@@ -145,7 +146,7 @@ void ZIVABrain::HandleWakeup()
         GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_SLEEP_COLLECTION_WAS_INTERRUPTED"));
         mCollectionInterrupted = false;
     }
-    GMessenger::PostMessageToObject(kControllerID, 623, "ZIVABrain::HandleWakeup", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kWoke, "ZIVABrain::HandleWakeup", __FILE__, __LINE__);
     if (mLiveReadoutsAtSleep)
         StartLiveReadouts();
 }

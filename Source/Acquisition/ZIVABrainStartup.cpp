@@ -11,6 +11,7 @@
 #include "GDeviceIO.h"
 #include "GDialogs.h"
 #include "GFTDISerialDevice.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -277,9 +278,12 @@ void ZIVABrain::InitAndConnect()
             DestroyDUDSource(id, true);
 
     mDeviceNotificationsAccepted = true;
-    GMessenger::PostMessageToObject(kAppBrainID, 186, "ZIVABrain::InitAndConnect", __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(kAppBrainID, 337, "ZIVABrain::InitAndConnect", __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(kControllerID, 516, "ZIVABrain::InitAndConnect", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kUpdateMainWindow, "ZIVABrain::InitAndConnect",
+                                    __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kSensorsChanged, "ZIVABrain::InitAndConnect", __FILE__,
+                                    __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kShowDefaultText, "ZIVABrain::InitAndConnect",
+                                    __FILE__, __LINE__);
     mInitAndConnectRan = true;
 }
 
@@ -485,9 +489,9 @@ int ZIVABrain::MsgDocumentOpened(int, void*)
     mSetupSettled = false;
     HandleSensorSourceIDChanges();
     ReconcileOldSensors();
-    PostToController(302);
+    PostToController(Msg::kAutoSetup);
     InitAndConnect();
-    PostToController(304);
+    PostToController(Msg::kStartSettleTimer);
     return 0;
 }
 
@@ -497,7 +501,7 @@ int ZIVABrain::MsgNewDocument(int, void*)
     DeleteAllSensors();
     CreateDefaultCollectionRecord();
     InitAndConnect();
-    PostToController(304);
+    PostToController(Msg::kStartSettleTimer);
     return 0;
 }
 
@@ -518,7 +522,8 @@ int ZIVABrain::MsgSetupSettled(int, void*)
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (page && page->GetChildCount() == 0)
-        GMessenger::PostMessageToObject(kAppBrainID, 451, "ZIVABrain::Message", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(kAppBrainID, Msg::kSetTableActive, "ZIVABrain::Message", __FILE__,
+                                        __LINE__);
     return 0;
 }
 
@@ -532,7 +537,7 @@ int ZIVABrain::MsgStartSettleTimer(int, void*)
     else
     {
         mSettleTimer = std::make_unique<GQZTTimer>();
-        mSettleTimer->Initialize(kSettleTimerMs, this, 303);
+        mSettleTimer->Initialize(kSettleTimerMs, this, Msg::kSetupSettled);
         mSettleTimer->Start();
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -31,8 +32,6 @@ namespace
 {
 const int kControllerID = 4;
 const int kDataWorldID = 6;
-const int kUnitsSwitchNotice = 329;
-const int kMathConstantsChangedMessage = 613;
 const int kSpectrometerType = 38;
 const int kTriggerLockMs = 1000;
 const int kCelsius = 2;
@@ -86,7 +85,7 @@ void ZIVABrain::ChangeThermometerUnits()
                       "ZIVABrain::ChangeThermometerUnits", __LINE__);
         return;
     }
-    GMessenger::SendMessage(kUnitsSwitchNotice, nullptr);
+    GMessenger::SendMessage(Msg::kUnitsSwitching, nullptr);
 
     std::vector<ZIVASensor*> sensors;
     GetTemperatureSensors(sensors, 0);
@@ -147,8 +146,8 @@ void ZIVABrain::MathConstantsChanged()
     if (all)
         trigger->SetTriggerValue(constant.value);
     else
-        GMessenger::PostMessageToObject(kControllerID, kMathConstantsChangedMessage, "ZIVABrain::MathConstantsChanged",
-                                        __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(kControllerID, Msg::kMathConstantsChanged,
+                                        "ZIVABrain::MathConstantsChanged", __FILE__, __LINE__);
     for (ZIVACollectHandler* handler : locked)
         handler->UnlockSharedData();
 }
@@ -184,7 +183,7 @@ int ZIVABrain::MsgSwitchUnits(int, void* data)
 {
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
-    GMessenger::SendMessage(kUnitsSwitchNotice, nullptr);
+    GMessenger::SendMessage(Msg::kUnitsSwitching, nullptr);
     const auto* request = static_cast<const SUnitsChangeRequest*>(data);
     if (!CheckMessage(request != nullptr && request->sensor != nullptr, __FILE__, __LINE__))
         return 0;
@@ -231,8 +230,8 @@ int ZIVABrain::MsgThermometerUnits(int, void*)
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_CHANGE_UNITS"), true, false);
     ChangeThermometerUnits();
-    GMessenger::SendMessage(209, nullptr);
-    GMessenger::SendMessage(573, nullptr);
+    GMessenger::SendMessage(Msg::kHelperRecalculate, nullptr);
+    GMessenger::SendMessage(Msg::kRedraw, nullptr);
     return 0;
 }
 
@@ -242,7 +241,7 @@ int ZIVABrain::MsgHasSpectrometer(int message, void* data)
     if (!CheckMessage(data != nullptr, __FILE__, __LINE__))
         return 0;
     const bool spectrometer = CountSensorsWithIDName(L"OO_FULL", 0) + CountSensorsWithIDName(L"OO_WAVE", 0) > 0;
-    WriteAnswer(data, spectrometer && (message == 352 || !IsCollecting()));
+    WriteAnswer(data, spectrometer && (message == Msg::kHasSpectrometer || !IsCollecting()));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "GFileIO.h"
 #include "GFunctionModel.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GParser.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
@@ -40,7 +41,7 @@ bool IsNonFiniteWord(const std::wstring& token, double* value)
 
 int GFunctionModel::Message(int message, void* data)
 {
-    if (message == 551) // write yourself
+    if (message == Msg::kWriteBlock) // write yourself
     {
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));

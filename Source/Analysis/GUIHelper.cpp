@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -51,26 +52,26 @@ int GUIHelper::Message(int message, void* data)
 {
     switch (message)
     {
-    case 54:
-    case 84:
-    case 91:
-    case 92:
-    case 94:
-    case 95:
-    case 196:
-    case 245:
-    case 254:
-    case 264:
-    case 552:
-    case 560:
+    case Msg::kRecalculate:
+    case Msg::kColumnOptionsChanged:
+    case Msg::kNameChanged:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
+    case Msg::kColumnRowsChanged:
+    case Msg::kPreferencesChanged:
+    case Msg::kHelperRefresh:
+    case Msg::kRangeChanged:
+    case Msg::kElementMoved:
+    case Msg::kChanged:
+    case Msg::kOptionsChanged:
         InvalidateAndRedraw();
         return 0;
-    case 209:
+    case Msg::kHelperRecalculate:
         CheckOwnerAfterReading();
         return 0;
-    case 555:
+    case Msg::kDeleting:
         // Posted, not sent: the full redraw follows the deletion.
-        GMessenger::PostMessageToObject(2, 573, "GUIHelper::Message", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, Msg::kRedraw, "GUIHelper::Message", __FILE__, __LINE__);
         return 0;
     default:
         return GUIObject::Message(message, data);
@@ -100,7 +101,8 @@ void GUIHelper::FinishedReadingFromFile()
     // Until the check, the owner named by the document may not be there yet
     // or may still be renumbered.
     mOwnerUnverified = true;
-    GMessenger::PostMessageToObject(GetID(), 209, "GUIHelper::FinishedReadingFromFile", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(GetID(), Msg::kHelperRecalculate, "GUIHelper::FinishedReadingFromFile",
+                                    __FILE__, __LINE__);
 }
 
 bool GUIHelper::IsAcceptableOwner(const GStdObject* owner) const
@@ -197,7 +199,7 @@ int GUIHelper::GetHelperTextSize(int defaultSize)
     return static_cast<int>(defaultSize * 0.8);
 }
 
-SHelperTextOptions GUIHelper::GetDefaultHelperTextOptions()
+SHelperTextOptions GUIHelper::GetDefaultTextOptions()
 {
     GFontSpec font;
     GFontSpec::InitDefaults(font, false);
@@ -207,15 +209,15 @@ SHelperTextOptions GUIHelper::GetDefaultHelperTextOptions()
     return options;
 }
 
-SHelperTextOptions GUIHelper::GetHelperTextOptions() const
+SHelperTextOptions GUIHelper::GetTextOptionsFrom(const GUIHelper& box)
 {
     SHelperTextOptions options;
-    options.face = GetFontSpec().GetFontName();
-    options.size = GetFontSpec().size;
+    options.face = box.GetFontSpec().GetFontName();
+    options.size = box.GetFontSpec().size;
     return options;
 }
 
-void GUIHelper::ApplyHelperTextOptions(const SHelperTextOptions& options)
+void GUIHelper::ApplyTextOptions(const SHelperTextOptions& options)
 {
     SuspendBroadcasts();
     GFontSpec font = GetFontSpec();

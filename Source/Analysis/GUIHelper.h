@@ -92,10 +92,12 @@ public:
     // larger sizes at 80 percent, truncated.
     static int GetHelperTextSize(int defaultSize);
     // The font settings of the text-only boxes (the examine box, the legend):
-    // the defaults, this box's own, and applying them as one change.
-    static SHelperTextOptions GetDefaultHelperTextOptions();
-    SHelperTextOptions GetHelperTextOptions() const;
-    void ApplyHelperTextOptions(const SHelperTextOptions& options);
+    // the defaults (the default face, the box size of the default font), a
+    // box's own face and size, and applying the face and size the flags ask
+    // for as one change, announced with Msg::kOptionsChanged.
+    static SHelperTextOptions GetDefaultTextOptions();
+    static SHelperTextOptions GetTextOptionsFrom(const GUIHelper& box);
+    void ApplyTextOptions(const SHelperTextOptions& options);
 
     // --- Page element ---
     // 0.5 by 0.1 inch.

@@ -4,6 +4,7 @@
 #include "GBulkSource.h"
 #include "GColumn.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -109,31 +110,31 @@ int GUIHelperData::Message(int message, void* data)
     const char* const poster = "GUIHelperData::Message";
     switch (message)
     {
-    case 9:
+    case Msg::kShowAnalysisBoxes:
         SetVisible(true);
         if (GPage* page = GetCurrentPage(false))
-            GMessenger::PostMessageToObject(page->GetID(), 573, poster, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(page->GetID(), Msg::kRedraw, poster, __FILE__, __LINE__);
         return 0;
-    case 52:
+    case Msg::kDropStaleLinks:
         InvalidateAndRedraw();
         return 0;
-    case 54:
-    case 83:
-    case 92:
-    case 95:
-    case 245:
-    case 309:
-    case 552:
-    case 560:
+    case Msg::kRecalculate:
+    case Msg::kDeferredRecalculate:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnRowsChanged:
+    case Msg::kHelperRefresh:
+    case Msg::kCollectionStopped:
+    case Msg::kChanged:
+    case Msg::kOptionsChanged:
         UpdateCalculation();
         InvalidateAndRedraw();
         return 0;
-    case 72:
+    case Msg::kClearAllData:
         // The recalculation follows when the queue is next delivered.
-        GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
-        GMessenger::PostMessageToObject(2, 573, poster, __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(GetID(), Msg::kDeferredRecalculate, poster, __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, Msg::kRedraw, poster, __FILE__, __LINE__);
         return 0;
-    case 94:
+    case Msg::kColumnChanged:
     {
         GStdObject* xColumn = dynamic_cast<GColumn*>(GetObjectPtrFromID(GetXColumnID()));
         GStdObject* traceColumn = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID));
@@ -144,23 +145,23 @@ int GUIHelperData::Message(int message, void* data)
         }
         return 0;
     }
-    case 103:
+    case Msg::kColumnVisibilityChanged:
         // A column that is gone by now has no visibility to follow.
         if (data && *static_cast<const int*>(data) == mTraceColumnID)
             if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(mTraceColumnID)))
                 SetVisible(column->IsVisible());
         return 0;
-    case 209:
+    case Msg::kHelperRecalculate:
         if (!CheckOwnerAfterReading())
             return 0;
         UpdateCalculation();
-        GMessenger::SendMessage(573, nullptr);
+        GMessenger::SendMessage(Msg::kRedraw, nullptr);
         return 0;
-    case 253:
-    case 254:
+    case Msg::kGraphBoundsChanged:
+    case Msg::kRangeChanged:
         Broadcast(message, data);
         return 0;
-    case 328:
+    case Msg::kUnitsConverted:
         // The values are converted after this message: the recalculation
         // follows when the queue is next delivered, and then the drawings
         // that show the box's results (a fit's line, an integral's shading
@@ -169,11 +170,11 @@ int GUIHelperData::Message(int message, void* data)
         // new units, so a box on it follows as well.
         if (data && ShowsColumn(static_cast<const SUnitChange*>(data)->columnID))
         {
-            GMessenger::PostMessageToObject(GetID(), 83, poster, __FILE__, __LINE__);
-            GMessenger::PostMessageToObject(2, 573, poster, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(GetID(), Msg::kDeferredRecalculate, poster, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(2, Msg::kRedraw, poster, __FILE__, __LINE__);
         }
         return 0;
-    case 358:
+    case Msg::kLatestRunCopied:
     {
         const auto* pairs = static_cast<const std::vector<IDPair>*>(data);
         if (!GUtils::Assert(pairs != nullptr, __FILE__, poster, __LINE__))
@@ -184,7 +185,7 @@ int GUIHelperData::Message(int message, void* data)
         UpdateCalculation();
         return 0;
     }
-    case 554:
+    case Msg::kTraceColumnGone:
         if (data && *static_cast<const int*>(data) == mTraceColumnID)
             SetTagged(true);
         return 0;
@@ -231,7 +232,7 @@ bool GUIHelperData::IsDataReady() const
     // collection is filling.
     for (int id : {mTraceColumnID, GetXColumnID()})
     {
-        GMessenger::SendMessageToObject(4, 357, &id);
+        GMessenger::SendMessageToObject(4, Msg::kIsColumnFilledByCollection, &id);
         if (id == 0)
             return false;
     }

@@ -7,6 +7,7 @@
 #include "GFileIO.h"
 #include "GFunctionModel.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GNumericalMethods.h"
 #include "GPreferences.h"
 #include "GXElementArea.h"
@@ -52,7 +53,6 @@ constexpr double kSineFrequencyFallback = 1e-4;
 constexpr int kNotEnoughPoints = 2;
 // The most steps of a final refinement that keeps falling past its limit.
 constexpr unsigned kMostRefinementSteps = 3000;
-constexpr int kChangedMessage = 552;
 
 // A whole-number tunable, truncated toward zero and held to [least, 2^32 - 1].
 std::uint32_t ReadCount(const wchar_t* key, double defaultValue, double least)
@@ -278,7 +278,7 @@ void GUIHelperDataCurveFit::UpdateCalculation()
         mFitValid = ok;
         RefreshDisplay();
         mFitStatus = model->GetFitErrorCode() != 0 ? 1 : 0;
-        Broadcast(kChangedMessage, this);
+        Broadcast(Msg::kChanged, this);
     }
     if (mFitMethod != kAutomaticFit && mParameterIncrements.empty())
         InitializeParameterIncrements();

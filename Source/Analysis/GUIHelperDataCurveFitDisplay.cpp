@@ -8,6 +8,7 @@
 #include "GDataWorld.h"
 #include "GFontSpec.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GQZTData.h"
@@ -271,7 +272,7 @@ void GUIHelperDataCurveFit::FillOutputColumn()
         if (base->GetValue(row, x, true))
             out->AppendValue(model->CalculateValue(x));
     }
-    out->Broadcast(552, out);
+    out->Broadcast(Msg::kChanged, out);
 }
 
 std::wstring GUIHelperDataCurveFit::GetCurveFitAndColumnDisplayName()
@@ -491,82 +492,82 @@ int GUIHelperDataCurveFit::Message(int message, void* data)
     const char* const poster = "GUIHelperDataCurveFit::Message";
     switch (message)
     {
-    case 54:
-    case 83:
-    case 92:
-    case 95:
-    case 141:
-    case 196:
-    case 245:
-    case 309:
-    case 552:
+    case Msg::kRecalculate:
+    case Msg::kDeferredRecalculate:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnRowsChanged:
+    case Msg::kFileSettingsChanged:
+    case Msg::kPreferencesChanged:
+    case Msg::kHelperRefresh:
+    case Msg::kCollectionStopped:
+    case Msg::kChanged:
         UpdateCalculation();
         InvalidateAndRedraw();
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 84:
+    case Msg::kColumnOptionsChanged:
         if (GFunctionModel* model = GetFunctionModel())
             model->SetVariableName(GetShortVariableName());
         mContentLines = BuildContentLines();
         InvalidateAndRedraw();
         return 0;
-    case 94:
+    case Msg::kColumnChanged:
     {
         GStdObject* trace = Column(mTraceColumnID);
         GStdObject* base = Column(GetXColumnID());
         if (trace && base && (data == trace || data == base))
-            GMessenger::PostMessageToObject(GetID(), 210, poster, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(GetID(), Msg::kCurveFitRecalculate, poster, __FILE__, __LINE__);
         return 0;
     }
-    case 147:
-    case 148:
-    case 149:
-    case 150:
+    case Msg::kDocumentOpened:
+    case Msg::kNewDocumentMade:
+    case Msg::kPasted:
+    case Msg::kUndoRestored:
         if (GFunctionModel* model = GetFunctionModel())
             model->SetVariableName(GetShortVariableName());
         return 0;
-    case 209:
+    case Msg::kHelperRecalculate:
         // A box read without an acceptable owner is on its way out.
         if (!CheckOwnerAfterReading())
             return 0;
-        GMessenger::PostMessageToObject(GetID(), 210, poster, __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(GetID(), Msg::kCurveFitRecalculate, poster, __FILE__, __LINE__);
         return 0;
-    case 210:
+    case Msg::kCurveFitRecalculate:
         UpdateCalculation();
         InvalidateAndRedraw();
-        GMessenger::SendMessage(573, nullptr);
+        GMessenger::SendMessage(Msg::kRedraw, nullptr);
         return 0;
-    case 211:
+    case Msg::kCurveFitRefresh:
         RefreshDisplay();
-        Broadcast(552, this);
+        Broadcast(Msg::kChanged, this);
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 555:
+    case Msg::kDeleting:
         DeactivateLocalEditIfActive(true);
         if (auto* graph = dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(GetSubordinateToID())))
             graph->RemoveTrace(mModelID);
         // The page is redrawn once the box has gone.
         return GUIHelperData::Message(message, data);
-    case 560:
+    case Msg::kOptionsChanged:
         if (GFunctionModel* model = GetFunctionModel(); model && model->GetModelType() == kLinearType)
             UpdateCalculation();
         return 0;
-    case 568:
+    case Msg::kUndoRecorded:
         mLastManualKey = 0;
         return 0;
-    case 579:
+    case Msg::kDeselected:
         SetSelected(false);
         DeactivateLocalEditIfActive(true);
         return 0;
-    case 581:
+    case Msg::kEndLocalEdits:
         DeactivateLocalEditIfActive(true);
         return 0;
-    case 595:
+    case Msg::kKey:
         return data ? HandleManualKey(*static_cast<int*>(data)) : 0;
     default:
         return GUIHelperData::Message(message, data);

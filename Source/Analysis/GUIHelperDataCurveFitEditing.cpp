@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -207,7 +208,7 @@ void GUIHelperDataCurveFit::XMouseUp(const GXMouseEvent& event, const GRealPoint
 bool GUIHelperDataCurveFit::XNudge(std::int32_t code)
 {
     int key = code;
-    return Message(595, &key) != 0;
+    return Message(Msg::kKey, &key) != 0;
 }
 
 wchar_t GUIHelperDataCurveFit::GetHeldKeyCharacter() const

@@ -3,6 +3,7 @@
 #include "GColumn.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -333,7 +334,7 @@ bool GUIHelperDataGCPeakIntegral::ProcessTag(GFileIO& reader, int tag)
 int GUIHelperDataGCPeakIntegral::Message(int message, void* data)
 {
     const int answer = GUIHelperDataIntegral::Message(message, data);
-    if (message != 557)
+    if (message != Msg::kObjectRenumbered)
         return answer;
     if (const auto* pair = static_cast<const IDPair*>(data))
     {

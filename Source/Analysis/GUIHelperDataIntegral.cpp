@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUtils.h"
@@ -150,7 +151,7 @@ void GUIHelperDataIntegral::UpdateCalculation()
                                                       trace->GetQualifiedDisplayName());
     mContentLines = {title, value};
     InvalidateAndRedraw();
-    Broadcast(552, this);
+    Broadcast(Msg::kChanged, this);
 }
 
 void GUIHelperDataIntegral::CenterAndConstrainBounds()

@@ -5,6 +5,7 @@
 #include "GFileIO.h"
 #include "GFontSpec.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIHelperDataCurveFit.h"
@@ -248,7 +249,7 @@ void GUIHelperDataInterpCalc::UpdateCalculation()
     }
     mContentLines = lines;
     InvalidateAndRedraw();
-    Broadcast(552, this);
+    Broadcast(Msg::kChanged, this);
 }
 
 void GUIHelperDataInterpCalc::CenterAndConstrainBounds()
@@ -320,22 +321,22 @@ int GUIHelperDataInterpCalc::Message(int message, void* data)
 {
     switch (message)
     {
-    case 552:
-    case 254:
+    case Msg::kChanged:
+    case Msg::kRangeChanged:
         UpdateCalculation();
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIHelperDataInterpCalc::Message", __LINE__))
             return 0;
         // The deleted object's ID.
         if (mCurveFitHelperID != 0 && *static_cast<int*>(data) == mCurveFitHelperID)
             DeleteSelf();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
     default:

@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIGraphHistogram.h"
@@ -250,7 +251,7 @@ void GUIHelperDataStatistics::UpdateCalculation()
     }
     mContentLines = lines;
     InvalidateAndRedraw();
-    Broadcast(552, this);
+    Broadcast(Msg::kChanged, this);
 }
 
 std::wstring GUIHelperDataStatistics::GetJAWSText() const

@@ -2,6 +2,7 @@
 
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -335,18 +336,18 @@ int GUIHelperGCPeakIntegralSummary::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 552:
+    case Msg::kChanged:
         RebuildContent();
         InvalidateAndRedraw();
         return 0;
-    case 555:
+    case Msg::kDeleting:
         // Unless the deletion already takes every tagged object (the peaks
         // with it), the peaks go first: each graph lets its box go, then the
         // page deletes it.
@@ -356,14 +357,14 @@ int GUIHelperGCPeakIntegralSummary::Message(int message, void* data)
             for (int id : ids)
             {
                 int peak = id;
-                GMessenger::SendMessage(252, &peak);
+                GMessenger::SendMessage(Msg::kHelperClosing, &peak);
                 peak = id;
-                GMessenger::SendMessage(23, &peak);
+                GMessenger::SendMessage(Msg::kDeletePageObject, &peak);
             }
             mPeakIntegralIDs.clear();
         }
         return GUIHelper::Message(message, data);
-    case 557:
+    case Msg::kObjectRenumbered:
     {
         const int answer = GUIHelper::Message(message, data);
         const auto* pair = static_cast<const IDPair*>(data);

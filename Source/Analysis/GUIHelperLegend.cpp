@@ -6,6 +6,7 @@
 #include "GFontSpec.h"
 #include "GFunctionModel.h"
 #include "GGraphMatch.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIGraphFFT.h"
@@ -53,21 +54,6 @@ GUIHelperLegend::~GUIHelperLegend()
 }
 
 // --- Text options ---
-
-SHelperTextOptions GUIHelperLegend::GetDefaultTextOptions()
-{
-    return GetDefaultHelperTextOptions();
-}
-
-SHelperTextOptions GUIHelperLegend::GetTextOptionsFrom(const GUIHelperLegend& legend)
-{
-    return legend.GetHelperTextOptions();
-}
-
-void GUIHelperLegend::ApplyTextOptions(const SHelperTextOptions& options)
-{
-    ApplyHelperTextOptions(options);
-}
 
 void GUIHelperLegend::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
@@ -344,7 +330,7 @@ int GUIHelperLegend::Message(int message, void* data)
 {
     switch (message)
     {
-    case 555:
+    case Msg::kDeleting:
         if (auto* graph = dynamic_cast<GUIGraph*>(GetObjectPtrFromID(GetSubordinateToID()));
             graph && graph->IsLegendShown())
         {
@@ -352,11 +338,11 @@ int GUIHelperLegend::Message(int message, void* data)
             graph->InvalidateAndRedraw();
         }
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
     default:

@@ -54,12 +54,6 @@ public:
     // its graph's right edge, 0.4 below the top of a titled graph, else 0.25.
     void ResizeElementAreas(GXDrawingContext* context) override;
 
-    // As the examine box's: the default face and box size, the face and size
-    // of another legend, and applying them (announced with 560).
-    static SHelperTextOptions GetDefaultTextOptions();
-    static SHelperTextOptions GetTextOptionsFrom(const GUIHelperLegend& legend);
-    void ApplyTextOptions(const SHelperTextOptions& options);
-
     // The visible traced columns in trace order, then the models of visible
     // curve fits, each once.
     std::vector<GQZTData*> GetLegendDataObjects() const;

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIQuickTime.h"
 #include "GUtils.h"
@@ -306,13 +307,13 @@ int GUIHelperPhotoDistance::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 188:
+    case Msg::kScaleLineChanged:
         InvalidateAndRedraw();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;

@@ -6,6 +6,7 @@
 #include "GFileIO.h"
 #include "GFontSpec.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -90,21 +91,6 @@ GUIHelperPointsTangent::~GUIHelperPointsTangent()
 }
 
 // --- Text options ---
-
-SHelperTextOptions GUIHelperPointsTangent::GetDefaultTextOptions()
-{
-    return GetDefaultHelperTextOptions();
-}
-
-SHelperTextOptions GUIHelperPointsTangent::GetTextOptionsFrom(const GUIHelperPointsTangent& box)
-{
-    return box.GetHelperTextOptions();
-}
-
-void GUIHelperPointsTangent::ApplyTextOptions(const SHelperTextOptions& options)
-{
-    ApplyHelperTextOptions(options);
-}
 
 void GUIHelperPointsTangent::CopyFromMostRecentlyCreated(GUIObject* newest)
 {
@@ -405,7 +391,7 @@ void GUIHelperPointsTangent::BroadcastExaminedValues(double x)
         }
     }
     if (GPage* page = brain->GetCurrentPage())
-        page->MessageToAllChildren(208, &selection, true);
+        page->MessageToAllChildren(Msg::kExaminedRows, &selection, true);
 }
 
 // --- Placement and drawing ---
@@ -495,7 +481,7 @@ int GUIHelperPointsTangent::Message(int message, void* data)
 {
     switch (message)
     {
-    case 561:
+    case Msg::kExaminePositionChanged:
         // The graph sends its examined point, whose first field is x.
         if (data)
         {
@@ -503,7 +489,7 @@ int GUIHelperPointsTangent::Message(int message, void* data)
             InvalidateAndRedraw();
         }
         return 0;
-    case 247:
+    case Msg::kExamineMoved:
     {
         const auto* info = static_cast<const SExamineInfo*>(data);
         GUIGraph2D* graph = info ? GetOwnerGraph("GUIHelperPointsTangent::Message") : nullptr;
@@ -518,42 +504,42 @@ int GUIHelperPointsTangent::Message(int message, void* data)
             if (GColumn* column = ColumnOf(shown[i]))
             {
                 double value = mExaminedValues[i];
-                column->Broadcast(249, &value);
+                column->Broadcast(Msg::kExaminedValue, &value);
             }
         if (GColumn* base = ColumnOf(graph->GetBaseColumnID()))
         {
             double x = mExaminedX;
-            base->Broadcast(249, &x);
+            base->Broadcast(Msg::kExaminedValue, &x);
         }
         InvalidateAndRedraw();
         return 0;
     }
-    case 250:
+    case Msg::kBroadcastExamined:
         if (data)
             BroadcastExaminedValues(*static_cast<const double*>(data));
         return 0;
-    case 209:
+    case Msg::kHelperRecalculate:
         // Also the owner check of a box just read from a document.
         if (!CheckOwnerAfterReading())
             return 0;
         RebuildPointTangentStrings(kNaN);
         InvalidateAndRedraw();
         return 0;
-    case 555:
+    case Msg::kDeleting:
         if (auto* graph = dynamic_cast<GUIGraph*>(GetObjectPtrFromID(GetSubordinateToID()));
             graph && (graph->IsExamineShown() || graph->IsTangentShown()))
         {
-            GMessenger::SendMessage(247, nullptr);
+            GMessenger::SendMessage(Msg::kExamineMoved, nullptr);
             graph->SetExamineShown(false);
             graph->SetTangentShown(false);
             graph->InvalidateAndRedraw();
         }
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
     default:

@@ -56,14 +56,6 @@ public:
     // The text of ZUZI_RMB_HELPER_EXAMINE.
     std::wstring GetContextualMenuKey() const override;
 
-    // Both flags on, the default face and the box size of a 12 point font.
-    static SHelperTextOptions GetDefaultTextOptions();
-    // Both flags on, with the face and size of the box's font.
-    static SHelperTextOptions GetTextOptionsFrom(const GUIHelperPointsTangent& box);
-    // The face and size the flags ask for (a face that is not installed
-    // becomes the default); announced with 560.
-    void ApplyTextOptions(const SHelperTextOptions& options);
-
     // Lines, colours, examined values and (in trace mode) the examined x for
     // the x the graph examines.
     void RebuildPointTangentStrings(double x);

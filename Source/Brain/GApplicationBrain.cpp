@@ -10,6 +10,7 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -132,11 +133,11 @@ GApplicationBrain::GApplicationBrain(const GTopLevelObjectFactory& factory) : GS
     if (mDUDBrain)
         mDUDBrain->Initialize();
 
-    Message(187, nullptr);
+    Message(Msg::kToolbarLayoutChanged, nullptr);
 
     mLastAutoSaveTime = 0;
     GetAutoSaveFileRef();
-    mAutoSaveTimer.Initialize(60000, this, 369, nullptr);
+    mAutoSaveTimer.Initialize(60000, this, Msg::kAutoSaveTick, nullptr);
     if (mDUDBrain)
         mDUDBrain->StartOpenAutoIDFileTimer();
 
@@ -383,7 +384,7 @@ void GApplicationBrain::SetUtilityWindowRect(int id, const GIntRect& rect)
 
 void GApplicationBrain::ShowUtilityWindow(int id, bool show)
 {
-    GMessenger::SendMessageToObject(id, show ? 164 : 165, nullptr);
+    GMessenger::SendMessageToObject(id, show ? Msg::kShowWindow : Msg::kHideWindow, nullptr);
 }
 
 // --- Emergency reserve ---
@@ -429,7 +430,7 @@ void GApplicationBrain::DebugTrace()
     GUtils::Trace(std::wstring(38, L'=') + L"\r", nullptr, nullptr, -1);
     GStdObject::DebugTrace();
     GUtils::Trace(L"", nullptr, nullptr, -1);
-    RouteToTopLevelObjects(57, nullptr);
+    RouteToTopLevelObjects(Msg::kDebugTrace, nullptr);
     GUtils::Trace(GTextUtils::GetStringByKey(L"ZUZI_BLANK") + L"\n", nullptr, nullptr, -1);
 }
 
@@ -474,7 +475,7 @@ void GApplicationBrain::RecordComboUndo(const std::wstring& label, bool includeD
     }
     ClearRedo();
     document->SetModified(true);
-    GMessenger::SendMessage(568, nullptr);
+    GMessenger::SendMessage(Msg::kUndoRecorded, nullptr);
 }
 
 void GApplicationBrain::DoAppUndo()
@@ -519,11 +520,11 @@ void GApplicationBrain::StepBack(std::deque<SUndoRecord>& from, std::deque<SUndo
     if (GPage* page = document->GetPageCount() > 0 ? document->GetCurrentPage() : nullptr)
         page->MarkAllObjectsStale();
 
-    GMessenger::PostMessageToObject(2, 573, __func__, __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(2, 337, __func__, __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(8, 174, __func__, __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(9, 563, __func__, __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(2, 186, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(2, Msg::kRedraw, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(2, Msg::kSensorsChanged, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(8, Msg::kDataSetsChanged, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(9, Msg::kDataSetListChanged, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(2, Msg::kUpdateMainWindow, __func__, __FILE__, __LINE__);
     if (replay && GetReplayWindow() == replay)
         replay->SetBounds(replayRect);
 }
@@ -590,7 +591,7 @@ std::wstring GApplicationBrain::GetRedoMenuText() const
 void GApplicationBrain::DoQuit()
 {
     // Every object finishes an in-place edit while everything still exists.
-    Message(581, nullptr);
+    Message(Msg::kEndLocalEdits, nullptr);
 
     ZIVABrain* controller = GetDUDBrainPtr();
     if (controller)

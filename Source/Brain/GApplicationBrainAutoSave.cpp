@@ -5,6 +5,7 @@
 
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -138,8 +139,8 @@ void GApplicationBrain::StopAutoSaveTimerAndSave()
     mLastAutoSaveTime = 0;
     GDocument* document = GetDocument();
     if (wasRunning && document && document->IsModified())
-        GMessenger::PostMessageToObject(kBrainID, 133, "GApplicationBrain::StopAutoSaveTimerAndSave",
-                                        __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(kBrainID, Msg::kAutoSave,
+                                        "GApplicationBrain::StopAutoSaveTimerAndSave", __FILE__, __LINE__);
 }
 
 void GApplicationBrain::CheckForTimeToAutoSave()
@@ -177,8 +178,8 @@ void GApplicationBrain::CheckForTimeToAutoSave()
     if (due)
     {
         mLastAutoSaveTime = kSavePending;
-        GMessenger::PostMessageToObject(kBrainID, 133, "GApplicationBrain::CheckForTimeToAutoSave", __FILE__,
-                                        __LINE__);
+        GMessenger::PostMessageToObject(kBrainID, Msg::kAutoSave, "GApplicationBrain::CheckForTimeToAutoSave",
+                                        __FILE__, __LINE__);
     }
 }
 
@@ -226,7 +227,7 @@ void GApplicationBrain::DoAutoSaveToFile()
     // A recovery save never counts as saving the document.
     document->SetModified(true);
 
-    GMessenger::SendMessage(134, &mExtraRecoveryFiles);
+    GMessenger::SendMessage(Msg::kCollectRecoveryFiles, &mExtraRecoveryFiles);
     mLastAutoSaveTime = GTimeUtils::GetSecondsSince1970();
 }
 
@@ -280,8 +281,9 @@ void GApplicationBrain::HandleAutoSaveFileOnInit()
             GUtils::Sleep(200);
             if (OSIsUIBusy())
             {
-                GMessenger::PostMessageToObject(kBrainID, 370, "GApplicationBrain::HandleAutoSaveFileOnInit",
-                                                __FILE__, __LINE__);
+                GMessenger::PostMessageToObject(kBrainID, Msg::kOfferRecoveredDocument,
+                                                "GApplicationBrain::HandleAutoSaveFileOnInit", __FILE__,
+                                                __LINE__);
                 return;
             }
             GUtils::Trace(L"Auto-Recovery File found during init. Ask user to open it...", __FILE__,
@@ -348,8 +350,8 @@ bool GApplicationBrain::DeleteRecoveryFiles(const GFileRef& recovery)
         GUtils::Sleep(2000);
         if (recovery.IsFStreamOpen())
         {
-            GMessenger::PostMessageToObject(kBrainID, 371, "GApplicationBrain::DeleteAutoSaveFile", __FILE__,
-                                            __LINE__);
+            GMessenger::PostMessageToObject(kBrainID, Msg::kDeleteAutoSaveFile,
+                                            "GApplicationBrain::DeleteAutoSaveFile", __FILE__, __LINE__);
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -55,12 +56,12 @@ void GApplicationBrain::OnFileNew()
     GPreferences& prefs = *mPreferences;
 
     bool collecting = false;
-    GMessenger::SendMessageToObject(4, 273, &collecting);
+    GMessenger::SendMessageToObject(4, Msg::kIsCollecting, &collecting);
     if (collecting)
     {
         if (!GUtils::YesNo(Text(L"ZUZI_STOP_COLLECTION_FILENEW")))
             return;
-        GMessenger::SendMessageToObject(4, 270, nullptr);
+        GMessenger::SendMessageToObject(4, Msg::kStopCollection, nullptr);
     }
 
     if (GReplayWindow* replay = GetReplayWindow(); replay && document->GetPageCount() > 0)
@@ -90,7 +91,7 @@ void GApplicationBrain::OnFileNew()
         DeleteAutoSaveFile();
     }
 
-    GMessenger::SendMessage(550, nullptr);
+    GMessenger::SendMessage(Msg::kHideInterfaceWindows, nullptr);
     if (ZIVABrain* controller = GetDUDBrainPtr())
     {
         controller->ResetForNewExperiment();
@@ -106,14 +107,14 @@ void GApplicationBrain::OnFileNew()
     if (startupFile)
     {
         GFileRef startup = prefs.mStartupFileRef;
-        opened = GMessenger::SendMessage(128, &startup) != -1;
+        opened = GMessenger::SendMessage(Msg::kOpenStartupFile, &startup) != -1;
     }
     if (!opened)
     {
         document->ClearCurrentFile();
         document->CreateInitialPage();
-        Message(142, nullptr);
-        GMessenger::SendMessage(12, nullptr);
+        Message(Msg::kNewDefaultExperiment, nullptr);
+        GMessenger::SendMessage(Msg::kClearDocumentModified, nullptr);
         document->SetCreatorApp(2);
         document->SetOpenedByUser(false);
         document->SetCountsAsNewFile(true);
@@ -139,7 +140,7 @@ void GApplicationBrain::OnFileNew()
     if (ZIVABrain* controller = GetDUDBrainPtr())
         controller->StartOpenAutoIDFileTimer();
     document->UseEntireWindow();
-    Message(186, nullptr);
+    Message(Msg::kUpdateMainWindow, nullptr);
 }
 
 void GApplicationBrain::NewDefaultExperiment()
@@ -153,8 +154,8 @@ void GApplicationBrain::NewDefaultExperiment()
     document->SetCreatorApp(2);
     document->SetStationery(true);
     document->SetCountsAsNewFile(true);
-    document->Message(411, &dataSetID);
-    GMessenger::SendMessage(148, nullptr);
+    document->Message(Msg::kLayOutDefaultPage, &dataSetID);
+    GMessenger::SendMessage(Msg::kNewDocumentMade, nullptr);
     GUIQuickTime::TellRefusedMedia();
 }
 
@@ -167,7 +168,7 @@ void GApplicationBrain::OnFileUserPreferences()
         return;
     mPreferences->WritePreferences();
     GUtils::OSSetCurrentDirectory(mPreferences->GetDefaultFolderRef());
-    GMessenger::SendMessage(196, nullptr);
+    GMessenger::SendMessage(Msg::kPreferencesChanged, nullptr);
 }
 
 // --- Footers ---
@@ -383,7 +384,7 @@ void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int,
                 graph->AddXLinkIDs(linked);
     }
 
-    GMessenger::PostMessageToObjects(recorded, 624, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObjects(recorded, Msg::kAutoscaleAfterGraphing, __func__, __FILE__, __LINE__);
 
     std::vector<int> notedPages;
     if (document->GetObjectIDsOfType(73).empty() && document->IsAutomaticSetupEnabled())
@@ -397,8 +398,8 @@ void GApplicationBrain::EnsureColumnsAreGraphed(const std::vector<std::pair<int,
         }
     }
     std::wstring empty;
-    GMessenger::SendMessage(515, &empty);
-    GMessenger::SendMessage(441, &notedPages);
+    GMessenger::SendMessage(Msg::kSetDefaultText, &empty);
+    GMessenger::SendMessage(Msg::kDeleteAutoCreatedText, &notedPages);
     if (created)
         page->ForceFullRedraw();
 }

@@ -7,6 +7,7 @@
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPalmImport.h"
@@ -73,60 +74,97 @@ const std::unordered_map<int, ERoute>& RouteTable()
         std::unordered_map<int, ERoute> t;
         // The brain's own ids come first: an id is routed once.
         Add(t, ERoute::kBrain,
-            {{1, 2},   {6, 9},     One(57),    {58, 61},   One(125), One(126),   One(133), One(139),
-             One(142), {153, 158}, {175, 178}, {180, 182}, One(189), One(190),   One(242), One(243),
-             One(262), One(309),   One(337),   {369, 371}, One(488), {495, 497}, One(540), One(541),
-             One(564), One(566),   {596, 599}, One(614),   One(622), One(626)});
+            {{Msg::kQuit, Msg::kUnused2},
+             {Msg::kAllocateEmergencyReserve, Msg::kShowAnalysisBoxes},
+             One(Msg::kDebugTrace),
+             {Msg::kSetCursor, Msg::kGetDataWorld},
+             One(Msg::kGetDocument),
+             One(Msg::kFileNew),
+             One(Msg::kAutoSave),
+             One(Msg::kEditPreferences),
+             One(Msg::kNewDefaultExperiment),
+             {Msg::kImportCalculator, Msg::kExportCSV},
+             {Msg::kStartReplay, Msg::kStopReplay},
+             {Msg::kReplayTimeOffset, Msg::kResumeReplay},
+             One(Msg::kGetDataBrowser),
+             One(Msg::kGetReplayWindow),
+             One(Msg::kAutoscaleCommand),
+             One(Msg::kAutoscaleFromZero),
+             One(Msg::kDeviceConnectionsChanged),
+             One(Msg::kCollectionStopped),
+             One(Msg::kSensorsChanged),
+             {Msg::kAutoSaveTick, Msg::kDeleteAutoSaveFile},
+             One(Msg::kGetSourceServer),
+             {Msg::kImportText, Msg::kImportHandheld},
+             One(Msg::kGetMainWindow),
+             One(Msg::kGetTemporaryObjects),
+             One(Msg::kUndo),
+             One(Msg::kRedo),
+             {Msg::kNudgeUp, Msg::kNudgeRight},
+             One(Msg::kPostLiveReadoutAdvise),
+             One(Msg::kInvalidateCurrentPage),
+             One(Msg::kUserQuit)});
         Add(t, ERoute::kDocument,
-            {{10, 12},
-             One(127),
-             {130, 131},
-             {136, 137},
-             One(140),
-             One(160),
-             {162, 163},
-             One(240),
-             One(373),
-             One(411),
-             {414, 418},
-             One(551),
-             One(612),
-             One(615)});
+            {{Msg::kIsDocumentModified, Msg::kClearDocumentModified},
+             One(Msg::kOpenDocument),
+             {Msg::kSave, Msg::kSaveAs},
+             {Msg::kPrint, Msg::kPrintFromCommandLine},
+             One(Msg::kEditFileSettings),
+             One(Msg::kPrintOptions),
+             {Msg::kPrintDataTable, Msg::kPrintGraphs},
+             One(Msg::kAutoscale),
+             One(Msg::kGetCurrentPage),
+             One(Msg::kLayOutDefaultPage),
+             {Msg::kPreviousPage, Msg::kDeletePage},
+             One(Msg::kWriteBlock),
+             One(Msg::kEditMathConstants),
+             One(Msg::kDataSetDeleted)});
         Add(t, ERoute::kCurrentPage,
-            {{13, 15},
-             {20, 24},
-             {26, 33},
-             One(107),
-             One(123),
-             One(201),
-             {204, 205},
-             {212, 227},
-             {235, 239},
-             {247, 248},
-             {376, 396},
-             {412, 413},
-             {419, 439},
-             {451, 452},
-             {455, 456},
-             {472, 475},
-             One(574),
-             {586, 592},
-             One(595)});
-        Add(t, ERoute::kDataWorld, {{62, 66}, {68, 70}, One(72), One(109), One(195)});
-        Add(t, ERoute::kMainWindow, {One(117), One(118), {120, 121}, {172, 174}, {184, 186}, One(577)});
+            {{Msg::kCut, Msg::kPaste},
+             {Msg::kClear, Msg::kSelectAll},
+             {Msg::kStrikeRows, Msg::kInsertCharacter},
+             One(Msg::kShowWaitingText),
+             One(Msg::kGraphSelectionChanged),
+             One(Msg::kEditGraphOptions),
+             {Msg::kEditFFTGraphOptions, Msg::kEditHistogramOptions},
+             {Msg::kExamineOn, Msg::kManualCurveFit},
+             {Msg::kInterpolateOn, Msg::kZoomOut},
+             {Msg::kExamineMoved, Msg::kExamineRow},
+             {Msg::kEditConstantOptions, Msg::kEditMeterOptions},
+             {Msg::kSelectNextObject, Msg::kSelectPreviousObject},
+             {Msg::kEditPageOptions, Msg::kFullRedraw},
+             {Msg::kSetTableActive, Msg::kUnused452},
+             {Msg::kSelect, Msg::kDeselectAll},
+             {Msg::kConstrainToPage, Msg::kIsPredictionOn},
+             One(Msg::kUnused574),
+             {Msg::kStartLocalEdit, Msg::kUnused592},
+             One(Msg::kKey)});
+        Add(t, ERoute::kDataWorld,
+            {{Msg::kNewDataSet, Msg::kEditColumns},
+             {Msg::kUnused68, Msg::kSortDataSet},
+             One(Msg::kClearAllData),
+             One(Msg::kDeleteDataObjects),
+             One(Msg::kShowDataSet)});
+        Add(t, ERoute::kMainWindow,
+            {One(Msg::kGetBrowserSelection),
+             One(Msg::kSetBrowserSelection),
+             {Msg::kRefreshBrowser, Msg::kForgetBrowserDataSets},
+             {Msg::kToggleBrowser, Msg::kDataSetsChanged},
+             {Msg::kShowToolbar, Msg::kUpdateMainWindow},
+             One(Msg::kInvalidateMainWindow)});
         Add(t, ERoute::kController,
-            {{269, 273},
-             {275, 277},
-             One(281),
-             One(284),
-             {300, 301},
-             {316, 317},
-             {326, 327},
-             {331, 332},
-             {361, 363},
+            {{Msg::kStartCollection, Msg::kIsCollecting},
+             {Msg::kWantLiveReadouts, Msg::kToggleLiveReadouts},
+             One(Msg::kStoreLatestRun),
+             One(Msg::kRemoteSetup),
+             {Msg::kRestartLiveReadouts, Msg::kPauseLiveReadouts},
+             {Msg::kDevicePlugged, Msg::kDeviceUnplugged},
+             {Msg::kSetUpCollection, Msg::kSwitchUnits},
+             {Msg::kCalibrate, Msg::kShowSensorInformation},
+             {Msg::kStartHeatPulses, Msg::kZeroSensors},
              // The interfaces' last error values: the controller asks its
              // sources once (every top-level object would reach them twice).
-             One(19)});
+             One(Msg::kShowTarvikErrors)});
         return t;
     }();
     return table;
@@ -200,95 +238,95 @@ int GApplicationBrain::Message(int message, void* data)
 
     switch (message)
     {
-    case 1:
+    case Msg::kQuit:
         DoQuit();
         return 0;
-    case 2: // nothing sends it
+    case Msg::kUnused2: // nothing sends it
         GUtils::Assert(false, __FILE__, "GApplicationBrain::Message", __LINE__);
         return 0;
-    case 6:
+    case Msg::kAllocateEmergencyReserve:
         AllocateEmergencyReserve();
         return 0;
-    case 7:
+    case Msg::kReleaseEmergencyReserve:
         ReleaseEmergencyReserve();
         return 0;
-    case 8: // an exception handed over for deletion
+    case Msg::kDeleteException: // an exception handed over for deletion
         delete static_cast<std::exception*>(data);
         return 0;
-    case 9:
+    case Msg::kShowAnalysisBoxes:
         RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_ONSHOWHELPERS"), false, false);
         RouteToTopLevelObjects(message, data);
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         if (data)
             GUtils::Trace(*static_cast<const std::wstring*>(data), nullptr, nullptr, -1);
         else
             DebugTrace();
         return 0;
-    case 58: // a pointer to the cursor type
+    case Msg::kSetCursor: // a pointer to the cursor type
         if (data)
             OSSetCursorType(*static_cast<const int*>(data));
         return 0;
-    case 59: // the decimal point, into the wide character pointed to
+    case Msg::kGetDecimalPoint: // the decimal point, into the wide character pointed to
         GUtils::Assert(data != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
         GUtils::Assert(mPreferences != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__);
         if (data && mPreferences)
             *static_cast<wchar_t*>(data) = mPreferences->GetDecimalSeparator();
         return 0;
-    case 60:
+    case Msg::kShowMessageBox:
         if (data)
             GUtils::MessageBoxW(*static_cast<const std::wstring*>(data));
         return 0;
-    case 61:
+    case Msg::kGetDataWorld:
         return StorePointer(data, GetDataWorld());
-    case 125:
+    case Msg::kGetDocument:
         return StorePointer(data, GetDocument());
-    case 189:
+    case Msg::kGetDataBrowser:
         return StorePointer(data, GetDataBrowser());
-    case 190:
+    case Msg::kGetReplayWindow:
         return StorePointer(data, GetReplayWindow());
-    case 488:
+    case Msg::kGetSourceServer:
         return StorePointer(data, GetSourceServer());
-    case 540:
+    case Msg::kGetMainWindow:
         return StorePointer(data, GetMainWindow());
-    case 541:
+    case Msg::kGetTemporaryObjects:
         return StorePointer(data, GetTemporaryObjects());
-    case 126:
-        Message(178, nullptr); // a running replay stops first
+    case Msg::kFileNew:
+        Message(Msg::kStopReplay, nullptr); // a running replay stops first
         OnFileNew();
         return 0;
-    case 133:
+    case Msg::kAutoSave:
         DoAutoSaveToFile();
         return 0;
-    case 139:
+    case Msg::kEditPreferences:
         OnFileUserPreferences();
         return 0;
-    case 142:
+    case Msg::kNewDefaultExperiment:
         NewDefaultExperiment();
         return 0;
-    case 153:
+    case Msg::kImportCalculator:
     {
         const int result = GTIImport::Import(false);
         if (result != -1)
             EnsureImportIsGraphed(nullptr);
         return result;
     }
-    case 154:
+    case Msg::kImportTarvik:
         return ImportFromTarvik();
-    case 155:
-    case 156:
-    case 158:
+    case Msg::kExportText:
+    case Msg::kExportGIS:
+    case Msg::kExportCSV:
         return ExportData(message);
-    case 157:
+    case Msg::kLaunchMap:
         if (ZIVABrain* controller = GetDUDBrain(true))
             controller->GetGoogleMaps()->LaunchGoogleMaps();
         return 0;
-    case 175:
-    case 177:
-    case 178:
-    case 180:
-    case 181:
-    case 182: // the replay's notifications
+    case Msg::kStartReplay:
+    case Msg::kReplayFinished:
+    case Msg::kStopReplay:
+    case Msg::kReplayTimeOffset:
+    case Msg::kPauseReplay:
+    case Msg::kResumeReplay: // the replay's notifications
     {
         GStdObject* model = TopLevel(kMainWindowID);
         GStdObject* document = TopLevel(kDocumentID);
@@ -299,7 +337,7 @@ int GApplicationBrain::Message(int message, void* data)
                 object->Message(message, data);
         return 0;
     }
-    case 176: // replay the latest run
+    case Msg::kReplayLatestRun: // replay the latest run
     {
         GReplayWindow* window = GetReplayWindow();
         if (!GUtils::Assert(window != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__))
@@ -314,38 +352,38 @@ int GApplicationBrain::Message(int message, void* data)
         window->OnStartStop();
         return 0;
     }
-    case 242:
-    case 243: // autoscale
+    case Msg::kAutoscaleCommand:
+    case Msg::kAutoscaleFromZero: // autoscale
         if (GDocument* document = GetDocument())
         {
             const bool wasOn = document->GetAutoscale();
             document->SetAutoscale(false);
-            int flag = message == 242 ? 0 : 1;
-            Message(240, &flag);
+            int flag = message == Msg::kAutoscaleCommand ? 0 : 1;
+            Message(Msg::kAutoscale, &flag);
             if (wasOn)
-                Message(186, nullptr);
+                Message(Msg::kUpdateMainWindow, nullptr);
         }
         return 0;
-    case 262: // device connections changed: nothing to do
+    case Msg::kDeviceConnectionsChanged: // device connections changed: nothing to do
         return 0;
-    case 309: // a collection stopped
+    case Msg::kCollectionStopped: // a collection stopped
         for (int id : {kDocumentID, kReplayWindowID, kMainWindowID, kSourceServerID})
             GMessenger::SendMessageToObject(id, message, data);
         return 0;
-    case 337:
+    case Msg::kSensorsChanged:
         GMessenger::SendMessageToObject(kMainWindowID, message, data);
         return 0;
-    case 369:
+    case Msg::kAutoSaveTick:
         CheckForTimeToAutoSave();
         return 0;
-    case 370:
+    case Msg::kOfferRecoveredDocument:
         HandleAutoSaveFileOnInit();
         return 0;
-    case 371:
+    case Msg::kDeleteAutoSaveFile:
         DeleteAutoSaveFile();
         return 0;
-    case 495:
-    case 496:
+    case Msg::kImportText:
+    case Msg::kImportCSV:
     {
         GSourceServer* server = GetSourceServer();
         if (!GUtils::Assert(server != nullptr, __FILE__, "GApplicationBrain::Message", __LINE__))
@@ -357,28 +395,28 @@ int GApplicationBrain::Message(int message, void* data)
             EnsureImportIsGraphed(nullptr);
         return result;
     }
-    case 497:
+    case Msg::kImportHandheld:
         GPalmImport::FileImportPalmImport();
         return 0;
-    case 564:
+    case Msg::kUndo:
         DoAppUndo();
         return 0;
-    case 566:
+    case Msg::kRedo:
         DoAppRedo();
         return 0;
-    case 596:
-    case 597:
-    case 598:
-    case 599: // to the first selected object, the page itself when nothing is
+    case Msg::kNudgeUp:
+    case Msg::kNudgeDown:
+    case Msg::kNudgeLeft:
+    case Msg::kNudgeRight: // to the first selected object, the page itself when nothing is
         return GMessenger::SendMessageToObject(GetFirstSelectedObjectID(), message, data);
-    case 614:
+    case Msg::kPostLiveReadoutAdvise:
         OSPostDDEAdvise();
         return 0;
-    case 622:
+    case Msg::kInvalidateCurrentPage:
         if (GPage* page = GetCurrentPage())
             page->OS_XInvalidateAll();
         return 0;
-    case 626:
+    case Msg::kUserQuit:
         OSPerformUserQuit();
         return 0;
     default:
@@ -451,7 +489,7 @@ int GApplicationBrain::ImportFromTarvik()
 int GApplicationBrain::ExportData(int message)
 {
     GFileRef file;
-    const unsigned kind = message == 158 ? GFileRef::kCSVFileKind : GFileRef::kTextFileKind;
+    const unsigned kind = message == Msg::kExportCSV ? GFileRef::kCSVFileKind : GFileRef::kTextFileKind;
     // The export starts where the last one went, else beside the document
     // (proposed under its name), else where Save As would start, else in the
     // documents folder: the first of them that is there.
@@ -479,7 +517,7 @@ int GApplicationBrain::ExportData(int message)
         return 0;
     mLastExportFolder = file.GetFolderPath();
     // The program's own text layout is narrow 8-bit text; GIS and CSV files are UTF-8.
-    file.SetTextEncoding(message == 155 ? 2 : 1);
+    file.SetTextEncoding(message == Msg::kExportText ? 2 : 1);
     if (!file.OSOpenFStream(GFileRef::kOut, false))
         return 0;
     GDataWorld* world = GetRequiredAccessToDataWorld();

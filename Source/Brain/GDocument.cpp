@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -228,7 +229,7 @@ void GDocument::SetMathConstantValue(const std::wstring& name, double value, dou
     if (!(found->increment >= 1.1e-99))
         found->increment = 1.0;
     found->units = units;
-    GMessenger::SendMessage(613, &former);
+    GMessenger::SendMessage(Msg::kMathConstantsChanged, &former);
 }
 
 void GDocument::AddPiConstant()
@@ -285,7 +286,7 @@ void GDocument::RemoveUnreferencedUserParameters()
         if (isUserParameter(mMathConstants[i].name))
         {
             SMathConstantInUseQuery query{mMathConstants[i].name, false};
-            GMessenger::SendMessage(229, &query);
+            GMessenger::SendMessage(Msg::kIsConstantUsed, &query);
             inUse = query.inUse;
         }
         if (inUse)
@@ -339,8 +340,8 @@ void GDocument::RemoveUnreferencedUserParameters()
         renames.insert(renames.end(), second.begin(), second.end());
     }
     for (SMathConstantRename& rename : renames)
-        GMessenger::SendMessage(230, &rename);
-    GMessenger::SendMessage(231, &formerIndexes);
+        GMessenger::SendMessage(Msg::kConstantRenamed, &rename);
+    GMessenger::SendMessage(Msg::kConstantsRenumbered, &formerIndexes);
 }
 
 // --- Saving ---
@@ -355,7 +356,7 @@ void GDocument::SetSaveProgressMonitor(GProgressMonitor* monitor)
 void GDocument::DebugTrace()
 {
     GStdObject::DebugTrace();
-    MessageToAllChildren(57, nullptr, true);
+    MessageToAllChildren(Msg::kDebugTrace, nullptr, true);
 }
 
 GRealRect GDocument::GetEntireWindowPageShape() const

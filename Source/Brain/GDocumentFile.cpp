@@ -9,6 +9,7 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
@@ -160,13 +161,13 @@ void GDocument::WriteToXDUDStream(std::wostream& stream)
 
     for (int i = 0; i < GetPageCount(); ++i)
         if (GPage* each = GetPagePtr(static_cast<unsigned>(i)))
-            each->Message(551, &stream);
+            each->Message(Msg::kWriteBlock, &stream);
     GFileIO::WriteInt(stream, T::kTagCurrentPageIndex, std::max(mCurrentPageIndex, 0));
 
     // The data sets, the sources and the controller's settings.
     for (int id : {6, 13, 4})
         if (GStdObject* object = GetObjectPtrFromID(id))
-            object->Message(551, &stream);
+            object->Message(Msg::kWriteBlock, &stream);
 
     GFileIO::WriteInt(stream, T::kTagFileCoherence, 1);
     GFileIO::WriteEndTag(stream, T::kTagDocument, true);
@@ -199,7 +200,7 @@ void GDocument::ReadFromFile(GFileIO& reader)
                        "GDocument::ReadFromFile", __LINE__);
     if (GPage* page = GetCurrentPage())
     {
-        page->MessageToAllChildren(573, nullptr, true);
+        page->MessageToAllChildren(Msg::kRedraw, nullptr, true);
         page->MarkAllObjectsStale();
     }
 }
@@ -224,7 +225,7 @@ bool GDocument::ProcessTag(GFileIO& reader, int tag)
         GStdObject* controller = GetObjectPtrFromID(4);
         if (!controller)
             return false;
-        controller->Message(320, &reader);
+        controller->Message(Msg::kReadControllerBlock, &reader);
         return true;
     }
     case T::kTagDataSet:
@@ -504,5 +505,5 @@ void GDocument::RemaximizeTables()
 {
     if (GPage* page = GetCurrentPage())
         for (GStdObject* table : page->GetChildPtrVectorOfType(73))
-            table->Message(90, nullptr);
+            table->Message(Msg::kRemaximizeTable, nullptr);
 }

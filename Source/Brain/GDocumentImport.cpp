@@ -12,6 +12,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GQZTStream.h"
@@ -128,14 +129,14 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
         return result;
 
     StStopDUDActivity pauseReadouts;
-    GMessenger::SendMessage(178, nullptr);
-    GMessenger::SendMessageToObject(kControllerID, 306, nullptr);
+    GMessenger::SendMessage(Msg::kStopReplay, nullptr);
+    GMessenger::SendMessageToObject(kControllerID, Msg::kStopAutoIDFileTimer, nullptr);
     ZIVABrain* controller = GetDUDBrain(false);
     if (controller && controller->IsCollecting())
     {
         if (!GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_STOP_COLLECTION_FILENEW")))
             return result;
-        GMessenger::SendMessageToObject(kControllerID, 270, nullptr);
+        GMessenger::SendMessageToObject(kControllerID, Msg::kStopCollection, nullptr);
     }
 
     GFileRef source = file ? *file : GFileRef();
@@ -249,7 +250,8 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
                     server->AddSource(calc);
                     calc->SetBroadcastCount(broadcasts);
                     // It computes its column on the next heartbeat.
-                    GCalcColumnOrder::ComputeAfterReading(calc->GetID(), 489, kFunction, __FILE__, __LINE__);
+                    GCalcColumnOrder::ComputeAfterReading(calc->GetID(), Msg::kGenerateData, kFunction,
+                                                          __FILE__, __LINE__);
                     continue;
                 }
                 at = line.find(baseTag);
@@ -275,7 +277,7 @@ GDocument::SImportResult GDocument::OnFileImportDunmarPro(unsigned fileKind, con
     if (std::find(columnIDs.begin(), columnIDs.end(), result.baseColumnID) == columnIDs.end())
         result.baseColumnID = 0;
     if (!columnIDs.empty())
-        GMessenger::SendMessage(85, &columnIDs);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &columnIDs);
     if (mainWindow)
         mainWindow->OSEndDocumentRead();
     GStdObject::EndIDRemapping();

@@ -5,6 +5,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -17,86 +18,86 @@ int GDocument::Message(int message, void* data)
 {
     switch (message)
     {
-    case 10:
+    case Msg::kIsDocumentModified:
         return mModified ? -1 : 0;
-    case 11:
+    case Msg::kSetDocumentModified:
         SetModified(true);
         return 0;
-    case 12:
+    case Msg::kClearDocumentModified:
         SetModified(false);
         return 0;
-    case 17:
+    case Msg::kSaveAsStationery:
         SaveAsStationery();
         return 0;
-    case 52:
+    case Msg::kDropStaleLinks:
         return MessageToAllChildren(message, data, true);
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 127:
+    case Msg::kOpenDocument:
         return OpenFile(static_cast<const GFileRef*>(data), false, std::wstring(), true) ? 0 : -1;
-    case 128:
+    case Msg::kOpenStartupFile:
         if (!OpenFile(static_cast<const GFileRef*>(data), true, std::wstring(), true))
             return -1;
         // The recovery check runs once the start-up file is shown.
-        GMessenger::PostMessageToObject(2, 370, __func__, __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, Msg::kOfferRecoveredDocument, __func__, __FILE__, __LINE__);
         return 0;
-    case 130:
+    case Msg::kSave:
         // A template is saved under a new name, never over itself.
         if (mFileName.empty() || mStationery)
             SaveAs(0, GFileRef::kNativeFileKind, nullptr, std::wstring(), true);
         else
             DoSaveCurrentFile(0, false, nullptr, std::wstring(), true, true);
         return 0;
-    case 131:
+    case Msg::kSaveAs:
         SaveAs(0, GFileRef::kNativeFileKind, nullptr, std::wstring(), true);
         return 0;
-    case 136:
+    case Msg::kPrint:
         OnFilePrint(true);
         return 0;
-    case 137:
+    case Msg::kPrintFromCommandLine:
         OnFilePrint(false);
         return 0;
-    case 140:
+    case Msg::kEditFileSettings:
         EditFileSettings();
         return 0;
-    case 143:
+    case Msg::kSetFileNameText:
         SetFileNameText(static_cast<const std::wstring*>(data));
         return 0;
-    case 144:
+    case Msg::kGetFilePath:
         if (!data)
             return -1;
         *static_cast<std::wstring*>(data) = mFileRef.GetPath();
         return 0;
-    case 145:
+    case Msg::kGetUserFileName:
         if (!data)
             return -1;
         *static_cast<std::wstring*>(data) = GetUserFileName();
         return 0;
-    case 146:
+    case Msg::kGetFileRef:
         if (!data)
             return -1;
         *static_cast<GFileRef**>(data) = &mFileRef;
         return 0;
-    case 160:
+    case Msg::kPrintOptions:
         OnFilePrintOptions();
         return 0;
-    case 162:
+    case Msg::kPrintDataTable:
         OnFilePrintTableData();
         return 0;
-    case 163:
+    case Msg::kPrintGraphs:
         OnFilePrintGraph();
         return 0;
-    case 175:
-    case 177:
-    case 178:
-    case 180:
-    case 181:
-    case 182: // replay, open, clear, print and movie notifications
+    case Msg::kStartReplay:
+    case Msg::kReplayFinished:
+    case Msg::kStopReplay:
+    case Msg::kReplayTimeOffset:
+    case Msg::kPauseReplay:
+    case Msg::kResumeReplay: // replay, open, clear, print and movie notifications
         if (GetPageCount() == 0)
             return 0;
         return GetCurrentPage()->Message(message, data);
-    case 240:
+    case Msg::kAutoscale:
         if (const int* value = static_cast<const int*>(data))
         {
             if (*value == 1)
@@ -107,47 +108,47 @@ int GDocument::Message(int message, void* data)
         if (GetPageCount() > 0)
             GetCurrentPage()->Message(message, data);
         return 0;
-    case 364:
+    case Msg::kToggleGraphMatchButton:
         mShowGraphMatchOnToolbar = !mShowGraphMatchOnToolbar;
-        GMessenger::SendMessage(187, nullptr);
+        GMessenger::SendMessage(Msg::kToolbarLayoutChanged, nullptr);
         if (mShowGraphMatchOnToolbar)
-            GMessenger::SendMessage(365, nullptr);
+            GMessenger::SendMessage(Msg::kGraphMatch, nullptr);
         return 0;
-    case 373:
+    case Msg::kGetCurrentPage:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GDocument::Message", __LINE__))
             return 0;
         *static_cast<GPage**>(data) = GetPageCount() > 0 ? GetCurrentPage() : nullptr;
         return 0;
-    case 414:
+    case Msg::kPreviousPage:
         SetCurrentPageIndex(std::max(mCurrentPageIndex, 0) - 1, true);
         return 0;
-    case 415:
+    case Msg::kNextPage:
         SetCurrentPageIndex(std::max(mCurrentPageIndex, 0) + 1, true);
         return 0;
-    case 416:
+    case Msg::kGoToPage:
         if (data)
             SetCurrentPageIndex(*static_cast<const int*>(data), true);
         return 0;
-    case 417:
+    case Msg::kNewPage:
         AddNewPage();
         return 0;
-    case 418:
+    case Msg::kDeletePage:
         DoDeleteCurrentPage();
         return 0;
-    case 551: // the undo snapshot and clipboard writers
+    case Msg::kWriteBlock: // the undo snapshot and clipboard writers
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 605:
+    case Msg::kShowZeroButton:
         SetShowZeroOnToolbar(true, true);
         return 0;
-    case 612:
+    case Msg::kEditMathConstants:
         EditMathConstants();
         return 0;
-    case 613:
+    case Msg::kMathConstantsChanged:
         SetModified(true);
         break;
-    case 615:
+    case Msg::kDataSetDeleted:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GDocument::Message", __LINE__))
             return 0;
         DeleteMoviesOfDataSet(*static_cast<const int*>(data));
@@ -220,8 +221,8 @@ void GDocument::EditFileSettings()
     mGraphMatchUseLinear = options.graphMatchUseLinear;
     mGraphMatchUseQuadratic = options.graphMatchUseQuadratic;
     mGraphMatchNumSections = options.graphMatchNumSections;
-    GMessenger::SendMessage(186, nullptr);
-    GMessenger::SendMessage(141, &options);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
+    GMessenger::SendMessage(Msg::kFileSettingsChanged, &options);
 }
 
 void GDocument::EditMathConstants()
@@ -233,5 +234,5 @@ void GDocument::EditMathConstants()
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_MATH_CONSTANTS_CHANGED"), false, false);
     std::vector<SMathConstant> former = mMathConstants;
     mMathConstants = edited;
-    GMessenger::SendMessage(613, &former);
+    GMessenger::SendMessage(Msg::kMathConstantsChanged, &former);
 }

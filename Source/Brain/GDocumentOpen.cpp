@@ -7,6 +7,7 @@
 #include "GColumn.h"
 #include "GDialogs.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GXDrawingContext.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
@@ -142,16 +143,16 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     GPreferences* prefs = brain->GetPreferences();
 
     // --- Preparation ---
-    GMessenger::SendMessage(178, nullptr);
+    GMessenger::SendMessage(Msg::kStopReplay, nullptr);
     if (!startupFile)
-        GMessenger::SendMessageToObject(4, 306, nullptr);
+        GMessenger::SendMessageToObject(4, Msg::kStopAutoIDFileTimer, nullptr);
     bool collecting = false;
-    GMessenger::SendMessageToObject(4, 273, &collecting);
+    GMessenger::SendMessageToObject(4, Msg::kIsCollecting, &collecting);
     if (collecting)
     {
         if (!GUtils::YesNo(GTextUtils::GetStringByKey(L"ZUZI_STOP_COLLECTION_FILENEW")))
             return true;
-        GMessenger::SendMessageToObject(4, 270, nullptr);
+        GMessenger::SendMessageToObject(4, Msg::kStopCollection, nullptr);
     }
     brain->SetSensorSetupMode(0);
     GFileRef file = ref ? *ref : GFileRef();
@@ -230,7 +231,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         StStopDUDActivity pauseReadouts;
         if (ZIVABrain* controller = GetDUDBrain(false))
             controller->CancelStartupTimer();
-        GMessenger::SendMessage(177, nullptr);
+        GMessenger::SendMessage(Msg::kReplayFinished, nullptr);
         if (rememberAsRecent && prefs)
             prefs->AddRecentFile(file);
         mCoherent = true;
@@ -246,7 +247,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         SetTableSelectionToRestore(0, -1, 0);
         GStdObject::BeginIDRemapping();
         if (!startupFile)
-            GMessenger::SendMessageToObject(4, 366, nullptr);
+            GMessenger::SendMessageToObject(4, Msg::kReadingDocument, nullptr);
 
         // Native files are normally compressed: their text is about eight
         // times their size.
@@ -309,7 +310,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
         if (mCreatorApp == 3)
             CleanupSolvantaDifferences(displayName);
         mFileRef = file;
-        GMessenger::SendMessage(147, nullptr);
+        GMessenger::SendMessage(Msg::kDocumentOpened, nullptr);
         // A template opens as stationery: saving it asks for a new name.
         if (file.IsUntitled())
         {
@@ -381,7 +382,7 @@ bool GDocument::OpenFile(const GFileRef* ref, bool startupFile, std::wstring dis
     // --- End of a read, good or bad ---
     if (mainWindow)
         mainWindow->OSEndDocumentRead();
-    GMessenger::PostMessageToObject(4, 367, __func__, __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(4, Msg::kDocumentRead, __func__, __FILE__, __LINE__);
 
     // --- Naming ---
     if (startupFile && prefs && prefs->mStartupFileReadOnly)
@@ -449,7 +450,7 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
     // The new experiment has no file: a save must never go over the
     // previous experiment's.
     mFileRef.Clear();
-    GMessenger::SendMessageToObject(4, 367, nullptr);
+    GMessenger::SendMessageToObject(4, Msg::kDocumentRead, nullptr);
     CreateInitialPage();
     SetModified(false);
     const int newExperiment = startupFile ? 142 : 126;
@@ -484,17 +485,17 @@ bool GDocument::RecoverFromBadRead(GFileRef& file, bool startupFile, bool damage
         // A CSV file goes the way File > Import From > CSV File takes it, its
         // header line naming the columns.
         const bool csv = GTextUtils::ConvertToUppercase(GTextUtils::GetFileExtension(request.filePath)) == L".CSV";
-        if (GMessenger::SendMessage(csv ? 496 : 495, &request) == 0)
+        if (GMessenger::SendMessage(csv ? Msg::kImportCSV : Msg::kImportText, &request) == 0)
             return false;
         if (startupFile)
         {
             ClearCurrentFile();
             CreateInitialPage();
-            GMessenger::SendMessage(142, nullptr);
+            GMessenger::SendMessage(Msg::kNewDefaultExperiment, nullptr);
             SetModified(false);
         }
         else
-            GMessenger::SendMessage(126, nullptr);
+            GMessenger::SendMessage(Msg::kFileNew, nullptr);
         return true;
     }
 

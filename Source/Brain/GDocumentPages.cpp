@@ -9,6 +9,7 @@
 #include "GDialogs.h"
 #include "GMainWindow.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GSourceServer.h"
@@ -88,8 +89,8 @@ void GDocument::SetCurrentPageIndex(int index, bool notify)
         return;
     }
     // The departing page and the objects with an in-place edit finish first.
-    GMessenger::SendMessage(374, nullptr);
-    GMessenger::SendMessage(581, nullptr);
+    GMessenger::SendMessage(Msg::kPageLeaving, nullptr);
+    GMessenger::SendMessage(Msg::kEndLocalEdits, nullptr);
     GPage* current = GetCurrentPage();
     if (!GUtils::Assert(current != nullptr, __FILE__, "GDocument::SetCurrentPageIndex", __LINE__))
         return;
@@ -99,8 +100,8 @@ void GDocument::SetCurrentPageIndex(int index, bool notify)
         return;
     next->ShowPage();
     mCurrentPageIndex = index;
-    GMessenger::SendMessage(375, next);
-    GMessenger::SendMessage(186, nullptr);
+    GMessenger::SendMessage(Msg::kPageBecameCurrent, next);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
 }
 
 int GDocument::GetPageNumber(int pageID) const
@@ -175,7 +176,7 @@ void GDocument::AddNewPage()
     if (options.startingContents == 1)
     {
         int dataSetID = world->NewDefaultDataSet();
-        page->Message(411, &dataSetID);
+        page->Message(Msg::kLayOutDefaultPage, &dataSetID);
         if (auto* dataSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(dataSetID)))
             dataSet->SetAutoCreated(false);
     }
@@ -190,7 +191,7 @@ void GDocument::AddNewPage()
             page->AcceptClipData(7, &text);
         }
     }
-    GMessenger::SendMessage(186, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
 }
 
 void GDocument::DoDeleteCurrentPage()
@@ -214,7 +215,7 @@ void GDocument::DoDeleteCurrentPage()
     // Told of its deletion (555) on the way.
     DeleteChildByID(this, page->GetID());
     SetCurrentPageIndex(newIndex, true);
-    GMessenger::SendMessageToObject(7, 186, nullptr);
+    GMessenger::SendMessageToObject(7, Msg::kUpdateMainWindow, nullptr);
 }
 
 void GDocument::ClearCurrentFile()
@@ -228,7 +229,7 @@ void GDocument::ClearCurrentFile()
         return;
 
     // Replays stop and the replay window goes.
-    GMessenger::SendMessage(177, nullptr);
+    GMessenger::SendMessage(Msg::kReplayFinished, nullptr);
     brain->ShowUtilityWindow(9, false);
     brain->ClearUndoAndRedo();
 
@@ -249,7 +250,7 @@ void GDocument::ClearCurrentFile()
     mCurrentPageIndex = -1;
     world->DeleteAllDataSets();
 
-    GMessenger::SendMessageToObject(4, 266, nullptr);
+    GMessenger::SendMessageToObject(4, Msg::kDestroyAllSources, nullptr);
     server->DeleteAllSources();
     // What the column functions kept of the columns goes with them.
     GMathEngine::ReleaseSharedAnalyses();
@@ -258,8 +259,8 @@ void GDocument::ClearCurrentFile()
     // Only now: removing the sources' sensors marks the document as made
     // with sensors of this program.
     mCreatorApp = -1;
-    GMessenger::SendMessageToObject(4, 310, nullptr);
-    GMessenger::SendMessage(121, nullptr);
+    GMessenger::SendMessageToObject(4, Msg::kDocumentReset, nullptr);
+    GMessenger::SendMessage(Msg::kForgetBrowserDataSets, nullptr);
     GMessenger::ClearPendingMessages();
 }
 

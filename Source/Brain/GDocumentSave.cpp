@@ -9,6 +9,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GFileNumberFacet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -89,7 +90,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
     // Movies are copied beside a document the user saves, never beside the
     // recovery document.
     if (purpose != 1)
-        GMessenger::SendMessage(132, &file);
+        GMessenger::SendMessage(Msg::kDocumentSaving, &file);
 
     // Edits in progress end and keep their text, so that the file holds it.
     std::vector<int> editing;
@@ -155,7 +156,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
 
                 WriteToXDUDStream(stream);
             }
-            GMessenger::SendMessageToObject(4, 135, nullptr);
+            GMessenger::SendMessageToObject(4, Msg::kKeepCalibrations, nullptr);
 
             // Only a file completed by its close counts as saved; a stream
             // that failed is dropped, which leaves the old file in place.
@@ -185,7 +186,7 @@ GDocument::EWriteOutcome GDocument::WriteDocumentFile(int purpose, bool statione
 
     RemaximizeTables();
     for (int id : editing)
-        GMessenger::SendMessageToObject(id, 580, nullptr);
+        GMessenger::SendMessageToObject(id, Msg::kRestartLocalEdit, nullptr);
     SetSaveProgressMonitor(nullptr);
     mSavePurpose = 0;
 
@@ -261,7 +262,7 @@ bool GDocument::SaveAs(int purpose, unsigned fileKind, const GFileRef* target, s
 bool GDocument::SaveModified()
 {
     bool updatingFirmware = false;
-    GMessenger::SendMessageToObject(4, 274, &updatingFirmware);
+    GMessenger::SendMessageToObject(4, Msg::kIsUpdatingFirmware, &updatingFirmware);
     if (updatingFirmware)
         return false;
 

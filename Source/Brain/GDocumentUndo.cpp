@@ -13,6 +13,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GSourceServer.h"
@@ -141,7 +142,7 @@ void GDocument::CreateUndo(std::wostream& stream, std::vector<GCellVector>& cell
     mSavePurpose = 3;
     for (int i = 0; i < GetPageCount(); ++i)
         if (GPage* each = GetPagePtr(static_cast<unsigned>(i)))
-            each->Message(551, &stream);
+            each->Message(Msg::kWriteBlock, &stream);
 
     cells.clear();
     if (includeData)
@@ -150,9 +151,9 @@ void GDocument::CreateUndo(std::wostream& stream, std::vector<GCellVector>& cell
         if (GUtils::Assert(world != nullptr, __FILE__, "GDocument::CreateUndo", __LINE__))
         {
             // The cells stay out of the text: they are copied whole instead.
-            world->Message(602, nullptr);
-            world->Message(551, &stream);
-            world->Message(601, nullptr);
+            world->Message(Msg::kWriteCellsOff, nullptr);
+            world->Message(Msg::kWriteBlock, &stream);
+            world->Message(Msg::kWriteCellsOn, nullptr);
             const std::vector<int> ids = world->GetAllColumnIDs();
             cells.reserve(ids.size());
             for (int id : ids)
@@ -229,14 +230,14 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
     GDataWorld* world = brain->GetDataWorld();
     if (includeData)
     {
-        GMessenger::SendMessageToObject(4, 571, nullptr);
+        GMessenger::SendMessageToObject(4, Msg::kSaveSensorColumns, nullptr);
         if (world)
             world->DeleteAllDataSets();
     }
-    GMessenger::SendMessage(177, nullptr);
+    GMessenger::SendMessage(Msg::kReplayFinished, nullptr);
     if (GSourceServer* server = brain->GetSourceServer())
         server->DeleteDataSourcesForUndo();
-    GMessenger::SendMessage(121, nullptr);
+    GMessenger::SendMessage(Msg::kForgetBrowserDataSets, nullptr);
     GMessenger::ClearPendingMessages();
 
     SetTableSelectionToRestore(0, -1, 0);
@@ -284,7 +285,7 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
                 if (GColumn* column = world->GetColumn(ids[i]))
                     column->TakeCellVector(std::move(cells[i]));
             if (giveSensorsColumns)
-                GMessenger::SendMessageToObject(4, 572, nullptr);
+                GMessenger::SendMessageToObject(4, Msg::kRestoreSensorColumns, nullptr);
         }
 
         // A restored page must not offer its information again; its own
@@ -292,7 +293,7 @@ void GDocument::RestoreUndo(std::wistream* stream, std::vector<GCellVector> cell
         for (int i = 0; i < GetPageCount(); ++i)
             if (GPage* page = GetPagePtr(static_cast<unsigned>(i)))
                 page->SetPageInfoPending(false);
-        GMessenger::SendMessage(150, nullptr);
+        GMessenger::SendMessage(Msg::kUndoRestored, nullptr);
         GUIQuickTime::TellRefusedMedia();
     }
     else

@@ -9,6 +9,7 @@
 #include "GDocument.h"
 #include "GFunctionModel.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPalmImport.h"
@@ -181,17 +182,17 @@ const std::vector<SRule>& Rules()
         {{L"ECut", L"ECpy", L"EPst"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {13, 14, 15};
+             static const int messages[] = {Msg::kCut, Msg::kCopy, Msg::kPaste};
              return s.Idle() && s.SelectedAllows(Pick(messages, i));
          }},
         {{L"EClr", L"Dele"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {20, 21};
+             static const int messages[] = {Msg::kClear, Msg::kDelete};
              return s.SelectedAllows(Pick(messages, i));
          }},
         {{L"DelO"}, [](const SMenuState& s, std::size_t) { return s.Idle(); }},
-        {{L"SAll"}, [](const SMenuState& s, std::size_t) { return s.SelectedAllows(24); }},
+        {{L"SAll"}, [](const SMenuState& s, std::size_t) { return s.SelectedAllows(Msg::kSelectAll); }},
         {{L"SelN", L"SelP"},
          [](const SMenuState& s, std::size_t i) {
              return (i == 0 ? s.page->GetObjectAfterSelected() : s.page->GetObjectBeforeSelected()) !=
@@ -200,14 +201,15 @@ const std::vector<SRule>& Rules()
         {{L"Strk", L"Rstr"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {26, 27};
+             static const int messages[] = {Msg::kStrikeRows, Msg::kRestoreRows};
              return s.SelectedAllows(Pick(messages, i));
          }},
         {{L"Coll"}, [](const SMenuState& s, std::size_t) { return s.controller->IsDoCollectOK(); }},
         {{L"SvRn", L"ClRn"},
          [](const SMenuState& s, std::size_t)
          { return s.Idle() && s.controller->LatestDataSetHasData(false); }},
-        {{L"Keep"}, [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(347); }},
+        {{L"Keep"},
+         [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(Msg::kIsEntryReady); }},
         {{L"ExCo"},
          [](const SMenuState& s, std::size_t)
          {
@@ -237,8 +239,11 @@ const std::vector<SRule>& Rules()
          [](const SMenuState& s, std::size_t) { return s.IdleAndReady(); }},
         {{L"xCfg"}, [](const SMenuState&, std::size_t) { return true; }},
         {{L"ZERO"},
-         [](const SMenuState& s, std::size_t) { return SMenuState::ControllerAnswers(353) && s.Idle(); }},
-        {{L"Read"}, [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(322); }},
+         [](const SMenuState& s, std::size_t)
+         { return SMenuState::ControllerAnswers(Msg::kCanZero) && s.Idle(); }},
+        {{L"Read"},
+         [](const SMenuState&, std::size_t)
+         { return SMenuState::ControllerAnswers(Msg::kAnySourceHasPort); }},
         {{L"ESwi"},
          [](const SMenuState& s, std::size_t)
          { return s.controller->GetNextTemperatureSetting() != 0 && s.Idle(); }},
@@ -283,19 +288,22 @@ const std::vector<SRule>& Rules()
         {{L"ExTg", L"InTg", L"TgTg", L"Intg", L"IntA", L"Intc", L"Stat", L"LnFt", L"CvFt", L"Modl", L"Lgnd"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {212, 235, 215, 218, 219, 220, 221, 225, 226, 227, 222};
+             static const int messages[] = {
+                 Msg::kExamineOn,      Msg::kInterpolateOn,           Msg::kTangentOn,  Msg::kIntegral,
+                 Msg::kGCPeakIntegral, Msg::kInterpolationCalculator, Msg::kStatistics, Msg::kCurveFitBox,
+                 Msg::kCurveFit,       Msg::kManualCurveFit,          Msg::kLegendOn};
              return s.AnyGraphAllows(s.page->GetSelectedGraphIDs(true), Pick(messages, i));
          }},
         {{L"Zoom", L"ZOut"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {238, 239};
+             static const int messages[] = {Msg::kZoomIn, Msg::kZoomOut};
              return s.AnyGraphAllows(s.page->GetGraphIDs(), Pick(messages, i));
          }},
         {{L"AScl", L"ASc0"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {240, 241};
+             static const int messages[] = {Msg::kAutoscale, Msg::kAutoscaleSelected};
              return s.PageAllows(Pick(messages, i));
          }},
         {{L"Pred"},
@@ -344,7 +352,8 @@ const std::vector<SRule>& Rules()
         {{L"TxBd", L"TxIt", L"TxUn", L"TxCo", L"TxSz", L"TxIn"},
          [](const SMenuState& s, std::size_t i)
          {
-             static const int messages[] = {28, 29, 30, 31, 32, 33};
+             static const int messages[] = {Msg::kTextBold,  Msg::kTextItalic, Msg::kTextUnderline,
+                                            Msg::kTextColor, Msg::kTextSize,   Msg::kInsertCharacter};
              return s.Idle() && s.SelectedAllows(Pick(messages, i));
          }},
         {{L"AnOp", L"CoOp", L"RcOp", L"OvOp", L"HEOp"},
@@ -380,7 +389,7 @@ const std::vector<SRule>& Rules()
          {
              for (int i = 0; i < s.document->GetPageCount(); ++i)
                  if (GPage* page = s.document->GetPagePtr(static_cast<unsigned>(i));
-                     page && page->IsEnabledForMessage(9))
+                     page && page->IsEnabledForMessage(Msg::kShowAnalysisBoxes))
                      return true;
              return false;
          }},
@@ -393,7 +402,23 @@ const std::vector<SRule>& Rules()
         {{L"PgOp"}, [](const SMenuState& s, std::size_t) { return s.ready; }},
         {{L"Link", L"Ylnk", L"Unli", L"Top_", L"Left", L"Rght", L"Botm", L"CntH", L"CntV", L"Acrs", L"Down",
           L"WdSm", L"HtSm"},
-         [](const SMenuState& s, std::size_t i) { return s.PageAllows(420 + static_cast<int>(i)); }},
+         [](const SMenuState& s, std::size_t i)
+         {
+             static const int messages[] = {Msg::kLinkXAxes,
+                                            Msg::kLinkYAxes,
+                                            Msg::kUnlinkAxes,
+                                            Msg::kAlignTops,
+                                            Msg::kAlignLefts,
+                                            Msg::kAlignRights,
+                                            Msg::kAlignBottoms,
+                                            Msg::kAlignHorizontalCentres,
+                                            Msg::kAlignVerticalCentres,
+                                            Msg::kDistributeAcross,
+                                            Msg::kDistributeDown,
+                                            Msg::kSameWidth,
+                                            Msg::kSameHeight};
+             return s.PageAllows(Pick(messages, i));
+         }},
         {{L"MvFr", L"MvFw", L"MvBw", L"MvBk"},
          [](const SMenuState& s, std::size_t)
          { return !s.selection.empty() && s.selection.size() < s.page->GetGUIObjectPtrVector().size(); }},
@@ -407,8 +432,11 @@ const std::vector<SRule>& Rules()
         {{L"DTRC", L"ToLg", L"DUNP", L"DTS1", L"DASS", L"Stai", L"DCAu", L"DKQ4", L"DFGS", L"DJAW", L"VQTe"},
          [](const SMenuState& s, std::size_t) { return s.ready; }},
         {{L"AScg"}, [](const SMenuState& s, std::size_t) { return s.PageHolds({70, 71, 72}); }},
-        {{L"Heat"}, [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(349); }},
-        {{L"OOTb"}, [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(351); }},
+        {{L"Heat"},
+         [](const SMenuState&, std::size_t) { return SMenuState::ControllerAnswers(Msg::kHasHeatPulser); }},
+        {{L"OOTb"},
+         [](const SMenuState&, std::size_t)
+         { return SMenuState::ControllerAnswers(Msg::kCanUseSpectrometer); }},
         {{L"TaHe", L"PaHe", L"OvHe", L"ReHe", L"TeHe", L"CoHe", L"HLHe", L"HSHe", L"HIHe",
           L"HTHe", L"HlHe", L"HCHe", L"HEHe", L"PiHe", L"DMHe", L"TAHe", L"MoHe", L"ArHe",
           L"GaHe", L"ThHe", L"GCHe", L"GHHe", L"GFHe", L"DBHe", L"HPHe", L"AMHe"},

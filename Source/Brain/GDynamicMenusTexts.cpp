@@ -8,6 +8,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
@@ -23,10 +24,6 @@ namespace
 {
 constexpr int kControllerID = 4;
 constexpr int kAppBrainID = 2;
-// Message 327 asks the controller to show a sensor in other units; 337 tells
-// the brain that units changed.
-constexpr int kChangeUnitsMessage = 327;
-constexpr int kUnitsChangedMessage = 337;
 // The sensors that have at least one unit conversion.
 constexpr int kConvertibleSensors = 12;
 constexpr int kLatitude = 1;
@@ -261,8 +258,8 @@ void GDynamicMenus::HandleChangeUnitsMenu(const std::wstring& entry, int choiceI
         request.sensor = sensor;
         request.currentUnits = sensor->GetCurrentUnits();
         request.newUnits = choices[static_cast<std::size_t>(choiceIndex)];
-        GMessenger::SendMessageToObject(kControllerID, kChangeUnitsMessage, &request);
-        GMessenger::PostMessageToObject(kAppBrainID, kUnitsChangedMessage,
+        GMessenger::SendMessageToObject(kControllerID, Msg::kSwitchUnits, &request);
+        GMessenger::PostMessageToObject(kAppBrainID, Msg::kSensorsChanged,
                                         "GDynamicMenus::HandleChangeUnitsMenu", __FILE__, __LINE__);
     }
 }

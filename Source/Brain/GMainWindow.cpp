@@ -7,6 +7,7 @@
 #include "GDataBrowser.h"
 #include "GDocument.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "GUtils.h"
@@ -101,51 +102,51 @@ int GMainWindow::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         if (const int answer = GStdObject::Message(message, data); answer != 0 || !mDataBrowser)
             return answer;
         return mDataBrowser->Message(message, data);
-    case 117: // the data browser's selection, refills, reset, visibility and renaming
-    case 118:
-    case 120:
-    case 121:
-    case 172:
-    case 174:
-    case 581:
+    case Msg::kGetBrowserSelection: // the data browser's selection, refills, reset, visibility and renaming
+    case Msg::kSetBrowserSelection:
+    case Msg::kRefreshBrowser:
+    case Msg::kForgetBrowserDataSets:
+    case Msg::kToggleBrowser:
+    case Msg::kDataSetsChanged:
+    case Msg::kEndLocalEdits:
         return mDataBrowser ? mDataBrowser->Message(message, data) : 0;
-    case 170:
+    case Msg::kVideoCaptureTrigger:
         return mVideoCaptureWindow ? mVideoCaptureWindow->Message(message, data) : 0;
-    case 173: // the replay window's visibility, start, stop and timer
-    case 175:
-    case 177:
-    case 178:
-    case 180:
+    case Msg::kToggleReplayWindow: // the replay window's visibility, start, stop and timer
+    case Msg::kStartReplay:
+    case Msg::kReplayFinished:
+    case Msg::kStopReplay:
+    case Msg::kReplayTimeOffset:
         return mReplayWindow ? mReplayWindow->Message(message, data) : 0;
-    case 184:
+    case Msg::kShowToolbar:
         ShowToolbar(kDefaultToolbar);
         return 0;
-    case 185:
+    case Msg::kHideToolbar:
         HideToolbar(kDefaultToolbar);
         return 0;
-    case 186:
+    case Msg::kUpdateMainWindow:
         UpdateMotionDetectorCount();
         OSRefreshToolbars(IntOr(data, kDefaultToolbar));
         return 0;
-    case 187:
+    case Msg::kToolbarLayoutChanged:
         UpdateMotionDetectorCount();
         OSRebuildToolbars(IntOr(data, kDefaultToolbar));
         return 0;
-    case 280: // new readout values: every interface window, whatever each answers
+    case Msg::kLiveReadoutsChanged: // new readout values: every interface window, whatever each answers
         MessageToAllChildren(message, data, true);
         return 0;
-    case 309: // a collection stopped
+    case Msg::kCollectionStopped: // a collection stopped
     {
-        Message(186, nullptr);
+        Message(Msg::kUpdateMainWindow, nullptr);
         const int answer = MessageToAllChildren(message, data, true);
         OSInvalidate();
         return answer;
     }
-    case 542: // the source is being destroyed
+    case Msg::kSourceDestroyed: // the source is being destroyed
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GMainWindow::Message", __LINE__))
             return 0;
@@ -154,32 +155,32 @@ int GMainWindow::Message(int message, void* data)
         OSRefreshToolbars(kDefaultToolbar);
         return 0;
     }
-    case 543: // the controller made a source
+    case Msg::kSourceCreated: // the controller made a source
         if (GUtils::Assert(data != nullptr, __FILE__, "GMainWindow::Message", __LINE__))
             AddInterfaceWindow(*static_cast<const int*>(data));
         return 0;
-    case 544:
+    case Msg::kAddSourceReadouts:
         OSAddSourceReadouts(IntOr(data, -1));
         return 0;
-    case 545:
+    case Msg::kRemoveSourceReadouts:
         OSRemoveSourceReadouts(IntOr(data, -1));
         return 0;
-    case 546:
+    case Msg::kToggleSourceWindow:
         if (ZIVAInterface* window = RequiredInterface(data, __LINE__))
             window->ToggleShown();
         return 0;
-    case 547:
+    case Msg::kShowSourceWindow:
         if (ZIVAInterface* window = RequiredInterface(data, __LINE__))
             window->Show();
         return 0;
-    case 548:
+    case Msg::kHideSourceWindow:
         if (ZIVAInterface* window = RequiredInterface(data, __LINE__))
             window->Hide();
         return 0;
-    case 549:
+    case Msg::kArrangeInterfaceWindows:
         ArrangeInterfaceWindows();
         return 0;
-    case 550: // hide every source's interface window
+    case Msg::kHideInterfaceWindows: // hide every source's interface window
         if (ZIVABrain* controller = GetDUDBrain(false))
         {
             std::vector<int> ids;
@@ -190,8 +191,8 @@ int GMainWindow::Message(int message, void* data)
                     window->Hide();
         }
         return 0;
-    case 573:
-    case 577:
+    case Msg::kRedraw:
+    case Msg::kInvalidateMainWindow:
         OSInvalidate();
         return 0;
     default:
@@ -291,8 +292,8 @@ void GMainWindow::AddInterfaceWindow(int sourceID)
     window->BuildSensorCatalog();
     source->SetInterfaceWindowID(window->GetID());
     // The controls are brought up to date at the next delivery of the queue.
-    GMessenger::PostMessageToObject(window->GetID(), 338, "GMainWindow::AddInterfaceWindow", __FILE__,
-                                    __LINE__);
+    GMessenger::PostMessageToObject(window->GetID(), Msg::kUpdateWindowControls,
+                                    "GMainWindow::AddInterfaceWindow", __FILE__, __LINE__);
 
     GIntRect bounds = window->GetBounds();
     bounds.Offset(mCascadeOffset, mCascadeOffset);
@@ -439,7 +440,7 @@ void GMainWindow::WindowChanged()
 {
     GDrawing::UpdateClientConversion();
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->Message(454, nullptr);
+        brain->Message(Msg::kFitPageToScreen, nullptr);
 }
 
 void GMainWindow::OSBeginDocumentRead() {}

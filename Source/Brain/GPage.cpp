@@ -6,6 +6,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "SPageInfo.h"
@@ -136,8 +137,8 @@ GPage::GPage(GStdObject* parent) : GStdObject(69, parent)
     mPredictionMode = false;
     ++mBroadcastCount;
     OS_XInitOSUIObject();
-    mRepaintTimer.Initialize(100, this, 621, nullptr);
-    mTooltipTimer.Initialize(500, this, 56, nullptr);
+    mRepaintTimer.Initialize(100, this, Msg::kRepaintTick, nullptr);
+    mTooltipTimer.Initialize(500, this, Msg::kShowPendingTooltip, nullptr);
 }
 
 GPage::~GPage()
@@ -319,7 +320,7 @@ void GPage::WriteToXDUDStream(std::wostream& stream)
         stream << space << GTextUtils::ConvertIntToString(edge);
     GFileIO::WriteEndTag(stream, T::kTagPageReplayWindowPosition, false);
 
-    MessageToAllChildren(551, &stream, false);
+    MessageToAllChildren(Msg::kWriteBlock, &stream, false);
     GFileIO::WriteEndTag(stream, T::kTagPage, true);
 }
 
@@ -478,8 +479,8 @@ void GPage::CreateGUIObjectFromFile(int type, GFileIO& reader)
         mCartesianGraphsRead.push_back(object->GetID());
     // The analysis helpers recompute once the whole document is read.
     if (type == 84 || type == 85 || type == 86 || type == 88 || type == 89)
-        GMessenger::PostMessageToObject(object->GetID(), 209, "GPage::CreateGUIObjectFromFile", __FILE__,
-                                        __LINE__);
+        GMessenger::PostMessageToObject(object->GetID(), Msg::kHelperRecalculate,
+                                        "GPage::CreateGUIObjectFromFile", __FILE__, __LINE__);
     // An object read without bounds (all four edges zero) is placed at the
     // corner with its default size. Other bounds stay as read, also those of
     // no width or height, so that what was saved reads back as itself.
@@ -514,7 +515,7 @@ void GPage::DebugTrace()
         text << L"    pageInfo is:" << mPageInfo << L'\n';
     text << L"    Display list size: " << GetChildCount() << L'\n';
     GUtils::Trace(text.str(), __FILE__, "GPage::DebugTrace", __LINE__);
-    MessageToAllChildren(57, nullptr, true);
+    MessageToAllChildren(Msg::kDebugTrace, nullptr, true);
 }
 
 // --- Objects ---
@@ -530,7 +531,7 @@ void GPage::MarkAllObjectsStale()
 void GPage::RestoreMaximizedTables(bool remember)
 {
     for (GStdObject* table : GetChildPtrVectorOfType(73))
-        table->Message(88, &remember);
+        table->Message(Msg::kRestoreMaximizedTable, &remember);
 }
 
 // --- Platform side ---

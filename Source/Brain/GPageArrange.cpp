@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUIHelperDataGCPeakIntegral.h"
@@ -83,7 +84,7 @@ void GPage::RemaximizeTables()
 {
     for (int id : GetObjectIDsOfType(73))
         if (auto* table = dynamic_cast<GUITable*>(GetChildPtrFromID(id)))
-            table->Message(90, nullptr);
+            table->Message(Msg::kRemaximizeTable, nullptr);
 }
 
 // --- Packing ---
@@ -711,8 +712,8 @@ void GPage::DoAutoArrange()
 
     for (int id : GetChildIDVector())
         if (GStdObject* child = GetChildPtrFromID(id))
-            child->Message(573, nullptr);
+            child->Message(Msg::kRedraw, nullptr);
     for (int id : GetChildIDVector())
         if (GStdObject* child = GetChildPtrFromID(id))
-            child->Message(101, nullptr);
+            child->Message(Msg::kLayoutChanged, nullptr);
 }

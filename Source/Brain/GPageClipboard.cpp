@@ -11,6 +11,7 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
@@ -43,7 +44,7 @@ void WriteMarker(std::wostream& stream, const wchar_t* text)
 
 void SetWriteFlag(GStdObject* object, bool on)
 {
-    object->Message(37, &on);
+    object->Message(Msg::kSetWriteOn, &on);
 }
 
 // The tags a paste takes in the objects' section: page objects and groups of
@@ -71,7 +72,7 @@ template <typename Handler> void ReadSection(GFileIO& reader, int tag, Handler h
 std::vector<int> UntaggedIDs(GStdObject* root)
 {
     std::vector<GStdObject*> objects;
-    root->MessageToUntaggedObjects(41, &objects);
+    root->MessageToUntaggedObjects(Msg::kCollectUntagged, &objects);
     std::vector<int> ids;
     for (GStdObject* object : objects)
         if (object != root)
@@ -252,7 +253,7 @@ bool GPage::AcceptDragData(int kind, void* data, const GRealPoint& position)
     auto* table = dynamic_cast<GUITable*>(CreatePageObjectOfType(73));
     if (!GUtils::Assert(table != nullptr, __FILE__, "GPage::AcceptDragData", __LINE__))
         return false;
-    table->Message(455, nullptr);
+    table->Message(Msg::kSelect, nullptr);
     if (!InsertObject(table, 0, false))
     {
         delete table;
@@ -361,8 +362,8 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
             object->ConstrainToPage(GetXBounds());
         }
     ResetIdenticalBounds();
-    Message(25, nullptr);
-    MessageToUntaggedObjects(455, nullptr);
+    Message(Msg::kSelectContents, nullptr);
+    MessageToUntaggedObjects(Msg::kSelect, nullptr);
 
     world->ReadPastedDataSets(reader, reader.GetNextTag());
     world->ReadPastedSources(reader);
@@ -384,13 +385,15 @@ bool GPage::PastePageObjects(std::wistream& stream, std::size_t characters)
 
     for (int id : newObjects)
         if (GStdObject* object = GetObjectPtrFromID(id))
-            object->Message(149, nullptr);
+            object->Message(Msg::kPasted, nullptr);
     GUIQuickTime::TellRefusedMedia();
     world->RelinkSourcesAndPruneDerivedDataSets();
     if (!newData.empty())
-        brain->Message(85, &newData);
-    GMessenger::PostMessageToObjects(newObjects, 472, "GPage::PastePageObjects", __FILE__, __LINE__);
-    GMessenger::PostMessageToObjects(newObjects, 261, "GPage::PastePageObjects", __FILE__, __LINE__);
+        brain->Message(Msg::kNewDataObjects, &newData);
+    GMessenger::PostMessageToObjects(newObjects, Msg::kConstrainToPage, "GPage::PastePageObjects", __FILE__,
+                                     __LINE__);
+    GMessenger::PostMessageToObjects(newObjects, Msg::kRecalculateHelpers, "GPage::PastePageObjects",
+                                     __FILE__, __LINE__);
     // Objects pasted onto the start-up hint's page take its place.
     if (!newObjects.empty())
         DeleteAutoCreatedText();

@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIGraphCartesian.h"
@@ -223,9 +224,9 @@ void ApplyGraphOptions(const std::vector<Graph*>& graphs, const Record& options,
     if (brain)
     {
         if (tellDataBrowser)
-            brain->Message(174, nullptr);
-        brain->Message(52, nullptr);
-        brain->Message(573, nullptr);
+            brain->Message(Msg::kDataSetsChanged, nullptr);
+        brain->Message(Msg::kDropStaleLinks, nullptr);
+        brain->Message(Msg::kRedraw, nullptr);
     }
 }
 
@@ -316,8 +317,8 @@ bool EditWithCommonPattern(const std::list<GUIObject*>& objects, const SObjectEd
     {
         if (kind.extraMessage)
             brain->Message(kind.extraMessage, nullptr);
-        brain->Message(52, nullptr);
-        brain->Message(573, nullptr);
+        brain->Message(Msg::kDropStaleLinks, nullptr);
+        brain->Message(Msg::kRedraw, nullptr);
     }
     return true;
 }
@@ -611,7 +612,7 @@ bool GPage::EditPageOptions()
         changed.graphPaperSpacing = settings.graphPaperSpacing;
     SetPageSettings(changed);
     MarkAllObjectsStale();
-    GMessenger::SendMessageToObject(7, 186, nullptr);
+    GMessenger::SendMessageToObject(7, Msg::kUpdateMainWindow, nullptr);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "GPage.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIObject.h"
@@ -169,7 +170,7 @@ void GPage::XHandleMouseEvent(GXMouseEvent& event)
         RequestTooltip(event.position, std::wstring());
 
     SelectByClick(event);
-    GMessenger::SendMessage(585, nullptr);
+    GMessenger::SendMessage(Msg::kForgetMousePosition, nullptr);
 
     if (!target)
     {
@@ -185,8 +186,8 @@ void GPage::XHandleMouseEvent(GXMouseEvent& event)
             // target no longer exists afterwards.
             RecordUndo(L"ZUZI_HELPEROBJECTCLOSED");
             int id = target->GetID();
-            GMessenger::SendMessage(252, &id);
-            GMessenger::SendMessage(23, &id);
+            GMessenger::SendMessage(Msg::kHelperClosing, &id);
+            GMessenger::SendMessage(Msg::kDeletePageObject, &id);
             return;
         }
 
@@ -226,7 +227,7 @@ void GPage::SelectByClick(GXMouseEvent& event)
         if (!target->IsSelected())
         {
             target->SetSelected(true);
-            LayerSelectedObjects(433, false);
+            LayerSelectedObjects(Msg::kBringToFront, false);
         }
     }
     else
@@ -247,7 +248,7 @@ void GPage::XMouseDown(GXMouseEvent& event, const GRealPoint& point)
     mFirstMouseMove = true;
     target->OS_XCaptureMouse(true);
     int id = target->GetID();
-    GMessenger::SendMessage(581, &id);
+    GMessenger::SendMessage(Msg::kEndLocalEdits, &id);
     if (mDownEvent.areaKind == 9)
         target->XMouseDown(event);
 }

@@ -9,6 +9,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GReplayWindow.h"
 #include "GTextUtils.h"
 #include "GUIGraph.h"
@@ -101,7 +102,7 @@ void GPage::HandleSizeObjectsToNewScreen(const GRealRect& rect)
         return;
     frame->SetXBounds(rect);
     FitObjectsIntoRect(GetXBounds(), GetGUIObjectPtrVector());
-    MessageToAllChildren(616, nullptr, true);
+    MessageToAllChildren(Msg::kReplaceArrowheads, nullptr, true);
     SelectAll(false);
     frame->SetSelected(true);
     DeleteSelectedUnlockedObjects();
@@ -303,7 +304,7 @@ void GPage::SelectNextObject(bool next)
         if (object->IsSelected())
             object->SetSelected(false);
     target->SetSelected(true);
-    LayerSelectedObjects(433, false);
+    LayerSelectedObjects(Msg::kBringToFront, false);
     MarkAllObjectsStale();
 }
 
@@ -384,10 +385,14 @@ int GPage::ReturnAnalyzeMessage(int message)
         bool (*shown)(const GUIGraph&);
     };
     static const SToggle kToggles[] = {
-        {214, 213, 212, [](const GUIGraph& g) { return g.IsExamineShown(); }},
-        {217, 216, 215, [](const GUIGraph& g) { return g.IsTangentShown() && g.CountsAsCartesian(); }},
-        {224, 223, 222, [](const GUIGraph& g) { return g.IsLegendShown(); }},
-        {237, 236, 235, [](const GUIGraph& g) { return g.IsInterpolationShown(); }},
+        {Msg::kExamineToggle, Msg::kExamineOff, Msg::kExamineOn,
+         [](const GUIGraph& g) { return g.IsExamineShown(); }},
+        {Msg::kTangentToggle, Msg::kTangentOff, Msg::kTangentOn,
+         [](const GUIGraph& g) { return g.IsTangentShown() && g.CountsAsCartesian(); }},
+        {Msg::kLegendToggle, Msg::kLegendOff, Msg::kLegendOn,
+         [](const GUIGraph& g) { return g.IsLegendShown(); }},
+        {Msg::kInterpolateToggle, Msg::kInterpolateOff, Msg::kInterpolateOn,
+         [](const GUIGraph& g) { return g.IsInterpolationShown(); }},
     };
     const SToggle* toggle = nullptr;
     for (const SToggle& entry : kToggles)

@@ -8,6 +8,7 @@
 #include "GDialogs.h"
 #include "GDialogsAnalysisBoxes.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIHelperDataCurveFit.h"
 #include "GUIHelperDataIntegral.h"
@@ -108,7 +109,7 @@ bool EditBoxes(const std::vector<Box*>& boxes, const wchar_t* undoKey,
         box->InvalidateAndRedraw();
     }
     if (brain)
-        brain->Message(52, nullptr);
+        brain->Message(Msg::kDropStaleLinks, nullptr);
     return true;
 }
 } // namespace
@@ -155,7 +156,7 @@ bool GPage::EditHelperDataInterpCalcOptions(const std::list<GUIObject*>& objects
     box->UpdateCalculation();
     box->InvalidateAndRedraw();
     if (brain)
-        brain->Message(52, nullptr);
+        brain->Message(Msg::kDropStaleLinks, nullptr);
     return true;
 }
 

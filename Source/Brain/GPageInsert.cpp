@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -213,9 +214,9 @@ int GPage::CreateNewUIObject(int insertID, void* data)
         delete made;
         return 0;
     }
-    const int answer = object->Message(insertID == 403 ? 259 : 258, data);
+    const int answer = object->Message(insertID == 403 ? Msg::kSetUpNewMovie : Msg::kSetUpNewObject, data);
     if (!lateSelection)
-        object->Message(455, nullptr);
+        object->Message(Msg::kSelect, nullptr);
     // The object gave up during its set-up (a cancelled file choice).
     if (answer == -1 || !InsertObject(object, 0, false))
     {
@@ -247,15 +248,15 @@ int GPage::CreateNewUIObject(int insertID, void* data)
     }
     // A new text box is ready for typing.
     if (insertID == 398 && !object->IsAutoCreated())
-        object->Message(580, nullptr);
+        object->Message(Msg::kRestartLocalEdit, nullptr);
 
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessageToObject(7, 186, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessageToObject(7, Msg::kUpdateMainWindow, nullptr);
 
     if (lateSelection)
     {
         SelectAll(false);
-        object->Message(455, nullptr);
+        object->Message(Msg::kSelect, nullptr);
     }
     MarkAllObjectsStale();
     return objectID;

@@ -3,6 +3,7 @@
 #include "GPage.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIObject.h"
@@ -148,13 +149,13 @@ void GPage::DeleteGUIObjects(const std::vector<int>& objectIDs)
         if (object->IsSubordinate())
         {
             int helperID = id;
-            GMessenger::SendMessage(252, &helperID);
+            GMessenger::SendMessage(Msg::kHelperClosing, &helperID);
         }
         // The principal's release may have taken the helper with it.
         if (GetDeepChildPtrFromID(id))
             DeleteChildByID(this, id);
     }
-    GMessenger::PostMessageToObject(2, 174, "GPage::DeleteGUIObjects", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(2, Msg::kDataSetsChanged, "GPage::DeleteGUIObjects", __FILE__, __LINE__);
     MarkAllObjectsStale();
 }
 
@@ -205,7 +206,7 @@ std::vector<int> GPage::CollectDataIDsForObjects(const std::list<GUIObject*>& ob
             objectIDs.push_back(object->GetID());
     SDependencyIDList record;
     record.flag = owned;
-    GMessenger::SendMessageToObjects(&objectIDs, 471, &record, true);
+    GMessenger::SendMessageToObjects(&objectIDs, Msg::kCollectDataObjectIDs, &record, true);
     return GUtils::RemoveDuplicateIDs(record.ids);
 }
 
@@ -264,10 +265,10 @@ void GPage::AlignObjects(int message)
             r = r.Union(object->GetXBounds());
     }
 
-    if (message == 429 || message == 430)
+    if (message == Msg::kDistributeAcross || message == Msg::kDistributeDown)
     {
         auto edge = [message](GUIObject* object)
-        { return message == 429 ? object->GetXBounds().left : object->GetXBounds().top; };
+        { return message == Msg::kDistributeAcross ? object->GetXBounds().left : object->GetXBounds().top; };
         for (size_t i = 0; i < selected.size(); ++i)
             for (size_t j = i + 1; j < selected.size(); ++j)
                 if (edge(selected[i]) > edge(selected[j]))
@@ -287,25 +288,25 @@ void GPage::AlignObjects(int message)
         GRealRect resized = b;
         switch (message)
         {
-        case 423:
+        case Msg::kAlignTops:
             dy = r.top - b.top;
             break;
-        case 424:
+        case Msg::kAlignLefts:
             dx = r.left - b.left;
             break;
-        case 425:
+        case Msg::kAlignRights:
             dx = r.right - b.right;
             break;
-        case 426:
+        case Msg::kAlignBottoms:
             dy = r.bottom - b.bottom;
             break;
-        case 427:
+        case Msg::kAlignHorizontalCentres:
             dx = (r.left + r.right) / 2.0 - (b.left + b.right) / 2.0;
             break;
-        case 428:
+        case Msg::kAlignVerticalCentres:
             dy = (r.top + r.bottom) / 2.0 - (b.top + b.bottom) / 2.0;
             break;
-        case 429:
+        case Msg::kDistributeAcross:
         {
             const double w = (r.Width() - (n - 1.0) * kDistributionGap) / n;
             resized.left = r.left + (k - 1) * (w + kDistributionGap);
@@ -315,7 +316,7 @@ void GPage::AlignObjects(int message)
             resize = true;
             break;
         }
-        case 430:
+        case Msg::kDistributeDown:
         {
             const double h = (r.Height() - (n - 1.0) * kDistributionGap) / n;
             resized.top = r.top + (k - 1) * (h + kDistributionGap);
@@ -325,15 +326,15 @@ void GPage::AlignObjects(int message)
             resize = true;
             break;
         }
-        case 431:
-        case 432:
+        case Msg::kSameWidth:
+        case Msg::kSameHeight:
             // The back-most member sets the size and is left as it is.
             if (k == 1)
             {
                 r = b;
                 break;
             }
-            if (message == 431)
+            if (message == Msg::kSameWidth)
                 resized.right = resized.left + r.Width();
             else
                 resized.bottom = resized.top + r.Height();
@@ -370,16 +371,16 @@ void GPage::LayerSelectedObjects(int message, bool recordUndo)
     GetDisplayList(*this, list, "GPage::LayerSelectedObjects");
     switch (message)
     {
-    case 433:
+    case Msg::kBringToFront:
         MoveSelectedToFront(list);
         break;
-    case 434:
+    case Msg::kBringForward:
         MoveSelectedForward(list);
         break;
-    case 435:
+    case Msg::kSendBackward:
         MoveSelectedBackward(list);
         break;
-    case 436:
+    case Msg::kSendToBack:
         MoveSelectedToBack(list);
         break;
     default:

@@ -9,6 +9,7 @@
 #include "GDataWorld.h"
 #include "GDrawing.h"
 #include "GGraphMatch.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "GTextUtils.h"
@@ -41,35 +42,35 @@ int OptionsTypeOfMessage(int message)
 {
     switch (message)
     {
-    case 201:
+    case Msg::kEditGraphOptions:
         return 70;
-    case 204:
+    case Msg::kEditFFTGraphOptions:
         return 71;
-    case 205:
+    case Msg::kEditHistogramOptions:
         return 72;
-    case 376:
+    case Msg::kEditConstantOptions:
         return 83;
-    case 377:
+    case Msg::kEditThermometerOptions:
         return 82;
-    case 378:
+    case Msg::kEditAnimatedMeterOptions:
         return 75;
-    case 379:
+    case Msg::kEditGaugeOptions:
         return 74;
-    case 380:
+    case Msg::kEditTableOptions:
         return 73;
-    case 381:
+    case Msg::kEditTextOptions:
         return 80;
-    case 382:
+    case Msg::kEditMovieOptions:
         return 94;
-    case 383:
+    case Msg::kEditPictureOptions:
         return 81;
-    case 393:
+    case Msg::kEditDigitalMeterOptions:
         return 76;
-    case 394:
+    case Msg::kEditBarMeterOptions:
         return 77;
-    case 395:
+    case Msg::kEditScaleMeterOptions:
         return 78;
-    case 396:
+    case Msg::kEditMeterOptions:
         return 79;
     default:
         return 0;
@@ -79,19 +80,20 @@ int OptionsTypeOfMessage(int message)
 // The undo label of an analysis command routed to graphs.
 const wchar_t* AnalysisUndoLabel(int message)
 {
-    if (InRange(message, 212, 214))
+    if (InRange(message, Msg::kExamineOn, Msg::kExamineToggle))
         return L"ZUZI_EXAMINE";
-    if (InRange(message, 215, 217))
+    if (InRange(message, Msg::kTangentOn, Msg::kTangentToggle))
         return L"ZUZI_TANGENT";
-    if (IsOneOf(message, {218, 220, 221, 225}))
+    if (IsOneOf(message,
+                {Msg::kIntegral, Msg::kInterpolationCalculator, Msg::kStatistics, Msg::kCurveFitBox}))
         return L"ZUZI_NEWHELPER";
-    if (InRange(message, 222, 224))
+    if (InRange(message, Msg::kLegendOn, Msg::kLegendToggle))
         return L"ZUZI_LEGEND_UNDO_TEXT";
-    if (InRange(message, 235, 237))
+    if (InRange(message, Msg::kInterpolateOn, Msg::kInterpolateToggle))
         return L"ZUZI_INTERPOLATE";
-    if (IsOneOf(message, {238, 239}))
+    if (IsOneOf(message, {Msg::kZoomIn, Msg::kZoomOut}))
         return L"ZUZI_ZOOM";
-    if (message == 240)
+    if (message == Msg::kAutoscale)
         return L"ZUZI_AUTOSCALE";
     return nullptr;
 }
@@ -104,7 +106,9 @@ GColumn* ColumnOf(int columnID)
 
 int GPage::Message(int message, void* data)
 {
-    if (IsOneOf(message, {13, 14, 15, 20, 21, 23}) || InRange(message, 28, 33))
+    if (IsOneOf(message,
+                {Msg::kCut, Msg::kCopy, Msg::kPaste, Msg::kClear, Msg::kDelete, Msg::kDeletePageObject}) ||
+        InRange(message, Msg::kTextBold, Msg::kInsertCharacter))
     {
         // The first selected object takes an edit command first; the page
         // does its own part unless the object answered 1.
@@ -171,14 +175,15 @@ int GPage::Message(int message, void* data)
         EditObjectsOfType(edit, type, object);
         return 0;
     }
-    if (InRange(message, 212, 227) || InRange(message, 235, 240))
+    if (InRange(message, Msg::kExamineOn, Msg::kManualCurveFit) ||
+        InRange(message, Msg::kInterpolateOn, Msg::kAutoscale))
         return RouteGraphCommand(message, data);
-    if (InRange(message, 423, 432))
+    if (InRange(message, Msg::kAlignTops, Msg::kSameHeight))
     {
         AlignObjects(message);
         return 0;
     }
-    if (InRange(message, 433, 436))
+    if (InRange(message, Msg::kBringToFront, Msg::kSendToBack))
     {
         LayerSelectedObjects(message, true);
         return 0;
@@ -186,11 +191,11 @@ int GPage::Message(int message, void* data)
 
     switch (message)
     {
-    case 22:
+    case Msg::kDeleteObjects:
         DoEditDelete(false);
         return 0;
-    case 24:
-    case 25:
+    case Msg::kSelectAll:
+    case Msg::kSelectContents:
     {
         // One selected object that can select its own contents (a text box
         // editing in place) does so; otherwise the page's objects.
@@ -205,67 +210,68 @@ int GPage::Message(int message, void* data)
                 const int answer = MessageToSelectedObjects(message, data, false);
                 if (answer == 1)
                     return answer;
-                SelectAll(message == 24);
+                SelectAll(message == Msg::kSelectAll);
                 return answer;
             }
         }
-        SelectAll(message == 24);
+        SelectAll(message == Msg::kSelectAll);
         return 0;
     }
-    case 26:
-    case 27:
+    case Msg::kStrikeRows:
+    case Msg::kRestoreRows:
         if (GApplicationBrain* brain = GetAppBrain())
-            brain->RecordComboUndo(
-                GTextUtils::GetStringByKey(message == 26 ? L"ZUZI_EDITSTRIKETHROUGH" : L"ZUZI_EDITRESTORE"),
-                true, false);
+            brain->RecordComboUndo(GTextUtils::GetStringByKey(message == Msg::kStrikeRows
+                                                                  ? L"ZUZI_EDITSTRIKETHROUGH"
+                                                                  : L"ZUZI_EDITRESTORE"),
+                                   true, false);
         return MessageToSelectedObjects(message, data, false);
-    case 56:
+    case Msg::kShowPendingTooltip:
         ShowPendingTooltip();
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 86:
+    case Msg::kAddDefaultTable:
         if (GetChildListOfType(73).empty())
             CreateNewUIObject(397, nullptr);
         return 0;
-    case 123:
-    case 247:
-    case 248:
-    case 470: // an object took the focus: the others drop theirs
+    case Msg::kGraphSelectionChanged:
+    case Msg::kExamineMoved:
+    case Msg::kExamineRow:
+    case Msg::kFocusTaken: // an object took the focus: the others drop theirs
         return MessageToAllChildren(message, data, false);
-    case 202:
-    case 203:
+    case Msg::kChooseXColumn:
+    case Msg::kChooseYColumns:
         if (auto* graph = dynamic_cast<GUIGraphCartesian*>(static_cast<GStdObject*>(data)))
         {
-            if (message == 202)
+            if (message == Msg::kChooseXColumn)
                 EditGraphCartesianXAxisOptions(graph);
             else
                 EditGraphCartesianYAxisOptions(graph, false);
         }
         return 0;
-    case 365:
+    case Msg::kGraphMatch:
         GGraphMatch::OnGraphMatch();
         return 0;
-    case 374:
+    case Msg::kPageLeaving:
         if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetCurrentPage() == this)
             if (GReplayWindow* window = brain->GetReplayWindow())
                 SetReplayWindowPosition(mReplayWindowShown, window->GetBounds());
         return 0;
-    case 375:
+    case Msg::kPageBecameCurrent:
         OnBecomeCurrentPage(static_cast<GPage*>(data));
         return MessageToAllChildren(message, data, false);
-    case 384:
+    case Msg::kEditExamineOptions:
         EditHelperExamineOptions(GetListOfSelected(84));
         return 0;
-    case 385:
+    case Msg::kEditLegendOptions:
         EditHelperLegendOptions(GetListOfSelected(90));
         return 0;
-    case 386:
+    case Msg::kEditPhotoDistanceOptions:
         EditHelperPhotoDistanceOptions(GetListOfSelected(91));
         return 0;
-    case 387:
-    case 388:
+    case Msg::kEditCurveFitOptions:
+    case Msg::kEditManualFitOptions:
     {
         const std::list<GUIObject*> fits = GetListOfSelected(89);
         const auto* firstFit = fits.empty() ? nullptr : dynamic_cast<GUIHelperDataCurveFit*>(fits.front());
@@ -273,56 +279,57 @@ int GPage::Message(int message, void* data)
         // passes: whether the first box fits automatically.
         const bool automatic =
             fits.empty() || (firstFit && firstFit->GetCurveFitMethod() == GUIHelperDataCurveFit::kAutomaticFit);
-        EditHelperCurveFitOptions(fits, message == 387, automatic);
+        EditHelperCurveFitOptions(fits, message == Msg::kEditCurveFitOptions, automatic);
         return 0;
     }
-    case 389:
+    case Msg::kEditStatisticsOptions:
         EditHelperStatisticsOptions(GetListOfSelected(88));
         return 0;
-    case 390:
+    case Msg::kEditIntegralOptions:
         EditHelperIntegralOptions(GetListOfSelected(85));
         return 0;
-    case 391:
+    case Msg::kEditPeakSummaryOptions:
         EditHelperGCPeakIntegralSummaryOptions(GetListOfSelected(92));
         return 0;
-    case 392:
+    case Msg::kEditInterpolationOptions:
         EditHelperDataInterpCalcOptions(GetListOfSelected(87), true);
         return 0;
-    case 411:
+    case Msg::kLayOutDefaultPage:
         // The data is an optional data-set ID, which the page does not use.
         ReplaceContentsWithDefaultText();
         return 0;
-    case 412:
-    case 413:
-        SelectNextObject(message == 412);
+    case Msg::kSelectNextObject:
+    case Msg::kSelectPreviousObject:
+        SelectNextObject(message == Msg::kSelectNextObject);
         return 0;
-    case 419:
+    case Msg::kEditPageOptions:
         EditPageOptions();
         return 0;
-    case 420:
+    case Msg::kLinkXAxes:
         XLinkObjects(GetSelectedGraphIDs(true));
         return 0;
-    case 421:
+    case Msg::kLinkYAxes:
         YLinkObjects(GetSelectedValueAxisObjectIDs(false));
         return 0;
-    case 422:
+    case Msg::kUnlinkAxes:
         UnlinkObjects(GetSelectedValueAxisObjectIDs(false));
         return 0;
-    case 437:
-    case 438:
-        LockSelectedObjects(message == 437);
+    case Msg::kLockObjects:
+    case Msg::kUnlockObjects:
+        LockSelectedObjects(message == Msg::kLockObjects);
         return 0;
-    case 439:
+    case Msg::kFullRedraw:
         ForceFullRedraw();
         return 0;
-    case 440:
-    case 441:
+    case Msg::kDeleteEmptyAutoCreated:
+    case Msg::kDeleteAutoCreatedText:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GPage::Message", __LINE__))
             return 0;
-        if (message == 440 ? DeleteEmptyAutoCreatedObjects() : DeleteAutoCreatedText())
+        if (message == Msg::kDeleteEmptyAutoCreated ? DeleteEmptyAutoCreatedObjects()
+                                                    : DeleteAutoCreatedText())
             static_cast<std::vector<int>*>(data)->push_back(GetID());
         return 0;
-    case 442:
+    case Msg::kGraphsOfBaseColumn:
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GPage::Message", __LINE__))
             return 0;
@@ -331,47 +338,47 @@ int GPage::Message(int message, void* data)
             record->objectIDs.push_back(id);
         return 0;
     }
-    case 451:
+    case Msg::kSetTableActive:
         OnSetTableActive();
         return 0;
-    case 453:
+    case Msg::kFitPageToPrintable:
         ChangePageBounds(GDrawing::sPrintablePageRect);
         return 0;
-    case 454:
+    case Msg::kFitPageToScreen:
         ChangePageBounds(GDrawing::GetUsableScreenRect());
         return 0;
-    case 456:
+    case Msg::kDeselectAll:
         SelectAll(false);
         return 0;
-    case 459:
+    case Msg::kSizeObjectsToScreen:
         if (data)
             HandleSizeObjectsToNewScreen(*static_cast<GRealRect*>(data));
         return 0;
-    case 473:
-    case 474:
-        SetPredictionMode(message == 473);
+    case Msg::kPredictionOn:
+    case Msg::kPredictionOff:
+        SetPredictionMode(message == Msg::kPredictionOn);
         return 0;
-    case 475:
+    case Msg::kIsPredictionOn:
         if (data)
             *static_cast<bool*>(data) = mPredictionMode;
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 573:
+    case Msg::kRedraw:
         MessageToAllChildren(message, data, false);
         MarkAllObjectsStale();
         return 0;
-    case 575:
+    case Msg::kShowPage:
         ShowPage();
         return 0;
-    case 576:
+    case Msg::kHidePage:
         HidePage();
         return 0;
-    case 595:
+    case Msg::kKey:
         return HandleKey(data);
-    case 621:
+    case Msg::kRepaintTick:
         OS_XFlushInvalidation();
         return 0;
     default:
@@ -408,15 +415,16 @@ int GPage::HandleKey(void* data)
     GApplicationBrain* brain = GetAppBrain();
     ZIVABrain* controller = brain ? brain->GetDUDBrainPtr() : nullptr;
     if (controller && controller->IsWaitingForKeyTrigger() && IsOneOf(key, {13, 7, 8}))
-        answer = GMessenger::SendMessage(272, nullptr);
+        answer = GMessenger::SendMessage(Msg::kKeyboardTrigger, nullptr);
     if (answer != 1)
     {
         GStdObject* first = IsNothingSelected() ? nullptr : GetFirstSelectedObject();
-        answer = (first && first != this) ? first->Message(595, data) : RouteGraphCommand(595, data);
+        answer =
+            (first && first != this) ? first->Message(Msg::kKey, data) : RouteGraphCommand(Msg::kKey, data);
     }
     // Space that nothing took starts or stops a collection.
     if (answer != 1 && key == 13)
-        GMessenger::SendMessage(271, nullptr);
+        GMessenger::SendMessage(Msg::kToggleCollection, nullptr);
     return answer;
 }
 
@@ -424,25 +432,25 @@ int GPage::HandleEditCommand(int message, void* data)
 {
     switch (message)
     {
-    case 13:
+    case Msg::kCut:
         CutSelectedObjects();
         return 0;
-    case 14:
+    case Msg::kCopy:
         SelectMissingSubordinates();
         CopySelectedObjectsToClipboard(GetListOfSelected(0));
         return 0;
-    case 15:
+    case Msg::kPaste:
         PasteFromClipboard();
         return 0;
-    case 21:
+    case Msg::kDelete:
         DoEditDelete(false);
         return 0;
-    case 23:
+    case Msg::kDeletePageObject:
         if (data)
             GStdObject::DeleteChildByID(this, *static_cast<int*>(data));
         return 0;
-    case 595:
-        return RouteGraphCommand(595, data);
+    case Msg::kKey:
+        return RouteGraphCommand(Msg::kKey, data);
     default:
         return 0;
     }
@@ -476,16 +484,18 @@ void GPage::PasteFromClipboard()
 int GPage::RouteGraphCommand(int message, void* data)
 {
     int id = message;
-    if (IsOneOf(id, {214, 217, 224, 237}))
+    if (IsOneOf(id, {Msg::kExamineToggle, Msg::kTangentToggle, Msg::kLegendToggle, Msg::kInterpolateToggle}))
         id = ReturnAnalyzeMessage(id);
-    const std::vector<int> kinds = id == 221 ? std::vector<int>{70, 71} : std::vector<int>{70, 71, 72};
+    const std::vector<int> kinds =
+        id == Msg::kStatistics ? std::vector<int>{70, 71} : std::vector<int>{70, 71, 72};
 
     std::vector<int> targets = GetSelectedIDsByTypeVector(kinds, false);
     const bool fellBack = targets.empty();
     if (fellBack)
     {
         const std::vector<int> all = GetObjectIDsByTypeVector(kinds);
-        if (IsOneOf(id, {212, 213, 215, 216, 235, 236, 240}))
+        if (IsOneOf(id, {Msg::kExamineOn, Msg::kExamineOff, Msg::kTangentOn, Msg::kTangentOff,
+                         Msg::kInterpolateOn, Msg::kInterpolateOff, Msg::kAutoscale}))
             targets = all;
         else if (!all.empty())
             targets = {all.back()};
@@ -493,20 +503,21 @@ int GPage::RouteGraphCommand(int message, void* data)
     if (targets.empty())
         return 0;
 
-    if (const wchar_t* label = AnalysisUndoLabel(id); label && !IsOneOf(id, {219, 226, 227, 595}))
+    if (const wchar_t* label = AnalysisUndoLabel(id);
+        label && !IsOneOf(id, {Msg::kGCPeakIntegral, Msg::kCurveFit, Msg::kManualCurveFit, Msg::kKey}))
         if (GApplicationBrain* brain = GetAppBrain())
             brain->RecordComboUndo(GTextUtils::GetStringByKey(label), false, false);
     if (fellBack)
         SelectAll(false);
 
-    const bool toEvery = !IsOneOf(id, {226, 227, 595});
+    const bool toEvery = !IsOneOf(id, {Msg::kCurveFit, Msg::kManualCurveFit, Msg::kKey});
     const int answer = GMessenger::SendMessageToObjects(&targets, id, data, toEvery);
 
     MarkAllObjectsStale();
     DeleteTaggedChildren();
-    if (id == 213)
+    if (id == Msg::kExamineOff)
         for (GStdObject* table : GetChildPtrVectorOfType(73))
-            table->Message(213, nullptr);
+            table->Message(Msg::kExamineOff, nullptr);
     return answer;
 }
 
@@ -546,7 +557,7 @@ bool GPage::IsEnabledForMessage(int message)
                            [](const GUIObject* o) { return !o->IsLocked(); });
     };
 
-    if (InRange(message, 423, 432))
+    if (InRange(message, Msg::kAlignTops, Msg::kSameHeight))
     {
         const auto principals = std::count_if(selected.begin(), selected.end(),
                                               [](const GUIObject* o) { return !o->IsSubordinate(); });
@@ -556,7 +567,7 @@ bool GPage::IsEnabledForMessage(int message)
 
     switch (message)
     {
-    case 9:
+    case Msg::kShowAnalysisBoxes:
         // Hidden analysis boxes hang on a graph.
         for (int i = 0; i < GetChildCount(); ++i)
         {
@@ -567,33 +578,33 @@ bool GPage::IsEnabledForMessage(int message)
                 return true;
         }
         return false;
-    case 13:
+    case Msg::kCut:
     {
         std::vector<int> ids = GetSelectedUnlockedObjectIDs();
         RemoveDanglingSubordinates(ids);
         return !ids.empty();
     }
-    case 14:
+    case Msg::kCopy:
         return !selected.empty();
-    case 15:
+    case Msg::kPaste:
         return OSIsPageObjectClipboardDataAvailable();
-    case 21:
+    case Msg::kDelete:
         return anySelectedUnlocked();
-    case 24:
+    case Msg::kSelectAll:
         return selected.size() < GetGUIObjectPtrVector().size();
-    case 240:
+    case Msg::kAutoscale:
         return !GetGraphIDs().empty();
-    case 241:
+    case Msg::kAutoscaleSelected:
         for (int id : GetSelectedGraphIDs(true))
             if (auto* graph = dynamic_cast<GUIGraph2D*>(GetDeepChildPtrFromID(id)))
                 if (graph->GetXLog() || graph->GetYLog() || graph->GetRightYLog())
                     return false;
         return true;
-    case 412:
+    case Msg::kSelectNextObject:
         return GetObjectAfterSelected() != nullptr;
-    case 413:
+    case Msg::kSelectPreviousObject:
         return GetObjectBeforeSelected() != nullptr;
-    case 420:
+    case Msg::kLinkXAxes:
     {
         std::vector<std::wstring> labels;
         for (int id : GetSelectedGraphIDs(true))
@@ -607,9 +618,9 @@ bool GPage::IsEnabledForMessage(int message)
                 }
         return false;
     }
-    case 421:
+    case Msg::kLinkYAxes:
         return GetSelectedValueAxisObjectIDs(true).size() >= 2;
-    case 422:
+    case Msg::kUnlinkAxes:
         return std::any_of(selected.begin(), selected.end(),
                            [](GUIObject* o)
                            { return !o->GetXLinkIDs().empty() || !o->GetYLinkIDs().empty(); });

@@ -3,6 +3,7 @@
 // in display order; none is cached, since pages hold tens of objects.
 #include "GPage.h"
 
+#include "GMessageIds.h"
 #include "GUIGraph.h"
 #include "GUIGraph2D.h"
 #include "GUIObject.h"
@@ -244,7 +245,7 @@ void GPage::SelectInRect(const GRealRect& rect)
         if (GUIObject* object = PageObject(GetChildPtrFromIndex(i), true, "GPage::SelectInRect"))
             if (!object->IsSelected() && object->GetXBounds().IsInside(rect))
             {
-                object->Message(455, nullptr);
+                object->Message(Msg::kSelect, nullptr);
                 selectedAny = true;
             }
     if (selectedAny)

@@ -1,6 +1,7 @@
 #include "GUtilityWindow.h"
 
 #include "GDrawing.h"
+#include "GMessageIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,27 +19,27 @@ int GUtilityWindow::Message(int message, void* data)
 {
     switch (message)
     {
-    case 164:
-    case 575:
+    case Msg::kShowWindow:
+    case Msg::kShowPage:
         Show();
         return 0;
-    case 165:
-    case 576:
+    case Msg::kHideWindow:
+    case Msg::kHidePage:
         Hide();
         return 0;
-    case 166:
+    case Msg::kToggleWindow:
         ToggleShown();
         return 0;
-    case 167:
+    case Msg::kActivateWindow:
         Activate();
         return 0;
-    case 168:
+    case Msg::kDeactivateWindow:
         Deactivate();
         return 0;
-    case 171:
+    case Msg::kUpdateWindowActivation:
         UpdateActivation();
         return 0;
-    case 338:
+    case Msg::kUpdateWindowControls:
         OSUpdateControls();
         return 0;
     default:

@@ -8,6 +8,7 @@
 #include "GFFTSource.h"
 #include "GFileIO.h"
 #include "GHistogramSource.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
@@ -125,8 +126,8 @@ void G3_0CalcColumnSource::CreateCalcColumnSources()
             if (GColumn* input = ColumnFromID(id))
                 input->AddBroadcastTarget(source->GetID());
         server->AddSource(source);
-        GCalcColumnOrder::ComputeAfterReading(source->GetID(), 489, "G3_0CalcColumnSource::CreateNewObjects",
-                                              __FILE__, __LINE__);
+        GCalcColumnOrder::ComputeAfterReading(source->GetID(), Msg::kGenerateData,
+                                              "G3_0CalcColumnSource::CreateNewObjects", __FILE__, __LINE__);
     }
 }
 
@@ -161,11 +162,12 @@ void G3_0CalcColumnSource::CreateBulkSource()
             graphID = id;
     SPendingMessage renumber;
     renumber.target = graphID;
-    renumber.message = 557;
+    renumber.message = Msg::kObjectRenumbered;
     renumber.data = new IDPair(GetID(), source->GetID());
     renumber.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(renumber), "G3_0CalcColumnSource::CreateNewObjects", __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(source->GetID(), 489, "G3_0CalcColumnSource::CreateNewObjects", __FILE__,
-                                    __LINE__);
-    GMessenger::PostMessageToObject(graphID, 261, "G3_0CalcColumnSource::CreateNewObjects", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(source->GetID(), Msg::kGenerateData,
+                                    "G3_0CalcColumnSource::CreateNewObjects", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(graphID, Msg::kRecalculateHelpers,
+                                    "G3_0CalcColumnSource::CreateNewObjects", __FILE__, __LINE__);
 }

@@ -4,6 +4,7 @@
 #include "GCalcColumnSource.h"
 #include "GColumn.h"
 #include "GDataFilterSource.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "SPendingMessage.h"
 
@@ -91,17 +92,18 @@ GCalcColumnOrder::StWaiting::~StWaiting() noexcept(false)
 bool GCalcColumnOrder::TakeRecomputation(GCalcColumnSource& source, int message, void* data, bool duringBroadcast)
 {
     // 95 without its rows is passed over by the source itself.
-    if (message == 95 && !data)
+    if (message == Msg::kColumnRowsChanged && !data)
         return false;
     const int id = source.GetID();
-    const bool afterReading = message == 504 || (message == 489 && data == &sAfterReading);
+    const bool afterReading =
+        message == Msg::kCellsRead || (message == Msg::kGenerateData && data == &sAfterReading);
     if (afterReading)
     {
         const auto computed = sComputedAfterReading.find(id);
         if (computed != sComputedAfterReading.end() && computed->second == sReadings)
             return true;
     }
-    const bool whole = message != 95;
+    const bool whole = message != Msg::kColumnRowsChanged;
     if (sRunning || sScopes > 0 || duringBroadcast)
     {
         Wait(id, whole, whole ? nullptr : static_cast<const SColumnRowRange*>(data));
@@ -138,7 +140,7 @@ void GCalcColumnOrder::ComputeAfterReading(int sourceID, int message, const char
     record.message = message;
     // 504 only ever follows a reading; it keeps no data, so that the
     // requests of a source's several columns still make one.
-    record.data = message == 489 ? &sAfterReading : nullptr;
+    record.data = message == Msg::kGenerateData ? &sAfterReading : nullptr;
     GMessenger::PostAsyncMessage(std::move(record), function, file, line);
 }
 

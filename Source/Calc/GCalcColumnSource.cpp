@@ -10,6 +10,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GParser.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -863,7 +864,7 @@ void GCalcColumnSource::FilterData(GColumn*)
         output->SetValue(0, std::numeric_limits<double>::quiet_NaN());
     }
     output->SetBroadcastCount(1);
-    output->Broadcast(94, output);
+    output->Broadcast(Msg::kColumnChanged, output);
 }
 
 void GCalcColumnSource::Update(void* data)
@@ -948,7 +949,7 @@ void GCalcColumnSource::Update(void* data)
         {
             record.columnID = output->GetID();
             describe(*output, rows);
-            output->Broadcast(95, &record);
+            output->Broadcast(Msg::kColumnRowsChanged, &record);
             return;
         }
     }
@@ -1020,7 +1021,7 @@ void GCalcColumnSource::Update(void* data)
         record = SColumnRowRange{output->GetID(), 0, 0, true};
         write();
     }
-    output->Broadcast(95, &record);
+    output->Broadcast(Msg::kColumnRowsChanged, &record);
 }
 
 void GCalcColumnSource::UpdateLiveValue(const SLiveReadoutValue* received)
@@ -1073,7 +1074,7 @@ void GCalcColumnSource::UpdateLiveValue(const SLiveReadoutValue* received)
     reading.value = output->GetLatestValue();
     reading.channel = received->channel;
     reading.columnID = output->GetID();
-    output->Broadcast(104, &reading);
+    output->Broadcast(Msg::kLatestValueChanged, &reading);
 }
 
 void GCalcColumnSource::DependentObjectDeleted(int id)
@@ -1625,39 +1626,39 @@ int GCalcColumnSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case 54:
-    case 92:
-    case 94:
-    case 95:
-    case 96:
-    case 141:
-    case 150:
-    case 489:
-    case 504:
+    case Msg::kRecalculate:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
+    case Msg::kColumnRowsChanged:
+    case Msg::kColumnThinned:
+    case Msg::kFileSettingsChanged:
+    case Msg::kUndoRestored:
+    case Msg::kGenerateData:
+    case Msg::kCellsRead:
     {
         // Computed in dependency order with the other columns a change reaches.
         const bool broadcast =
             !sBroadcastStack.empty() && sBroadcastStack.back().message == message && sBroadcastStack.back().data == data;
         if (GCalcColumnOrder::TakeRecomputation(*this, message, data, broadcast))
             return 0;
-        if (message == 96 || message == 150)
+        if (message == Msg::kColumnThinned || message == Msg::kUndoRestored)
         {
             FilterData(nullptr);
             return 0;
         }
         return GDataFilterSource::Message(message, data);
     }
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 84:
-    case 91:
+    case Msg::kColumnOptionsChanged:
+    case Msg::kNameChanged:
         // The object whose name changed comes with the message.
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
             HandleNameChange(static_cast<GStdObject*>(data)->GetID());
         return 0;
-    case 85:
-    case 553:
+    case Msg::kNewDataObjects:
+    case Msg::kObjectDeleted:
         if (HasDataSetFunction())
         {
             RegisterWithInputs();
@@ -1669,10 +1670,10 @@ int GCalcColumnSource::Message(int message, void* data)
         }
         GDataFilterSource::Message(message, data);
         return 0;
-    case 104:
+    case Msg::kLatestValueChanged:
         UpdateLiveValue(static_cast<const SLiveReadoutValue*>(data));
         return 0;
-    case 229:
+    case Msg::kIsConstantUsed:
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
         {
             auto* query = static_cast<SMathConstantInUseQuery*>(data);
@@ -1680,15 +1681,15 @@ int GCalcColumnSource::Message(int message, void* data)
                 query->inUse = true;
         }
         return 0;
-    case 231:
+    case Msg::kConstantsRenumbered:
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
             ChangeConstantIndexes(*static_cast<const std::vector<int>*>(data));
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
         GDataFilterSource::Message(message, data);
         RemapObjectIDs(static_cast<const IDPair*>(data));
         return 0;
-    case 613:
+    case Msg::kMathConstantsChanged:
         if (GUtils::Assert(data != nullptr, __FILE__, "GCalcColumnSource::Message", __LINE__))
             HandleMathConstantsChange(*static_cast<const std::vector<SMathConstant>*>(data));
         return 0;

@@ -2,6 +2,7 @@
 
 #include "GBuffer.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GPortRef.h"
 #include "GTICARS.h"
 #include "GTICalculatorSource68k.h"
@@ -73,7 +74,7 @@ int GTICARSSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case kMessageGetList:
+    case Msg::kGetCalculatorList:
     {
         auto* record = static_cast<STIListRecord*>(data);
         if (!record)
@@ -81,7 +82,7 @@ int GTICARSSource::Message(int message, void* data)
         const STICARSDirectoryEntry* entry = FindEntry(STICatalogEntry::kList, record->name);
         return entry ? GetCalcList(*entry, record->values) : 0;
     }
-    case kMessageGetDataTable:
+    case Msg::kGetCalculatorDataTable:
     {
         auto* table = static_cast<STIDataTableRecord*>(data);
         if (!table)
@@ -90,7 +91,7 @@ int GTICARSSource::Message(int message, void* data)
             GetCalcDataTable(*entry, *table);
         return 0;
     }
-    case kMessageGetName:
+    case Msg::kGetCalculatorName:
         if (mDeviceIO && data)
             *static_cast<std::wstring*>(data) = GTextUtils::ConvertNarrowToWide(mQuery.attribute2Text);
         return GTICalculatorSource::Message(message, data);

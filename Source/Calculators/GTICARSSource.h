@@ -5,6 +5,7 @@
 // describes directory entry n.
 #pragma once
 
+#include "GMessageIds.h"
 #include "GTICARSPacket.h"
 #include "GTICalculatorSource.h"
 #include "GTIQueryObject.h"
@@ -16,8 +17,9 @@ class GTICARSSource : public GTICalculatorSource
 {
 public:
     static constexpr int kSourceType = 22;
-    // Message 535: the name the import gives the data set (a std::wstring).
-    static constexpr int kMessageGetName = 535;
+    // The name the import gives the data set (a std::wstring): the
+    // catalogue's name under the one the class has long answered to.
+    static constexpr int kMessageGetName = Msg::kGetCalculatorName;
 
     explicit GTICARSSource(GStdObject* parent);
     ~GTICARSSource() override;

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GSerialDevice.h"
@@ -72,12 +73,12 @@ int GTICalculatorSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case kMessageUpdateCatalog:
+    case Msg::kUpdateCalculatorCatalog:
     {
         const std::uint8_t flag = data ? *static_cast<std::uint8_t*>(data) : 0;
         return UpdateCatalog(flag) == -1 ? -1 : 0;
     }
-    case kMessageGetCatalogLists:
+    case Msg::kGetCalculatorCatalog:
     {
         auto* lists = static_cast<STICatalogLists*>(data);
         if (!lists)
@@ -685,7 +686,7 @@ std::string GTICalculatorSource::FormatCBLValue(double value)
         return std::string();
     // The point the user reads numbers with, which the unit expects.
     wchar_t point = L'.';
-    GMessenger::SendMessage(59, &point);
+    GMessenger::SendMessage(Msg::kGetDecimalPoint, &point);
     std::string text(kCBLIntegerWidth - integer.size(), ' ');
     text += integer;
     text += point > 0 && point < 0x80 ? static_cast<char>(point) : '.';

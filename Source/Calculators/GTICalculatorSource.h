@@ -11,6 +11,7 @@
 #pragma once
 
 #include "GDeviceIOSource.h"
+#include "GMessageIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -133,17 +134,13 @@ public:
         kEndOfTransmission = 0x92,
         kRequest = 0xA2
     };
-    // Messages of the import.
-    enum
-    {
-        kMessageUpdateCatalog = 522,
-        kMessageGetCatalogLists = 523,
-        kMessageGetList = 525,
-        kMessageGetDataTable = 527,
-        kMessageRestoreExperiment = 529,
-        kMessageReceivedNames = 531,
-        kMessageEndReceiving = 532
-    };
+    // Messages of the import: the catalogue's names under the ones the class
+    // has long answered to.
+    static constexpr int kMessageUpdateCatalog = Msg::kUpdateCalculatorCatalog;
+    static constexpr int kMessageGetCatalogLists = Msg::kGetCalculatorCatalog;
+    static constexpr int kMessageGetList = Msg::kGetCalculatorList;
+    static constexpr int kMessageGetDataTable = Msg::kGetCalculatorDataTable;
+    static constexpr int kMessageRestoreExperiment = Msg::kRestoreCalculatorExperiment;
     // The machine id of a stand-alone Tarvik (no link exchange), and the one
     // that stands for any calculator that answers while detecting.
     static constexpr std::uint8_t kStandAloneTarvik = 0xFE;

@@ -1,6 +1,7 @@
 #include "GTICalculatorSource68k.h"
 
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GUtils.h"
 #include "StWaitCursor.h"
 
@@ -133,14 +134,14 @@ int GTICalculatorSource68k::Message(int message, void* data)
 {
     switch (message)
     {
-    case kMessageGetList:
+    case Msg::kGetCalculatorList:
     {
         auto* record = static_cast<STIListRecord*>(data);
         if (!record)
             return -1;
         return RequestCatalogList(*record);
     }
-    case kMessageGetDataTable:
+    case Msg::kGetCalculatorDataTable:
     {
         auto* table = static_cast<STIDataTableRecord*>(data);
         if (!table)

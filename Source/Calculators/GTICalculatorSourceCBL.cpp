@@ -2,6 +2,7 @@
 
 #include "GCheckedNumbers.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -31,7 +32,7 @@ GTICalculatorSourceCBL::~GTICalculatorSourceCBL() = default;
 
 int GTICalculatorSourceCBL::Message(int message, void* data)
 {
-    if (message != kMessageGetList)
+    if (message != Msg::kGetCalculatorList)
         return GTICalculatorSource::Message(message, data);
     auto* record = static_cast<STIListRecord*>(data);
     if (!record)

@@ -2,6 +2,7 @@
 
 #include "GCheckedNumbers.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -44,7 +45,7 @@ GTICalculatorSourceCBL2::~GTICalculatorSourceCBL2() = default;
 
 int GTICalculatorSourceCBL2::Message(int message, void* data)
 {
-    if (message == kMessageGetList)
+    if (message == Msg::kGetCalculatorList)
     {
         auto* record = static_cast<STIListRecord*>(data);
         if (!record)
@@ -52,7 +53,7 @@ int GTICalculatorSourceCBL2::Message(int message, void* data)
         const STICatalogEntry* entry = FindCatalogEntry(STICatalogEntry::kList, record->name);
         return entry ? GetChannelData(*entry, record->values) : 0;
     }
-    if (message == kMessageRestoreExperiment)
+    if (message == Msg::kRestoreCalculatorExperiment)
     {
         auto* record = static_cast<STIExperimentRecord*>(data);
         if (!record)

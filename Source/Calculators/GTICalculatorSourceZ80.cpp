@@ -1,6 +1,7 @@
 #include "GTICalculatorSourceZ80.h"
 
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "StWaitCursor.h"
@@ -96,7 +97,7 @@ int GTICalculatorSourceZ80::Message(int message, void* data)
 {
     switch (message)
     {
-    case kMessageGetList:
+    case Msg::kGetCalculatorList:
     {
         auto* record = static_cast<STIListRecord*>(data);
         if (!record)
@@ -110,7 +111,7 @@ int GTICalculatorSourceZ80::Message(int message, void* data)
         }
         return RequestCatalogList(*record);
     }
-    case kMessageReceivedNames:
+    case Msg::kCalculatorNamesReceived:
     {
         auto* names = static_cast<STIReceivedNames*>(data);
         if (!names)
@@ -127,7 +128,7 @@ int GTICalculatorSourceZ80::Message(int message, void* data)
         }
         return 0;
     }
-    case kMessageEndReceiving:
+    case Msg::kEndCalculatorReceiving:
         return 0;
     default:
         return GTICalculatorSource::Message(message, data);

@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPortRef.h"
@@ -53,7 +54,7 @@ void AddColumn(GDataSet& dataSet, const std::wstring& name, const std::vector<do
     GColumn* column = dataSet.CreateColumn(name);
     if (!column)
         return;
-    GMessenger::SendMessageToObject(column->GetID(), 78, nullptr);
+    GMessenger::SendMessageToObject(column->GetID(), Msg::kClearColumn, nullptr);
     for (const double value : values)
         column->AppendValue(value);
     column->SetUnits(units);
@@ -80,7 +81,7 @@ void GTIImport::DeleteCurrentSource()
     if (sCurrentSourceID == 0)
         return;
     int id = sCurrentSourceID;
-    GMessenger::SendMessageToObject(kSourceServerID, kMessageDeleteChild, &id);
+    GMessenger::SendMessageToObject(kSourceServerID, Msg::kDeleteChild, &id);
     sCurrentSourceID = 0;
 }
 
@@ -88,7 +89,7 @@ std::wstring GTIImport::GetCalculatorName(std::uint8_t model)
 {
     std::wstring name;
     if (sCurrentSourceID != 0)
-        GMessenger::SendMessageToObject(sCurrentSourceID, kMessageDataSetName, &name);
+        GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kGetCalculatorName, &name);
     if (name.empty())
         name = GTICalculatorSource::GetModelName(model);
     return name;
@@ -162,10 +163,10 @@ bool GTIImport::RequestCatalog(STICatalogLists* catalog, bool scanForExperiments
         return false;
     GTICalculatorSource::Pause(kCatalogPauseMs);
     bool scan = scanForExperiments;
-    if (GMessenger::SendMessageToObject(sCurrentSourceID, GTICalculatorSource::kMessageUpdateCatalog, &scan) != 0)
+    if (GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kUpdateCalculatorCatalog, &scan) != 0)
         return false;
     GTICalculatorSource::Pause(kCatalogPauseMs);
-    if (GMessenger::SendMessageToObject(sCurrentSourceID, GTICalculatorSource::kMessageGetCatalogLists, catalog) ==
+    if (GMessenger::SendMessageToObject(sCurrentSourceID, Msg::kGetCalculatorCatalog, catalog) ==
         -1)
         return false;
     if (!catalog->lists.empty() || !catalog->dataTables.empty() || !catalog->experiments.empty())
@@ -352,7 +353,7 @@ std::wstring Transfer(const SGTIImportSettings& settings, const std::function<GD
         Progress(monitor, L"ZUZI_TI_IMPORTING_LIST", value);
         STIListRecord record;
         record.name = folder + name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetList, &record) == -1 ||
+        if (GMessenger::SendMessageToObject(sourceID, Msg::kGetCalculatorList, &record) == -1 ||
             !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
         AddColumn(*dataSet(), GTextUtils::ConvertNarrowToWide(name), record.values, defaultUnits);
@@ -363,7 +364,7 @@ std::wstring Transfer(const SGTIImportSettings& settings, const std::function<GD
         Progress(monitor, L"ZUZI_TI_IMPORTING_CBLDATA", value);
         STIDataTableRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageGetDataTable, &record) == -1 ||
+        if (GMessenger::SendMessageToObject(sourceID, Msg::kGetCalculatorDataTable, &record) == -1 ||
             !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
         for (std::size_t c = 0; c < record.columnNames.size(); ++c)
@@ -378,7 +379,7 @@ std::wstring Transfer(const SGTIImportSettings& settings, const std::function<GD
         Progress(monitor, L"ZUZI_TI_IMPORTING_ARCHIVE", value);
         STIExperimentRecord record;
         record.name = name;
-        if (GMessenger::SendMessageToObject(sourceID, GTICalculatorSource::kMessageRestoreExperiment, &record) ==
+        if (GMessenger::SendMessageToObject(sourceID, Msg::kRestoreCalculatorExperiment, &record) ==
                 -1 ||
             !dataSet())
             return GTextUtils::ConvertNarrowToWide(name);
@@ -403,9 +404,9 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
     // The controller hears of the changed set-up before the undo step is
     // recorded: hearing of it empties the undo list, which would drop the
     // step that takes the import back.
-    GMessenger::SendMessageToObject(GTIImport::kControllerID, 323, nullptr);
+    GMessenger::SendMessageToObject(GTIImport::kControllerID, Msg::kSensorSetupChanged, nullptr);
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     brain->RecordComboUndo(GTextUtils::GetStringByKey(fromTarvik ? L"ZUZI_FILEIMPORTTARVIK" : L"ZUZI_FILEIMPORTTI"),
                            true, true);
     GDataWorld* world = brain->GetDataWorld();
@@ -448,12 +449,12 @@ int MakeDataSet(bool fromTarvik, SGTIImportSettings& settings)
     {
         result = 0;
         std::vector<int> ids = {dataSet->GetID()};
-        GMessenger::SendMessage(85, &ids);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &ids);
         if (GPage* page = GetCurrentPage(false))
-            GMessenger::SendMessageToObject(page->GetID(), 86, nullptr);
-        GMessenger::SendMessage(174, nullptr);
-        GMessenger::SendMessage(118, &selection);
-        GMessenger::SendMessage(11, nullptr);
+            GMessenger::SendMessageToObject(page->GetID(), Msg::kAddDefaultTable, nullptr);
+        GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+        GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
+        GMessenger::SendMessage(Msg::kSetDocumentModified, nullptr);
     }
     if (!failed.empty())
         GUtils::MessageBoxW(GTextUtils::ReplaceAll(GTextUtils::GetStringByKey(L"ZUZI_TI_IMPORT_FAILED"),

@@ -64,13 +64,11 @@ public:
     static constexpr std::uint8_t kCBL2 = 0x42;
     static constexpr std::uint8_t kTI82 = 0x82;
     static constexpr std::uint8_t kTI85 = 0x85;
-    // Objects and messages of the import.
+    // Objects of the import.
     enum
     {
         kSourceServerID = 13,
-        kControllerID = 4,
-        kMessageDeleteChild = 38,
-        kMessageDataSetName = 535
+        kControllerID = 4
     };
 
     // One import: the dialog, the transfer, one new data set. 0 when a data

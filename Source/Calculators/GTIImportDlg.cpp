@@ -2,6 +2,7 @@
 
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -71,7 +72,7 @@ void GTIImportDlg::Initialize(GXPlatformWindow* window, SGTIImportSettings* sett
     mSettings = settings;
     if (!mSettings)
         return;
-    mTimer.Initialize(kTimerMs, &mTimerTarget, kTimerMessage);
+    mTimer.Initialize(kTimerMs, &mTimerTarget, Msg::kTimerTick);
     ClearCatalog();
     GDialogs::OSSetDialogTitle(mPlatformDialog, Key(IsTarvik() ? L"ZUZI_FILEIMPORTTARVIK" : L"ZUZI_FILEIMPORTTI"));
 
@@ -243,7 +244,7 @@ void GTIImportDlg::OnTimer()
         return;
     STIReceivedNames received;
     const int result = GMessenger::SendMessageToObject(GTIImport::GetCurrentSourceID(),
-                                                       GTICalculatorSource::kMessageReceivedNames, &received);
+                                                       Msg::kCalculatorNamesReceived, &received);
     if (result == 0 && received.received > 0)
     {
         ShowRows(GTIImport::BuildCatalogList(received.names, {}, {}));

@@ -32,8 +32,7 @@ public:
         kStatusID = 2779,
         kCalculatorHelpTopic = 34,
         kTarvikHelpTopic = 35,
-        kTimerMs = 1280,
-        kTimerMessage = 55
+        kTimerMs = 1280
     };
 
     GTIImportDlg();

@@ -6,6 +6,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -29,8 +30,6 @@ const int kUnboundedLockMs = 1000;
 const int kWorkerEndSpinMs = 3;
 // The source type of the spectrometers, which pause ten times longer.
 const int kSpectrometerType = 38;
-// Reset the latest values (meters start empty).
-const int kResetLatestValuesMessage = 289;
 
 ZIVABrain* Controller()
 {
@@ -124,7 +123,7 @@ int ZIVACollectHandler::PrepareForStart()
     if (!GUtils::Assert(transport != nullptr, __FILE__, "ZIVACollectHandler::PrepareForStart", __LINE__))
         return -1;
     transport->ClearIO();
-    GMessenger::SendMessage(kResetLatestValuesMessage, nullptr);
+    GMessenger::SendMessage(Msg::kResetLatestValues, nullptr);
     FillSensorLists();
 
     mStartDiscardCount = 0;

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -18,7 +19,6 @@
 namespace
 {
 const int kControllerID = 4;
-const int kStopCollectionMessage = 270;
 const int kReplyMs = 2000;
 
 void TraceAndLog(const std::wstring& text, const char* function, int line)
@@ -233,6 +233,6 @@ void ZIVACollectHandlerBrightwing::CheckDeviceStatus()
 
 void ZIVACollectHandlerBrightwing::PostStop()
 {
-    GMessenger::PostMessageToObject(kControllerID, kStopCollectionMessage, "ZIVACollectHandlerBrightwing::DoRetrieveData",
-                                    __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kStopCollection,
+                                    "ZIVACollectHandlerBrightwing::DoRetrieveData", __FILE__, __LINE__);
 }

@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTThread.h"
 #include "GTextUtils.h"
@@ -67,12 +68,6 @@ constexpr int kMaxDrainPasses = 2000;
 // A reply the finish waits for is given up after this much silence, or the
 // transport's read time-out when that is longer.
 constexpr int kReplySilenceMs = 1000;
-// Message 289: the latest values are reset (meters start empty).
-constexpr int kResetLatestValuesMessage = 289;
-// Transport messages.
-constexpr int kTextModeMessage = 339;
-constexpr int kSubPacketModeMessage = 340;
-constexpr int kExpectSubPacketsMessage = 343;
 // Bytes per value of a non-real-time event reply.
 constexpr int kEventValueBytes = 4;
 
@@ -390,9 +385,9 @@ int ZIVACollectHandlerDigitalRT::PrepareForStart()
     mFastBinary.store(binary && !mTimingOnly, std::memory_order_release);
     mUseNRTStream = mTimingOnly || IsFastBinary();
     ResetInputStream(binary, mTimingOnly);
-    SendTransportMessage(kSubPacketModeMessage, nullptr);
+    SendTransportMessage(Msg::kTransportSubPackets, nullptr);
     unsigned char textMode = binary ? 0 : 1;
-    SendTransportMessage(kTextModeMessage, &textMode);
+    SendTransportMessage(Msg::kTransportTextMode, &textMode);
 
     // 11. One query per digital-event channel.
     mDigitalQueries->Clear();
@@ -447,7 +442,7 @@ int ZIVACollectHandlerDigitalRT::PrepareForStart()
     // 19. A clean start.
     mInputStream->ResetForNewRun();
     ClearSharedData();
-    GMessenger::SendMessage(kResetLatestValuesMessage, nullptr);
+    GMessenger::SendMessage(Msg::kResetLatestValues, nullptr);
     transport->ClearIO();
     SleepMs(10);
     ResetSharedData();
@@ -682,7 +677,7 @@ int ZIVACollectHandlerDigitalRT::DoRequestCollectPoints()
     {
         const int expected = query->GetExpectedReplySize();
         std::uint16_t bytes = static_cast<std::uint16_t>(std::clamp(kEventValueBytes * expected, 0, 0xffff));
-        SendTransportMessage(kExpectSubPacketsMessage, &bytes);
+        SendTransportMessage(Msg::kTransportExpectSubPackets, &bytes);
         ZIVATarvikNRTBinaryInputStream* stream = GetNRTBinaryInputStream();
         stream->SetColumn(0);
         stream->SetPointsPerBlock(expected);

@@ -4,6 +4,7 @@
 #include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GUtils.h"
 #include "Tarvik.h"
@@ -18,10 +19,6 @@
 
 namespace
 {
-// Reset the latest values of columns and meters.
-const int kResetLatestValuesMessage = 289;
-const int kSubPacketModeMessage = 340;
-const int kTextModeMessage = 339;
 const int kMotionDetectorType = 6;
 // A motion detector is never sampled faster than this, averaged or not.
 const double kMotionDetectorAveragedPeriod = 1.0 / 30.0;
@@ -54,9 +51,9 @@ int ZIVACollectHandlerRT::PrepareForStart()
     SetupBinaryInput();
     // Each record carries its time stamp last; rows have it first.
     stream->SetTimeFirst(true);
-    SendTransportMessage(kSubPacketModeMessage, nullptr);
+    SendTransportMessage(Msg::kTransportSubPackets, nullptr);
     unsigned char off = 0;
-    SendTransportMessage(kTextModeMessage, &off);
+    SendTransportMessage(Msg::kTransportTextMode, &off);
     ClearSharedData();
 
     if (!TarvikSource(function))
@@ -93,7 +90,7 @@ int ZIVACollectHandlerRT::PrepareForStart()
     if (mMotionDetectorUndersample > 1)
         ConfigureStreamForCrashMode(stream, mMotionDetectorUndersample);
     stream->ResetForNewRun();
-    GMessenger::SendMessage(kResetLatestValuesMessage, nullptr);
+    GMessenger::SendMessage(Msg::kResetLatestValues, nullptr);
     mRealDeltaT = period;
     return 0;
 }

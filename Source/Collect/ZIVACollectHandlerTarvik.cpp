@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCheckedNumbers.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GQZTThread.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -24,15 +25,6 @@
 
 namespace
 {
-// The transport settings the Tarvik handlers hand on (the transport's
-// messages): text mode, sub-packet mode, values per sub-packet, the bytes of
-// sub-packets to expect, and "no sub-packets to expect".
-const int kTextModeMessage = 339;
-const int kSubPacketModeMessage = 340;
-const int kValuesPerSubPacketMessage = 341;
-const int kUSBExpectSubPackets = 343;
-const int kUSBIgnoreSubPacket = 344;
-
 const char* const kBinaryModeCommand = "s{4,0,-1}\r";
 const char* const kTextModeCommand = "s{4,0,0}\r";
 
@@ -145,7 +137,7 @@ void ZIVACollectHandlerTarvik::StartLiveReadouts()
         !ReapEndedWorker())
         return;
     mSource->DUDHaltInterface();
-    SendTransportMessage(kSubPacketModeMessage, nullptr);
+    SendTransportMessage(Msg::kTransportSubPackets, nullptr);
     SetupTextInput();
     ZIVACollectHandler::StartLiveReadouts();
 }
@@ -254,13 +246,13 @@ void ZIVACollectHandlerTarvik::SetupBinaryInput()
         ZIVATarvikBinaryInputStream* stream = GetBinaryInputStream();
         const int bytes = stream ? stream->GetBytesPerRecord() : 0;
         unsigned char off = 0;
-        SendTransportMessage(kTextModeMessage, &off);
+        SendTransportMessage(Msg::kTransportTextMode, &off);
         std::int32_t values = (bytes - 4) / 2;
-        SendTransportMessage(kValuesPerSubPacketMessage, &values);
+        SendTransportMessage(Msg::kTransportValuesPerGroup, &values);
         auto expected = static_cast<std::uint16_t>(bytes);
-        SendTransportMessage(kUSBExpectSubPackets, &expected);
+        SendTransportMessage(Msg::kTransportExpectSubPackets, &expected);
         unsigned char on = 1;
-        SendTransportMessage(kSubPacketModeMessage, &on);
+        SendTransportMessage(Msg::kTransportSubPackets, &on);
     }
     SendToInterface(kBinaryModeCommand);
 }
@@ -270,16 +262,16 @@ void ZIVACollectHandlerTarvik::SetupNRTBinaryInput(unsigned numPoints)
     if (TransportOf(mSource))
     {
         unsigned char off = 0;
-        SendTransportMessage(kTextModeMessage, &off);
+        SendTransportMessage(Msg::kTransportTextMode, &off);
         std::int32_t one = 1;
-        SendTransportMessage(kValuesPerSubPacketMessage, &one);
+        SendTransportMessage(Msg::kTransportValuesPerGroup, &one);
         // The transport counts the bytes to expect in 16 bits.
         auto bytes = static_cast<std::int16_t>(static_cast<std::uint16_t>(2u * numPoints));
         if (bytes > 1)
-            SendTransportMessage(kUSBExpectSubPackets, &bytes);
+            SendTransportMessage(Msg::kTransportExpectSubPackets, &bytes);
         else
-            SendTransportMessage(kUSBIgnoreSubPacket, nullptr);
-        SendTransportMessage(kSubPacketModeMessage, &off);
+            SendTransportMessage(Msg::kTransportStatus, nullptr);
+        SendTransportMessage(Msg::kTransportSubPackets, &off);
     }
     SendToInterface(kBinaryModeCommand);
 }
@@ -288,7 +280,7 @@ void ZIVACollectHandlerTarvik::SetupTextInput()
 {
     SendToInterface(kTextModeCommand);
     unsigned char on = 1;
-    SendTransportMessage(kTextModeMessage, &on);
+    SendTransportMessage(Msg::kTransportTextMode, &on);
 }
 
 // --- The stream ---

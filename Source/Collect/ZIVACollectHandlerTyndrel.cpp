@@ -1,5 +1,6 @@
 #include "ZIVACollectHandlerTyndrel.h"
 
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -14,7 +15,6 @@
 namespace
 {
 const int kControllerID = 4;
-const int kStopCollectionMessage = 270;
 const int kStatusLength = 6;
 const int kReplyMs = 1000;
 } // namespace
@@ -101,7 +101,7 @@ int ZIVACollectHandlerTyndrel::DoRetrieveData()
                                   L"h; msbyteMeasurementCount = " +
                                   GTextUtils::ConvertIntToHexString(status[3], true) + L"h",
                               __FILE__, "ZIVACollectHandlerTyndrel::DoRetrieveData", __LINE__);
-                GMessenger::PostMessageToObject(kControllerID, kStopCollectionMessage,
+                GMessenger::PostMessageToObject(kControllerID, Msg::kStopCollection,
                                                 "ZIVACollectHandlerTyndrel::DoRetrieveData", __FILE__, __LINE__);
             }
             else

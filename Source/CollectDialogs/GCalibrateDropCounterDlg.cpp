@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SCalibrateDropCounterDlgData.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-constexpr int kTimerMessage = 55;
-
 bool IsPositive(double value)
 {
     return std::isfinite(value) && value > 0.0;
@@ -65,7 +64,7 @@ void GCalibrateDropCounterDlg::Initialize(GXPlatformWindow* window, SCalibrateDr
     GDialogs::OSSetControlText(mPlatformDialog, kRateID, std::wstring());
     EnableControls();
     OnDropsPerMLChanged();
-    mTimer.Initialize(kTimerMs, &mTimerTarget, kTimerMessage);
+    mTimer.Initialize(kTimerMs, &mTimerTarget, Msg::kTimerTick);
 }
 
 void GCalibrateDropCounterDlg::EnableControls()

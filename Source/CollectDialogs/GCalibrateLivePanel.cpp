@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GCalibrateDlg.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SCalibrateDlgData.h"
@@ -19,7 +20,6 @@ namespace
 {
 constexpr int kSteinhartHart = 12;
 constexpr int kCatalogueStorage = 2;
-constexpr int kTimerMessage = 55;
 } // namespace
 
 const int GCalibrateLivePanel::kGroupIDs[kReadingRows] = {2558, 2559, 2560};
@@ -281,7 +281,7 @@ void GCalibrateLivePanel::StartLiveCalibration()
                 source->MarkAndStartLiveReadouts();
     for (auto& points : mPoints)
         points.clear();
-    mTimer.Initialize(kTimerMs, &mTimerTarget, kTimerMessage);
+    mTimer.Initialize(kTimerMs, &mTimerTarget, Msg::kTimerTick);
     mTimer.Start();
 }
 

@@ -3,6 +3,7 @@
 #include "GCollectionRecord.h"
 #include "GColumn.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -32,7 +33,6 @@ constexpr int kMinutes = 2;
 constexpr double kGraphMinimumY = 20.0;
 constexpr double kGraphMaximumY = 120.0;
 constexpr int kGraphXScaleMode = 2;
-constexpr int kColumnChanged = 94;
 } // namespace
 
 GDataCollectMiniGCPanel::GDataCollectMiniGCPanel() = default;
@@ -205,6 +205,6 @@ void GDataCollectMiniGCPanel::UpdateProfileGraph()
         temperatures->SetValue(row, lists[1][row]);
     }
     mGraph->SetXMax(RampEnd() + Value(kFinalHoldTime));
-    times->Broadcast(kColumnChanged, times);
-    temperatures->Broadcast(kColumnChanged, temperatures);
+    times->Broadcast(Msg::kColumnChanged, times);
+    temperatures->Broadcast(Msg::kColumnChanged, temperatures);
 }

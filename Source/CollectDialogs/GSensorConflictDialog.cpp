@@ -4,6 +4,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -54,7 +55,7 @@ GSensorConflictDialog::GSensorConflictDialog(ZIVABrain* controller, std::vector<
 
     if (mController)
         mController->SetConflictDialogRunning(true);
-    mTimer.Initialize(kTimerInterval, &mTimerReceiver, 55);
+    mTimer.Initialize(kTimerInterval, &mTimerReceiver, Msg::kTimerTick);
     mTimer.Start();
     mOnlineSourceIDs = OnlineSourceIDs(mController);
     mAllResolved = true;

@@ -3,6 +3,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -79,8 +80,9 @@ void GBulkSource::AddDataObjectInputs(const std::vector<int>* columnIDs)
         return;
     // Pages and tables may show the new columns; they are computed on the next
     // delivery of the queue, not inside the caller.
-    GMessenger::SendMessage(85, &created);
-    GMessenger::PostMessageToObject(GetID(), 489, "GBulkSource::AddDataObjectInputs", __FILE__, __LINE__);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &created);
+    GMessenger::PostMessageToObject(GetID(), Msg::kGenerateData, "GBulkSource::AddDataObjectInputs", __FILE__,
+                                    __LINE__);
 }
 
 void GBulkSource::RemoveAllInputs()
@@ -92,7 +94,7 @@ void GBulkSource::RemoveAllInputs()
     for (int id : mOutputIDs)
         RemoveBroadcastTarget(id);
     int dataSetID = mOutputDataSetID;
-    GMessenger::SendMessageToObject(kDataWorldID, 38, &dataSetID);
+    GMessenger::SendMessageToObject(kDataWorldID, Msg::kDeleteChild, &dataSetID);
     mOutputDataSetID = 0;
     mOutputIDs.clear();
 }
@@ -102,14 +104,14 @@ void GBulkSource::DeleteOutputColumns(int firstID, int secondID)
     const std::vector<int> pair{firstID, secondID};
     auto isPair = [&pair](int id) { return Contains(pair, id); };
 
-    GMessenger::SendMessageToObject(firstID, 39, nullptr);
-    GMessenger::SendMessageToObject(secondID, 39, nullptr);
+    GMessenger::SendMessageToObject(firstID, Msg::kDeleteSelf, nullptr);
+    GMessenger::SendMessageToObject(secondID, Msg::kDeleteSelf, nullptr);
 
     if (GDataSet* dataSet = GetOutputDataSet())
     {
         const std::vector<int> columns = dataSet->GetColumnIDs(true);
         if (std::all_of(columns.begin(), columns.end(), isPair))
-            GMessenger::SendMessageToObject(dataSet->GetID(), 39, nullptr);
+            GMessenger::SendMessageToObject(dataSet->GetID(), Msg::kDeleteSelf, nullptr);
     }
 
     const int graphID = GetGraphID();
@@ -117,10 +119,10 @@ void GBulkSource::DeleteOutputColumns(int firstID, int secondID)
     {
         const std::vector<int> plotted = graph->GetPlottedColumnIDs(false);
         if (std::all_of(plotted.begin(), plotted.end(), isPair))
-            GMessenger::SendMessageToObject(graphID, 39, nullptr);
+            GMessenger::SendMessageToObject(graphID, Msg::kDeleteSelf, nullptr);
         else
-            GMessenger::PostMessageToObject(graphID, 573, "GBulkSource::DeleteOutputColumns", __FILE__,
-                                            __LINE__);
+            GMessenger::PostMessageToObject(graphID, Msg::kRedraw, "GBulkSource::DeleteOutputColumns",
+                                            __FILE__, __LINE__);
     }
 }
 
@@ -164,34 +166,34 @@ int GBulkSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case 54:
-    case 141:
+    case Msg::kRecalculate:
+    case Msg::kFileSettingsChanged:
         FilterData(nullptr);
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 92:
-    case 94:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
         FilterData(static_cast<GColumn*>(data));
         return 0;
-    case 95:
+    case Msg::kColumnRowsChanged:
         if (data)
             FilterData(dynamic_cast<GColumn*>(
                 GetObjectPtrFromID(static_cast<const SColumnRowRange*>(data)->columnID)));
         return 0;
-    case 102:
+    case Msg::kDataSetOptionsChanged:
         if (data)
             RelayVisibility(*static_cast<const int*>(data));
         return 0;
-    case 513:
+    case Msg::kGetBinDataSetID:
         if (data)
             *static_cast<int*>(data) = mOutputDataSetID;
         return 0;
-    case 500:
+    case Msg::kAddBulkInputs:
         AddDataObjectInputs(static_cast<const std::vector<int>*>(data));
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
         GDataFilterSource::Message(message, data);
         RemapID(static_cast<const IDPair*>(data));
         return 0;

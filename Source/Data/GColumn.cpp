@@ -10,6 +10,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -172,7 +173,7 @@ void GColumn::SetVisible(bool visible)
         return;
     GStdObject::SetVisible(visible);
     int id = GetID();
-    Broadcast(103, &id);
+    Broadcast(Msg::kColumnVisibilityChanged, &id);
 }
 
 // --- Copying ---
@@ -441,9 +442,9 @@ bool GColumn::SetDisplayOptions(const SColumnDisplayOptions& options)
             ClearNumberCellTexts();
     }
     if (errorUseChanged)
-        Broadcast(97, this);
+        Broadcast(Msg::kErrorUseChanged, this);
     if (errorSettingChanged)
-        Broadcast(98, this);
+        Broadcast(Msg::kErrorSettingsChanged, this);
     return changed;
 }
 
@@ -453,16 +454,16 @@ int GColumn::Message(int message, void* data)
 {
     switch (message)
     {
-    case 54:
-    case 83:
-    case 92:
-    case 94:
-    case 552:
+    case Msg::kRecalculate:
+    case Msg::kDeferredRecalculate:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
+    case Msg::kChanged:
         // Changes travel on to the column's dependants.
         if (data != this)
             Broadcast(message, this);
         return 0;
-    case 95:
+    case Msg::kColumnRowsChanged:
         // Passed on as a row range of this column: receivers of 95 read a
         // column ID from its data.
         if (data)
@@ -472,19 +473,19 @@ int GColumn::Message(int message, void* data)
             {
                 SColumnRowRange own = *range;
                 own.columnID = GetID();
-                Broadcast(95, &own);
+                Broadcast(Msg::kColumnRowsChanged, &own);
             }
         }
         return 0;
-    case 553: // an object was deleted
+    case Msg::kObjectDeleted: // an object was deleted
         if (data)
             ForgetDeletedColumn(*static_cast<const int*>(data));
         return 0;
-    case 551: // write yourself
+    case Msg::kWriteBlock: // write yourself
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 555: // about to be deleted: a computing source goes with the column
+    case Msg::kDeleting: // about to be deleted: a computing source goes with the column
         if (auto* source = dynamic_cast<GDataFilterSource*>(GetDataSourcePtr()))
         {
             // A source of several columns (an FFT or histogram source with
@@ -498,7 +499,7 @@ int GColumn::Message(int message, void* data)
                 source->DeleteSelf();
         }
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
     {
         GQZTData::Message(message, data);
         if (!GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
@@ -512,39 +513,39 @@ int GColumn::Message(int message, void* data)
             SetProtectorColumnID(pair->second);
         return 0;
     }
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 73:
-    case 75:
+    case Msg::kGetName:
+    case Msg::kGetColumnName:
         if (GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
             *static_cast<std::wstring*>(data) = mName;
         return 0;
-    case 79:
+    case Msg::kGetUnits:
         if (GUtils::Assert(data != nullptr, __FILE__, "GColumn::Message", __LINE__))
             *static_cast<std::wstring*>(data) = GetUnits();
         return 0;
-    case 78:
+    case Msg::kClearColumn:
         ClearData(true);
         return 0;
-    case 81: // a collection is being prepared
+    case Msg::kCollectionPreparing: // a collection is being prepared
         mRowsBeforeCollection = static_cast<int>(GetNumCells());
         return 0;
-    case 82:
+    case Msg::kCollectionPrepared:
         mRowsBeforeCollection = 0;
         return 0;
-    case 147: // a document has been read
-    case 148: // a new document has been made
+    case Msg::kDocumentOpened: // a document has been read
+    case Msg::kNewDocumentMade: // a new document has been made
         UpdateGeoRoleAfterOpen();
         return 0;
-    case 192: // a replay starts on these columns: their sources stop recomputing
-    case 193: // the replay has ended: the sources recompute everything
+    case Msg::kReplayStarting: // a replay starts on these columns: their sources stop recomputing
+    case Msg::kReplayEnded: // the replay has ended: the sources recompute everything
     {
         const auto* ids = static_cast<const std::vector<int>*>(data);
         if (!ids || !IsComputedColumn() || std::find(ids->begin(), ids->end(), GetID()) == ids->end())
             return 0;
         GStdObject* source = GetObjectPtrFromID(mDataSourceID);
-        if (message == 192)
+        if (message == Msg::kReplayStarting)
             source->SetAcceptsBroadcasts(false);
         else if (auto* filter = dynamic_cast<GDataFilterSource*>(source))
         {
@@ -553,7 +554,7 @@ int GColumn::Message(int message, void* data)
         }
         return 0;
     }
-    case 308: // a collection is being prepared: note its mode on a latest-run column
+    case Msg::kCollectionStarting: // a collection is being prepared: note its mode on a latest-run column
     {
         ZIVABrain* dudBrain = GetDUDBrain(true);
         if (dudBrain && GetParent() &&
@@ -562,10 +563,10 @@ int GColumn::Message(int message, void* data)
                 mLastDataCollectedMode = record->GetCollectMode();
         return 0;
     }
-    case 601:
+    case Msg::kWriteCellsOn:
         mWriteCells = true;
         return 0;
-    case 602:
+    case Msg::kWriteCellsOff:
         mWriteCells = false;
         return 0;
     default:

@@ -9,6 +9,7 @@
 #include "GColumn.h"
 
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -392,7 +393,7 @@ void GColumn::DeleteRows(std::uint32_t first, std::uint32_t last)
     else
         mCells.Erase(first, static_cast<std::size_t>(last) + 1);
     InvalidateCachedStatistics();
-    Broadcast(94, this);
+    Broadcast(Msg::kColumnChanged, this);
 }
 
 void GColumn::ClearData(bool broadcast)
@@ -426,7 +427,7 @@ void GColumn::ClearCells(std::uint32_t first, std::uint32_t last)
             break;
     }
     InvalidateCachedStatistics();
-    Broadcast(94, this);
+    Broadcast(Msg::kColumnChanged, this);
 }
 
 void GColumn::SetRowsStruckOut(std::uint32_t first, std::uint32_t last, bool strike, bool broadcast)
@@ -436,7 +437,7 @@ void GColumn::SetRowsStruckOut(std::uint32_t first, std::uint32_t last, bool str
     mCells.SetStates(first, static_cast<std::size_t>(last) + 1, strike ? GCell::kStruckOut : GCell::kValid);
     InvalidateCachedStatistics();
     if (broadcast)
-        Broadcast(94, this);
+        Broadcast(Msg::kColumnChanged, this);
 }
 
 void GColumn::SetCellState(std::uint32_t row, std::int32_t state)

@@ -11,6 +11,7 @@
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
@@ -934,6 +935,7 @@ bool GColumn::ReadCells(GFileIO& reader)
                 GTextUtils::GetStringByKey(lines.mTooLong ? L"ZUZI_FILE_TOO_MANY_ROWS" : L"ZUZI_FILE_TOO_MANY_CELLS"),
                 L"%LIMIT%", std::to_wstring(lines.mTooLong ? std::uint64_t{kMostRows} : kMostCells)));
     }
-    GCalcColumnOrder::ComputeAfterReading(mDataSourceID, 504, "GColumn::ReadCells", __FILE__, __LINE__);
+    GCalcColumnOrder::ComputeAfterReading(mDataSourceID, Msg::kCellsRead, "GColumn::ReadCells", __FILE__,
+                                          __LINE__);
     return lines.mWhole;
 }

@@ -5,6 +5,7 @@
 #include "GCalcColumnSource.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -266,7 +267,7 @@ void GColumn::SetColumnOptions(const SColumnOptions& options)
         ZIVABrain* dudBrain = object.unitChoices.empty() ? nullptr : GetDUDBrain(false);
         if (ZIVASensor* sensor = dudBrain ? dudBrain->GetSensorForColumnID(GetID()) : nullptr)
         {
-            GMessenger::SendMessage(329, nullptr);
+            GMessenger::SendMessage(Msg::kUnitsSwitching, nullptr);
             sensor->SwitchDisplayedUnits(object.units);
             dataChanged = true;
         }
@@ -303,9 +304,9 @@ void GColumn::SetColumnOptions(const SColumnOptions& options)
     ClearNumberCellTexts();
 
     if (dataChanged)
-        Broadcast(94, this);
+        Broadcast(Msg::kColumnChanged, this);
     if (optionsChanged)
-        Broadcast(84, this);
+        Broadcast(Msg::kColumnOptionsChanged, this);
 }
 
 // --- Validation ---
@@ -553,9 +554,9 @@ void GColumn::SetCalcColumnMultiDlgOptions(const SCalcColumnMultiDlgOptions& opt
 
     if (equationChanged)
     {
-        GMessenger::SendMessageToObject(source->GetID(), 489, nullptr);
-        Broadcast(94, this);
+        GMessenger::SendMessageToObject(source->GetID(), Msg::kGenerateData, nullptr);
+        Broadcast(Msg::kColumnChanged, this);
     }
     if (optionsChanged)
-        Broadcast(84, this);
+        Broadcast(Msg::kColumnOptionsChanged, this);
 }

@@ -3,6 +3,7 @@
 #include "GColumn.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -118,5 +119,5 @@ void GColumn::SetShowLiveReadout(bool show)
         return;
     prefs->mEnableMDLiveReadouts = show;
     prefs->WritePreferences();
-    GMessenger::SendMessage(196, nullptr);
+    GMessenger::SendMessage(Msg::kPreferencesChanged, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GGeoDataUtils.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -68,7 +69,7 @@ void GColumn::SetDecimalPlaces(int n)
 
 void GColumn::ConvertUnits(const SUnitChange& conversion)
 {
-    GMessenger::SendMessage(328, const_cast<SUnitChange*>(&conversion));
+    GMessenger::SendMessage(Msg::kUnitsConverted, const_cast<SUnitChange*>(&conversion));
     SetDecimalPlaces(conversion.precision);
     const std::size_t count = mCells.Size();
     if (count == 0)
@@ -81,7 +82,7 @@ void GColumn::ConvertUnits(const SUnitChange& conversion)
     range.firstRow = 0;
     range.lastRow = static_cast<std::int32_t>(count - 1);
     range.fromCollection = false;
-    Broadcast(95, &range);
+    Broadcast(Msg::kColumnRowsChanged, &range);
 }
 
 // --- Data types ---

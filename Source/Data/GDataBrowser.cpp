@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTData.h"
 #include "GUtils.h"
@@ -36,7 +37,7 @@ int GDataBrowser::Message(int message, void* data)
 {
     switch (message)
     {
-    case 13:
+    case Msg::kCut:
     {
         const SDataBrowserSelection selection = GetCurrentSelection();
         // What could not be copied is not deleted: the cut would lose it.
@@ -44,31 +45,31 @@ int GDataBrowser::Message(int message, void* data)
             DeleteSelection(selection.selected);
         return 0;
     }
-    case 14:
+    case Msg::kCopy:
         CopySelection(GetCurrentSelection().selected);
         return 0;
-    case 15:
-        GMessenger::SendMessageToObject(kDataWorldID, 113, nullptr);
+    case Msg::kPaste:
+        GMessenger::SendMessageToObject(kDataWorldID, Msg::kPasteDataObjects, nullptr);
         return 0;
-    case 21:
+    case Msg::kDelete:
         DeleteSelection(GetCurrentSelection().selected);
         return 0;
-    case 24:
-    case 573:
+    case Msg::kSelectAll:
+    case Msg::kRedraw:
         return 0;
-    case 85:
-    case 174:
+    case Msg::kNewDataObjects:
+    case Msg::kDataSetsChanged:
         Refresh();
         return 0;
-    case 117:
+    case Msg::kGetBrowserSelection:
         if (GUtils::Assert(data != nullptr, __FILE__, "GDataBrowser::Message", __LINE__))
             *static_cast<SDataBrowserSelection*>(data) = GetCurrentSelection();
         return 0;
-    case 118:
+    case Msg::kSetBrowserSelection:
         if (GUtils::Assert(data != nullptr, __FILE__, "GDataBrowser::Message", __LINE__))
             OSSetSelectionState(static_cast<const SDataBrowserSelection*>(data));
         return 0;
-    case 119:
+    case Msg::kSelectInBrowser:
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GDataBrowser::Message", __LINE__))
             return 0;
@@ -79,20 +80,20 @@ int GDataBrowser::Message(int message, void* data)
         OSSetSelectionState(&selection);
         return 0;
     }
-    case 120:
+    case Msg::kRefreshBrowser:
     {
         const SDataBrowserSelection selection = GetCurrentSelection();
         Refresh();
         OSSetSelectionState(&selection);
         return 0;
     }
-    case 121:
+    case Msg::kForgetBrowserDataSets:
         OSForgetDataSets();
         return 0;
-    case 172:
+    case Msg::kToggleBrowser:
         ToggleShown();
         return 0;
-    case 581:
+    case Msg::kEndLocalEdits:
         OSBeginRename();
         return 0;
     default:
@@ -104,20 +105,20 @@ bool GDataBrowser::IsEnabledForMessage(int message)
 {
     switch (message)
     {
-    case 13:
-    case 14:
+    case Msg::kCut:
+    case Msg::kCopy:
         return !GetCurrentSelection().selected.empty();
-    case 15:
+    case Msg::kPaste:
     {
         auto* world = dynamic_cast<GDataWorld*>(GetObjectPtrFromID(kDataWorldID));
         return world && world->OSIsClipDataAvailable();
     }
-    case 21:
+    case Msg::kDelete:
     {
         const std::vector<std::int32_t> selected = GetCurrentSelection().selected;
         return std::any_of(selected.begin(), selected.end(), IsInDeletableDataSet);
     }
-    case 24:
+    case Msg::kSelectAll:
         return true;
     default:
         return false;
@@ -146,12 +147,12 @@ SDataBrowserSelection GDataBrowser::GetCurrentSelection()
 int GDataBrowser::CopySelection(const std::vector<std::int32_t>& selected)
 {
     std::vector<int> ids(selected.begin(), selected.end());
-    return GMessenger::SendMessageToObject(kDataWorldID, 112, &ids);
+    return GMessenger::SendMessageToObject(kDataWorldID, Msg::kCopyDataObjectsToClipboard, &ids);
 }
 
 void GDataBrowser::DeleteSelection(const std::vector<std::int32_t>& selected)
 {
     std::vector<int> ids(selected.begin(), selected.end());
-    GMessenger::SendMessageToObject(kDataWorldID, 109, &ids);
+    GMessenger::SendMessageToObject(kDataWorldID, Msg::kDeleteDataObjects, &ids);
     Refresh();
 }

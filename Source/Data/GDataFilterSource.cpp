@@ -1,6 +1,7 @@
 #include "GDataFilterSource.h"
 
 #include "GColumn.h"
+#include "GMessageIds.h"
 #include "GUtils.h"
 
 #include <algorithm>
@@ -64,32 +65,32 @@ int GDataFilterSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case 54:
-    case 92:
-    case 94:
-    case 141:
-    case 489:
-    case 504:
+    case Msg::kRecalculate:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
+    case Msg::kFileSettingsChanged:
+    case Msg::kGenerateData:
+    case Msg::kCellsRead:
         FilterData(nullptr);
         return 0;
-    case 95:
+    case Msg::kColumnRowsChanged:
         if (data)
             Update(data);
         return 0;
-    case 505:
-    case 506:
+    case Msg::kGetSourceInputs:
+    case Msg::kGetSourceOutputs:
     {
         if (!data)
             return -1;
         auto* ids = static_cast<std::vector<int>*>(data);
         ids->clear();
-        if (message == 505)
+        if (message == Msg::kGetSourceInputs)
             GetInputIDs(*ids);
         else
             GetOutputIDs(*ids);
         return 0;
     }
-    case 553:
+    case Msg::kObjectDeleted:
         if (data)
             DependentObjectDeleted(*static_cast<const int*>(data));
         return 0;

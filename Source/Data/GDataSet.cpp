@@ -4,6 +4,7 @@
 #include "GColumn.h"
 #include "GColumnLookIndex.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUtils.h"
@@ -124,7 +125,7 @@ void GDataSet::DataObjectDestroyed(const GQZTData* object)
 void GDataSet::SetName(const std::wstring& name)
 {
     mName = name;
-    Broadcast(91, this);
+    Broadcast(Msg::kNameChanged, this);
 }
 
 std::wstring GDataSet::MakeUniqueDataObjectName(const std::wstring& base, const std::wstring& exclusion) const
@@ -150,24 +151,24 @@ int GDataSet::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         MessageToAllChildren(message, data, false);
         return 0;
-    case 73:
-    case 74:
+    case Msg::kGetName:
+    case Msg::kGetDataSetName:
         if (GUtils::Assert(data != nullptr, __FILE__, "GDataSet::Message", __LINE__))
             *static_cast<std::wstring*>(data) = mName;
         return 0;
-    case 77:
+    case Msg::kDuplicateDataObjects:
         if (GUtils::Assert(data != nullptr, __FILE__, "GDataSet::Message", __LINE__))
             AddNewSimilarDataObjects(static_cast<std::vector<int>*>(data), true);
         return 0;
-    case 80:
+    case Msg::kGetInfoText:
         if (GUtils::Assert(data != nullptr, __FILE__, "GDataSet::Message", __LINE__))
             *static_cast<std::wstring*>(data) = mComments;
         return 0;
-    case 100: // the ID of the data set or data object of that name
+    case Msg::kFindNamedObject: // the ID of the data set or data object of that name
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GDataSet::Message", __LINE__))
             return 0;
@@ -178,17 +179,17 @@ int GDataSet::Message(int message, void* data)
             record->id = object->GetID();
         return 0;
     }
-    case 116:
+    case Msg::kSetDataSetName:
         if (!data)
             return -1;
         SetName(*static_cast<const std::wstring*>(data));
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 564: // undo and redo concern the data set only
-    case 566:
+    case Msg::kUndo: // undo and redo concern the data set only
+    case Msg::kRedo:
         return GStdObject::Message(message, data);
     default:
         break;
@@ -254,13 +255,13 @@ void GDataSet::SetDataSetOptions(const SDataSetOptions& options)
     mSourceName = options.sourceName;
     bool visible = !options.hidden;
     SetVisible(visible);
-    MessageToAllChildren(44, &visible, false);
+    MessageToAllChildren(Msg::kSetVisible, &visible, false);
     ResumeBroadcastsAndNotify();
     // Qualified column names shown elsewhere are renewed.
     if (renamed)
         for (int id : GetColumnIDs(true))
             if (GColumn* column = GetColumn(id))
-                column->Broadcast(91, this);
+                column->Broadcast(Msg::kNameChanged, this);
 }
 
 // --- The curve-fit data set ---

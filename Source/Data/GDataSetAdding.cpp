@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTextUtils.h"
@@ -66,7 +67,7 @@ GColumn* GDataSet::AddNewCalculatedColumn(const SCalcColumnMultiDlgOptions& opti
     AddDataObject(column, false);
 
     source->SetEquation(options.objectOptions.equation);
-    source->Message(94, column); // computes the column
+    source->Message(Msg::kColumnChanged, column); // computes the column
     GApplicationBrain* brain = GetAppBrain();
     if (GSourceServer* server = brain ? brain->GetSourceServer() : nullptr)
         server->AddSource(source);
@@ -288,7 +289,7 @@ bool GDataSet::AcceptsDragKind(int kind, void*)
 bool GDataSet::AcceptDragData(int kind, void* data, const GRealPoint&)
 {
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     const auto* dragged = static_cast<const std::vector<int>*>(data);
     if (kind != 2 || !dragged)
         return false;
@@ -322,11 +323,11 @@ bool GDataSet::AcceptDragData(int kind, void* data, const GRealPoint&)
         return false;
 
     const bool accepted = AddNewSimilarDataObjects(&kept, true) != -1;
-    GMessenger::SendMessage(85, &kept);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &kept);
     if (accepted)
     {
-        GMessenger::SendMessage(174, nullptr);
-        GMessenger::SendMessage(118, &selection);
+        GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+        GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
     }
     return accepted;
 }

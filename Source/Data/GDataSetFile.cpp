@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 
 #include <memory>
@@ -29,7 +30,7 @@ void GDataSet::WriteToXDUDStream(std::wostream& stream)
     GFileIO::WriteFlag(stream, T::kTagDataSetPrediction, mPrediction);
     GFileIO::WriteFlag(stream, T::kTagDataSetVideoAnalysis, mVideoAnalysis);
     GFileIO::WriteFlag(stream, T::kTagDataSetGraphMatch, mGraphMatch);
-    MessageToAllChildren(551, &stream, true);
+    MessageToAllChildren(Msg::kWriteBlock, &stream, true);
     GFileIO::WriteEndTag(stream, T::kTagDataSet, true);
 }
 

@@ -3,6 +3,7 @@
 #include "GCellVector.h"
 #include "GColumn.h"
 #include "GDataSet.h"
+#include "GMessageIds.h"
 #include "GUtils.h"
 
 #include <algorithm>
@@ -93,5 +94,5 @@ void GDataSet::Sort(int sortColumnID, const std::vector<int>& columnIDs, bool as
     // again.
     for (int id : columnIDs)
         if (GColumn* column = GetColumn(id))
-            column->Broadcast(94, column);
+            column->Broadcast(Msg::kColumnChanged, column);
 }

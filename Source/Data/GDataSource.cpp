@@ -1,5 +1,6 @@
 #include "GDataSource.h"
 
+#include "GMessageIds.h"
 #include "GTimeUtils.h"
 
 GDataSource::GDataSource(int type, GStdObject* parent)
@@ -56,16 +57,16 @@ int GDataSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case 489:
+    case Msg::kGenerateData:
         return GenerateData(data) ? 0 : -1;
-    case 490:
+    case Msg::kUserGenerateData:
         return UserGenerateData(data) ? 0 : -1;
-    case 491:
+    case Msg::kStopGeneratingData:
         StopGeneratingData();
         return 0;
-    case 492:
+    case Msg::kConfigureSource:
         return Configure(data) ? 0 : -1;
-    case 493:
+    case Msg::kUserConfigureSource:
         return UserConfigure(data) ? 0 : -1;
     default:
         return GStdObject::Message(message, data);

@@ -4,6 +4,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -49,78 +50,78 @@ int GDataWorld::Message(int message, void* data)
 {
     switch (message)
     {
-    case 40: // delete, then the data browser rebuilds its list
+    case Msg::kDeleteDataObjectsAndRefresh: // delete, then the data browser rebuilds its list
         DeleteDataObjects(static_cast<const std::vector<int>*>(data));
-        GMessenger::SendMessageToObject(kDataBrowserID, 174, nullptr);
+        GMessenger::SendMessageToObject(kDataBrowserID, Msg::kDataSetsChanged, nullptr);
         return 0;
-    case 109:
+    case Msg::kDeleteDataObjects:
         DeleteDataObjects(static_cast<const std::vector<int>*>(data));
         return 0;
-    case 62: // the new data set, or null when none was made
+    case Msg::kNewDataSet: // the new data set, or null when none was made
     {
         GDataSet* dataSet = NewDataSet();
         if (data)
             *static_cast<GDataSet**>(data) = dataSet;
         return 0;
     }
-    case 108:
+    case Msg::kNewEmptyDataSet:
         NewDataSet();
         return 0;
-    case 63:
+    case Msg::kNewManualColumn:
         NewManualColumn(static_cast<const std::vector<int>*>(data));
         return 0;
-    case 64:
+    case Msg::kNewCalculatedColumn:
         NewCalculatedColumn();
         return 0;
-    case 65:
+    case Msg::kEditColumn:
         EditColumn(static_cast<const int*>(data));
         return 0;
-    case 66:
+    case Msg::kEditColumns:
         EditColumns(static_cast<const std::vector<int>*>(data));
         return 0;
-    case 70:
+    case Msg::kSortDataSet:
         SortDataSet(static_cast<const int*>(data));
         return 0;
-    case 71:
+    case Msg::kEditDataSet:
         EditDataSet(static_cast<const int*>(data));
         return 0;
-    case 72:
+    case Msg::kClearAllData:
         HandleClearAllData();
         return 0;
-    case 112:
+    case Msg::kCopyDataObjectsToClipboard:
         return CopyDataObjects(static_cast<const std::vector<int>*>(data));
-    case 113:
+    case Msg::kPasteDataObjects:
     {
         std::wstring markup;
         if (!OSGetMarkupFromClipboard(markup))
             return -1;
         return DataObjectsFromTextMarkup(markup, GTextUtils::GetStringByKey(L"ZUZI_EDITPASTE"));
     }
-    case 155:
-    case 156:
-    case 158:
+    case Msg::kExportText:
+    case Msg::kExportGIS:
+    case Msg::kExportCSV:
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GDataWorld::Message", __LINE__))
             return 0;
         std::wostream& stream = *static_cast<std::wostream*>(data);
-        if (message == 155)
+        if (message == Msg::kExportText)
             ExportDataSetsAsText(stream, nullptr);
-        else if (message == 156)
+        else if (message == Msg::kExportGIS)
             GISExportDataSets(stream, nullptr);
         else
             CSVExportDataSets(stream, nullptr);
         return 0;
     }
-    case 194:
-    case 195:
+    case Msg::kHideDataSet:
+    case Msg::kShowDataSet:
         if (data)
-            ShowDataSet(*static_cast<const std::wstring*>(data), message == 195, true);
+            ShowDataSet(*static_cast<const std::wstring*>(data), message == Msg::kShowDataSet, true);
         return 0;
-    case 564: // undo and redo: nothing for the data sets
-    case 566:
+    case Msg::kUndo: // undo and redo: nothing for the data sets
+    case Msg::kRedo:
         GStdObject::Message(message, data);
         return 0;
-    case 85:
+    case Msg::kNewDataObjects:
         // New columns are told to the objects that show or compute from
         // them; no data set or column answers it, and passed down it cost
         // every column each time one was added.
@@ -164,6 +165,6 @@ GDataSet* GDataWorld::DataSetAt(int index, bool asserted) const
 bool GDataWorld::IsCollectionRunning()
 {
     bool collecting = false;
-    GMessenger::SendMessageToObject(kAcquisitionControllerID, 273, &collecting);
+    GMessenger::SendMessageToObject(kAcquisitionControllerID, Msg::kIsCollecting, &collecting);
     return collecting;
 }

@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GQZTData.h"
@@ -150,7 +151,7 @@ void GDataWorld::HandleClearAllData()
             GColumn* column = dataSet->GetColumn(columnID);
             if (!GUtils::Assert(column != nullptr, __FILE__, "GDataWorld::HandleClearAllData", __LINE__))
                 continue;
-            column->Broadcast(94, column);
+            column->Broadcast(Msg::kColumnChanged, column);
             column->SetLastDataCollectedMode(0);
         }
     }
@@ -165,10 +166,10 @@ void GDataWorld::HandleClearAllData()
                 if (GColumn* column = latest->GetColumn(columnIDs[i]))
                 {
                     column->SetColor(colors[i]);
-                    column->Broadcast(84, column);
+                    column->Broadcast(Msg::kColumnOptionsChanged, column);
                 }
         }
-        GMessenger::SendMessage(615, &latestID);
+        GMessenger::SendMessage(Msg::kDataSetDeleted, &latestID);
     }
 
     if (GDocument* document = brain->GetDocument())
@@ -176,14 +177,14 @@ void GDataWorld::HandleClearAllData()
 
     // Each page deletes its empty automatic objects and names itself when it did.
     std::vector<int> pageIDs;
-    GMessenger::SendMessage(440, &pageIDs);
+    GMessenger::SendMessage(Msg::kDeleteEmptyAutoCreated, &pageIDs);
     for (int id : GUtils::RemoveDuplicateIDs(pageIDs))
     {
         auto* page = dynamic_cast<GPage*>(GetObjectPtrFromID(id));
         if (GUtils::Assert(page != nullptr, __FILE__, "GDataWorld::HandleClearAllData", __LINE__))
             page->ForceFullRedraw();
     }
-    GMessenger::SendMessageToObject(kDataBrowserID, 174, nullptr);
+    GMessenger::SendMessageToObject(kDataBrowserID, Msg::kDataSetsChanged, nullptr);
 }
 
 void GDataWorld::ShowDataSet(const std::wstring& name, bool show, bool recordUndo)
@@ -197,7 +198,7 @@ void GDataWorld::ShowDataSet(const std::wstring& name, bool show, bool recordUnd
                 GTextUtils::GetStringByKey(show ? L"ZUZI_SHOW_DATASET" : L"ZUZI_HIDE_DATASET"), true, false);
     dataSet->SetVisible(show);
     bool visible = show;
-    dataSet->MessageToAllChildren(44, &visible, true);
+    dataSet->MessageToAllChildren(Msg::kSetVisible, &visible, true);
     NotifyDataSetChanged(dataSet->GetID());
 }
 

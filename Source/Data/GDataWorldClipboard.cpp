@@ -12,6 +12,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GFileNumberFacet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GSourceServer.h"
 #include "GTemporaryObjects.h"
@@ -29,7 +30,7 @@ namespace
 {
 void SetWriteFlag(GStdObject* object, bool on)
 {
-    object->Message(37, &on);
+    object->Message(Msg::kSetWriteOn, &on);
 }
 
 bool Contains(const std::vector<int>& ids, int id)
@@ -284,7 +285,7 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
         return 0;
     brain->RecordComboUndo(undoTitle, true, false);
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     const std::vector<int> before = GetDeepChildIDVector();
     const std::set<int> existing(before.begin(), before.end());
     const std::vector<int> sourcesBefore = server->GetChildIDVector();
@@ -343,8 +344,8 @@ int GDataWorld::DataObjectsFromTextMarkup(const std::wstring& markup, const std:
             column->SetAllowUserDelete(true);
         }
     }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
-    GMessenger::SendMessage(85, &newIDs);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &newIDs);
     return 0;
 }

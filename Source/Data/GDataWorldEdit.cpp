@@ -7,6 +7,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -275,7 +276,7 @@ void GDataWorld::EditManualColumns(const std::vector<int>* columnIDs)
         return;
     SColumnOptions options;
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
 
     const std::vector<GColumn*> columns = ExistingColumns(*columnIDs);
     if (columns.empty())
@@ -305,8 +306,8 @@ void GDataWorld::EditManualColumns(const std::vector<int>* columnIDs)
             column->SetColumnOptions(options);
             UpdateCollectionHeaders(*column);
         }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
 }
 
 void GDataWorld::EditCalculatedColumns(const std::vector<int>* columnIDs)
@@ -315,7 +316,7 @@ void GDataWorld::EditCalculatedColumns(const std::vector<int>* columnIDs)
         return;
     SCalcColumnMultiDlgOptions options;
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
 
     std::vector<int> kept;
     std::vector<GColumn*> columns;
@@ -350,8 +351,8 @@ void GDataWorld::EditCalculatedColumns(const std::vector<int>* columnIDs)
             column->SetCalcColumnMultiDlgOptions(options);
             LinkCalculatedColumn(*column);
         }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
 }
 
 void GDataWorld::EditFFTHistColumns(const std::vector<int>* columnIDs)
@@ -383,7 +384,7 @@ void GDataWorld::EditFFTHistColumns(const std::vector<int>* columnIDs)
         if (!GUtils::Assert(column != nullptr, __FILE__, "GDataWorld::EditFFTHistColumns", __LINE__))
             continue;
         column->SetDisplayOptions(options);
-        column->Broadcast(84, column);
+        column->Broadcast(Msg::kColumnOptionsChanged, column);
     }
 }
 
@@ -404,24 +405,24 @@ void GDataWorld::EditDataSet(const int* dataSetID)
     dataSet->SetDataSetOptions(options);
     for (int childID : dataSet->GetChildIDVector())
         if (GStdObject* child = GetObjectPtrFromID(childID))
-            child->Broadcast(552, dataSet);
+            child->Broadcast(Msg::kChanged, dataSet);
     NotifyDataSetChanged(id);
-    GMessenger::SendMessage(120, nullptr);
-    GMessenger::SendMessage(563, nullptr);
+    GMessenger::SendMessage(Msg::kRefreshBrowser, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetListChanged, nullptr);
 }
 
 void GDataWorld::NotifyDataSetChanged(int dataSetID)
 {
-    GMessenger::SendMessage(102, &dataSetID);
-    GMessenger::SendMessage(261, nullptr);
-    GMessenger::SendMessage(573, nullptr);
-    GMessenger::SendMessage(174, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetOptionsChanged, &dataSetID);
+    GMessenger::SendMessage(Msg::kRecalculateHelpers, nullptr);
+    GMessenger::SendMessage(Msg::kRedraw, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
 }
 
 GDataSet* GDataWorld::NewDataSet()
 {
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
 
     const std::vector<int> before = GetChildIDVector();
     GApplicationBrain* brain = GetAppBrain();
@@ -478,10 +479,10 @@ GDataSet* GDataWorld::NewDataSet()
         }
         selection.third.push_back(dataSet->GetID());
         std::vector<int> made = {dataSet->GetID()};
-        GMessenger::SendMessage(85, &made);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &made);
     }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
     return dataSet;
 }
 

@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -114,7 +115,7 @@ void GDataWorld::ExportDataSetsAsText(std::wostream& stream, const std::vector<i
 {
     const std::vector<int> ids = dataSetIDs ? *dataSetIDs : GetChildIDVectorOfType(65);
     std::wstring documentName;
-    GMessenger::SendMessageToObject(kDocumentID, 145, &documentName);
+    GMessenger::SendMessageToObject(kDocumentID, Msg::kGetUserFileName, &documentName);
     wchar_t decimalPoint = L'.';
     if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetPreferences())
         decimalPoint = brain->GetPreferences()->UpdateDecimalPoint();

@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDialogs.h"
 #include "GException.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -73,7 +74,7 @@ void GDataWorld::GetNewColumnStyle(GXColor& color, std::int32_t& pointStyle, int
 void GDataWorld::NewManualColumn(const std::vector<int>* dataSetIDs)
 {
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
 
     SColumnOptions options = GColumn::GetNewDefaultManualColumnOptions();
     std::vector<int>& destinations = options.destination.dataSetIDs;
@@ -138,17 +139,17 @@ void GDataWorld::NewManualColumn(const std::vector<int>* dataSetIDs)
             GException::ShowExceptionMessage(&exception);
         }
         // The columns made before a shortage are real: they are announced.
-        GMessenger::SendMessage(85, &newColumns);
-        Broadcast(552, this);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &newColumns);
+        Broadcast(Msg::kChanged, this);
     }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
 }
 
 void GDataWorld::NewCalculatedColumn()
 {
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     SCalcColumnMultiDlgOptions options = GColumn::GetDefaultCalcColumnOptions();
 
     // Every data set can be hidden from the browser: then there is nowhere to
@@ -210,12 +211,12 @@ void GDataWorld::NewCalculatedColumn()
             {
                 GException::ShowExceptionMessage(&exception);
             }
-            GMessenger::SendMessage(85, &newColumns);
-            Broadcast(552, this);
+            GMessenger::SendMessage(Msg::kNewDataObjects, &newColumns);
+            Broadcast(Msg::kChanged, this);
         }
     }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
 }
 
 // --- New data sets ---
@@ -225,7 +226,7 @@ int GDataWorld::NewDefaultDataSet()
     const int id = NewEmptyDataSet();
     if (GDataSet* dataSet = GetDataSet(id))
         dataSet->SetAutoCreated(true);
-    GMessenger::SendMessage(174, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
     return id;
 }
 
@@ -313,12 +314,12 @@ void GDataWorld::DeleteDataObjects(const std::vector<int>* ids)
                 int columnID = id;
                 const std::wstring dataSetName = parent->GetName();
                 const std::wstring columnName = column->GetName();
-                GMessenger::SendMessage(67, &columnID);
+                GMessenger::SendMessage(Msg::kColumnDeleting, &columnID);
                 DeleteDataObject(dataSetName, columnName);
             }
     }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(563, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetListChanged, nullptr);
 }
 
 void GDataWorld::DeleteDataSet(const std::wstring& name, bool recordUndo)
@@ -334,14 +335,14 @@ void GDataWorld::DeleteDataSet(const std::wstring& name, bool recordUndo)
 
     int id = dataSet->GetID();
     for (int columnID : dataSet->GetColumnIDs(true))
-        GMessenger::SendMessage(67, &columnID);
+        GMessenger::SendMessage(Msg::kColumnDeleting, &columnID);
     // The receivers of 67 may have taken the data set away already.
     dataSet = dynamic_cast<GDataSet*>(GetChildPtrFromID(id));
     if (!dataSet)
         return;
     RemoveChildByID(id);
     delete dataSet;
-    GMessenger::SendMessage(615, &id);
+    GMessenger::SendMessage(Msg::kDataSetDeleted, &id);
 }
 
 void GDataWorld::DeleteDataObject(const std::wstring& dataSetName, const std::wstring& objectName)

@@ -2,6 +2,7 @@
 #include "GApplicationBrain.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -35,9 +36,9 @@ bool GDataWorld::ChangeObjectName(const std::wstring& newName, GStdObject* objec
         if (GApplicationBrain* brain = GetAppBrain())
             brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_EDITCURRENTDATASET"), true, false);
         dataSet->SetName(newName);
-        dataSet->Broadcast(91, dataSet);
+        dataSet->Broadcast(Msg::kNameChanged, dataSet);
         // The data set list changed (the replay window rebuilds its menu).
-        GMessenger::SendMessage(563, nullptr);
+        GMessenger::SendMessage(Msg::kDataSetListChanged, nullptr);
         return true;
     }
 
@@ -55,7 +56,7 @@ bool GDataWorld::ChangeObjectName(const std::wstring& newName, GStdObject* objec
             return false;
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_EDITCURRENTCOLUMN"), true, false);
         dataObject->SetName(newName, true);
-        dataObject->Broadcast(91, dataObject);
+        dataObject->Broadcast(Msg::kNameChanged, dataObject);
         return true;
     }
     return false;

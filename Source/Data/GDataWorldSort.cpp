@@ -4,6 +4,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -46,5 +47,5 @@ void GDataWorld::SortDataSet(const int* dataSetID)
     if (!GUtils::Assert(sortColumn != nullptr, __FILE__, "GDataWorld::SortDataSet", __LINE__))
         return;
     dataSet->Sort(sortColumn->GetID(), columnIDs, options.ascending);
-    GMessenger::SendMessage(34, nullptr);
+    GMessenger::SendMessage(Msg::kClearSelection, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraphFFT.h"
@@ -48,7 +49,7 @@ void Refill(GColumn& column, const std::vector<double>& values)
 {
     column.ClearData(true);
     column.SetValues(0, values);
-    column.Broadcast(94, &column);
+    column.Broadcast(Msg::kColumnChanged, &column);
 }
 } // namespace
 

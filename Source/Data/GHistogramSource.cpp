@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraphHistogram.h"
 #include "GUtils.h"
@@ -27,7 +28,7 @@ void Refill(GColumn& column, const std::vector<double>& values)
 {
     column.ClearData(true);
     column.SetValues(0, values);
-    column.Broadcast(94, &column);
+    column.Broadcast(Msg::kColumnChanged, &column);
 }
 } // namespace
 
@@ -181,7 +182,7 @@ std::vector<int> GHistogramSource::GetOutputIDsForInputs(const std::vector<int>&
 
 int GHistogramSource::Message(int message, void* data)
 {
-    if (message == 500)
+    if (message == Msg::kAddBulkInputs)
     {
         AddDataObjectInputs(static_cast<const std::vector<int>*>(data));
         return 0;

@@ -4,6 +4,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GFileRef.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -131,6 +132,6 @@ void GPalmImport::FileImportPalmImport()
         STextImportRequest request;
         request.filePath = file.GetPath();
         request.recordUndo = false;
-        GMessenger::SendMessage(495, &request);
+        GMessenger::SendMessage(Msg::kImportText, &request);
     }
 }

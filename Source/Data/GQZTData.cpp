@@ -3,6 +3,7 @@
 #include "GDataSet.h"
 #include "GDataSource.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "ZIVASensorMap.h"
@@ -82,7 +83,7 @@ void GQZTData::SetName(const std::wstring& name, bool broadcast)
     if (changed)
         IndexedFieldsChanged();
     if (broadcast && changed)
-        Broadcast(91, this);
+        Broadcast(Msg::kNameChanged, this);
 }
 
 void GQZTData::SetShortName(const std::wstring& shortName)
@@ -155,25 +156,25 @@ int GQZTData::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 76: // rename
+    case Msg::kRename: // rename
         if (!data)
             return -1;
         SetName(*static_cast<const std::wstring*>(data), true);
         return 0;
-    case 80: // the info text, into the text pointed to
+    case Msg::kGetInfoText: // the info text, into the text pointed to
         if (!data)
             return -1;
         *static_cast<std::wstring*>(data) = GetInfoText();
         return 0;
-    case 175: // a replay is about to start
-    case 289: // a collection is about to start
+    case Msg::kStartReplay: // a replay is about to start
+    case Msg::kResetLatestValues: // a collection is about to start
         mLatestValue = std::numeric_limits<double>::quiet_NaN();
         mReadoutChanged = true;
         return 0;
-    case 557: // IDs renumbered after a read
+    case Msg::kObjectRenumbered: // IDs renumbered after a read
     {
         GStdObject::Message(message, data);
         if (const auto* pair = static_cast<const IDPair*>(data))

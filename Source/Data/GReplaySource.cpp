@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataSet.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GReplayWindow.h"
 #include "GTimeUtils.h"
@@ -35,7 +36,7 @@ void PostLoopRequest()
     request->startTime = GTimeUtils::GetMilliseconds();
     SPendingMessage record;
     record.target = kAppBrainID;
-    record.message = 175;
+    record.message = Msg::kStartReplay;
     record.data = request;
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), "GReplaySource::DoReplay", __FILE__, __LINE__);
@@ -46,7 +47,7 @@ GReplaySource::GReplaySource(GStdObject* parent) : GDataSource(30, parent), mSca
 {
     GReplayWindow* window = GetReplayWindow();
     if (GUtils::Assert(window != nullptr, __FILE__, "GReplaySource::GReplaySource", __LINE__))
-        window->GetTimer().Initialize(kTimerInterval, this, 55, nullptr);
+        window->GetTimer().Initialize(kTimerInterval, this, Msg::kTimerTick, nullptr);
     ++mBroadcastCount;
 }
 
@@ -121,7 +122,7 @@ bool GReplaySource::Configure(void* data)
 
     std::vector<int> ids = dataSet->GetColumnIDs(true);
     // The sources of computed columns stop recomputing while the rows come back.
-    GMessenger::SendMessage(192, &ids);
+    GMessenger::SendMessage(Msg::kReplayStarting, &ids);
     for (int id : ids)
     {
         GColumn* column = dataSet->GetColumn(id);
@@ -161,12 +162,12 @@ bool GReplaySource::StopGeneratingData()
             if (!column || !clone)
                 continue;
             column->CopyCells(*clone);
-            column->Broadcast(94, column);
+            column->Broadcast(Msg::kColumnChanged, column);
         }
-        GMessenger::SendMessage(193, &ids);
+        GMessenger::SendMessage(Msg::kReplayEnded, &ids);
     }
     // Live readouts start again.
-    GMessenger::SendMessageToObject(kAcquisitionControllerID, 300, nullptr);
+    GMessenger::SendMessageToObject(kAcquisitionControllerID, Msg::kRestartLiveReadouts, nullptr);
     return true;
 }
 
@@ -291,12 +292,12 @@ void GReplaySource::DoReplay(bool allRows)
         return;
     for (SColumnRowRange& range : ranges)
         if (auto* column = dynamic_cast<GColumn*>(GetObjectPtrFromID(range.columnID)))
-            column->Broadcast(95, &range);
+            column->Broadcast(Msg::kColumnRowsChanged, &range);
     // The replay time, for a movie that plays along.
-    GMessenger::SendMessageToObject(kAppBrainID, 480, &time);
+    GMessenger::SendMessageToObject(kAppBrainID, Msg::kReplayTime, &time);
     if (!ended)
         return;
-    GMessenger::SendMessage(177, nullptr);
+    GMessenger::SendMessage(Msg::kReplayFinished, nullptr);
     // The window may have stopped and deleted this source: no member is
     // touched from here on.
     if (mayLoop)
@@ -309,14 +310,14 @@ int GReplaySource::Message(int message, void* data)
 {
     switch (message)
     {
-    case 55:
+    case Msg::kTimerTick:
         DoReplay(false);
         return 0;
-    case 132:
-    case 179:
+    case Msg::kDocumentSaving:
+    case Msg::kFinishReplay:
         DoReplay(true);
         return 0;
-    case 180:
+    case Msg::kReplayTimeOffset:
         if (GUtils::Assert(data != nullptr, __FILE__, "GReplaySource::Message", __LINE__))
             mTimeOffset = -*static_cast<const double*>(data);
         return 0;

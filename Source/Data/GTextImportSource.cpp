@@ -7,6 +7,7 @@
 #include "GDataWorld.h"
 #include "GFileRef.h"
 #include "GLargeBlock.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -368,7 +369,7 @@ bool GTextImportSource::UserGenerateData(void* data)
         return false;
     StWaitCursor wait;
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     GApplicationBrain* brain = GetAppBrain();
     GDataWorld* world = brain ? brain->GetDataWorld() : nullptr;
     if (!GUtils::Assert(world != nullptr, __FILE__, "GTextImportSource::UserGenerateData", __LINE__))
@@ -465,7 +466,7 @@ bool GTextImportSource::UserGenerateData(void* data)
         if (mRowsRefusal)
             break;
         std::vector<int> ids{dataSet->GetID()};
-        GMessenger::SendMessage(85, &ids);
+        GMessenger::SendMessage(Msg::kNewDataObjects, &ids);
     }
     mReleasable = nullptr;
     STextImportRequest::Text().swap(request->text);
@@ -476,8 +477,8 @@ bool GTextImportSource::UserGenerateData(void* data)
         ShowRefusal(mRowsRefusal, mRowsRefusalLimit, mFilePath);
         return false;
     }
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessage(118, &selection);
-    GMessenger::SendMessage(11, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
+    GMessenger::SendMessage(Msg::kSetDocumentModified, nullptr);
     return true;
 }

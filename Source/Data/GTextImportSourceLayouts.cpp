@@ -6,6 +6,7 @@
 // delimiter is ASCII and no byte of a longer UTF-8 sequence is.
 #include "GTextImportSource.h"
 
+#include "GMessageIds.h"
 #include "GPlainNumberRows.h"
 
 #include "GApplicationBrain.h"
@@ -280,7 +281,7 @@ void ReserveRows(const std::vector<GColumn*>& columns, std::size_t rows)
 wchar_t UserDecimalCharacter()
 {
     wchar_t decimal = L'.';
-    GMessenger::SendMessage(59, &decimal);
+    GMessenger::SendMessage(Msg::kGetDecimalPoint, &decimal);
     return decimal;
 }
 

@@ -10,6 +10,7 @@
 #include "GFFTSource.h"
 #include "GFileIO.h"
 #include "GHistogramSource.h"
+#include "GMessageIds.h"
 #include "GTextImportSource.h"
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
@@ -70,8 +71,6 @@ int DeviceTypeOfTag(int tag)
     }
 }
 
-const int kDebugTraceMessage = 57;
-const int kGenerateDataMessage = 489;
 // The link kind of a calculator on the direct USB link.
 const int kDirectUSBLinkKind = 5;
 } // namespace
@@ -264,20 +263,20 @@ int GSourceServer::NewTextImportSource(STextImportRequest* request)
 
 int GSourceServer::Message(int message, void* data)
 {
-    if (message == 495 || message == 496)
+    if (message == Msg::kImportText || message == Msg::kImportCSV)
     {
         auto* request = static_cast<STextImportRequest*>(data);
         if (!GUtils::Assert(request != nullptr, __FILE__, "GSourceServer::Message", __LINE__))
             return -1;
-        request->fileKind = message == 495 ? 1 : 5;
+        request->fileKind = message == Msg::kImportText ? 1 : 5;
         return NewTextImportSource(request);
     }
-    if (message == kDebugTraceMessage)
+    if (message == Msg::kDebugTrace)
     {
         MessageToAllChildren(message, data, false);
         return 0;
     }
-    if (message == 551)
+    if (message == Msg::kWriteBlock)
     {
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
@@ -323,7 +322,8 @@ bool GSourceServer::ProcessTag(GFileIO& reader, int tag)
         AddSource(calc);
         calc->SetBroadcastCount(calc->GetBroadcastCount() + 1);
         // It computes its column, and listens to its inputs, on the next heartbeat.
-        GCalcColumnOrder::ComputeAfterReading(calc->GetID(), 489, "GSourceServer::ProcessTag", __FILE__, __LINE__);
+        GCalcColumnOrder::ComputeAfterReading(calc->GetID(), Msg::kGenerateData, "GSourceServer::ProcessTag",
+                                              __FILE__, __LINE__);
         return true;
     }
     case GFileIO::kTagCalcColumnSource:
@@ -394,7 +394,7 @@ void GSourceServer::ReadDeviceSource(GFileIO& reader, int tag, int type)
 void GSourceServer::DebugTrace()
 {
     GStdObject::DebugTrace();
-    MessageToAllChildren(kDebugTraceMessage, nullptr, false);
+    MessageToAllChildren(Msg::kDebugTrace, nullptr, false);
 }
 
 void GSourceServer::WriteToXDUDStream(std::wostream& stream)

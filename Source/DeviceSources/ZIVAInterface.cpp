@@ -4,6 +4,7 @@
 #include "GDataWorld.h"
 #include "GDialogs.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -20,7 +21,6 @@
 namespace
 {
 const int kControllerID = 4;
-const int kIdentifyMessage = 607;
 
 std::wstring Text(const wchar_t* key)
 {
@@ -63,21 +63,21 @@ int ZIVAInterface::Message(int message, void* data)
 {
     switch (message)
     {
-    case 280:
+    case Msg::kLiveReadoutsChanged:
         UpdateReadouts();
         return 0;
-    case 308:
+    case Msg::kCollectionStarting:
         OSUpdateControls();
         Disable();
         return 0;
-    case 309:
+    case Msg::kCollectionStopped:
         OSUpdateControls();
         Enable();
         return 0;
-    case 336:
+    case Msg::kToggleInterfaceWindow:
         ToggleShown();
         return 0;
-    case 337:
+    case Msg::kSensorsChanged:
         RefreshSensorSites();
         return 0;
     default:
@@ -137,7 +137,7 @@ void ZIVAInterface::OnIdentify()
     const bool wasEnabled = GDialogs::OSIsControlEnabled(dialog, kIdentifyButtonID, nullptr);
     source->Identify();
     int sourceID = mSourceID;
-    GMessenger::SendMessageToObject(kControllerID, kIdentifyMessage, &sourceID);
+    GMessenger::SendMessageToObject(kControllerID, Msg::kIdentifySource, &sourceID);
     GDialogs::OSEnableControl(dialog, kIdentifyButtonID, wasEnabled);
 }
 

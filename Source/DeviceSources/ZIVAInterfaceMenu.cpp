@@ -7,6 +7,7 @@
 #include "GCollectionRecord.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -32,7 +33,6 @@ namespace
 {
 const int kControllerID = 4;
 const int kAppBrainID = 2;
-const int kSensorsChangedMessage = 337;
 const int kPhotogateHelpTopic = 101;
 const double kMetersPerFoot = 0.3048;
 // The trailing choices: four blanks and a name.
@@ -209,8 +209,8 @@ void SwitchCalibrationKeepingUnits(ZIVASensor* sensor, const std::function<void(
 
 void PostSensorsChanged()
 {
-    GMessenger::PostMessageToObject(kAppBrainID, kSensorsChangedMessage, "ZIVAInterface::DoActionFromCalibrationMenu",
-                                    __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kSensorsChanged,
+                                    "ZIVAInterface::DoActionFromCalibrationMenu", __FILE__, __LINE__);
 }
 
 void EditRadiationInterval(ZIVABrain* controller)
@@ -315,7 +315,7 @@ void ApplyChoice(ZIVABrain* controller, ZIVASensor* sensor, const std::vector<st
             brain->RecordComboUndo(Text(L"ZUZI_CHANGE_UNITS"), true, false);
         const std::wstring units =
             GUnitConversions::GetRealNameFromDisplayedName(sensor->GetUnitGroupName(), chosen.substr(kChoiceIndent.size()));
-        GMessenger::SendMessageToObject(kAppBrainID, 329, nullptr);
+        GMessenger::SendMessageToObject(kAppBrainID, Msg::kUnitsSwitching, nullptr);
         if (sensor->GetIDName() == L"OO_WAVE")
         {
             const StWaitCursor wait;
@@ -436,9 +436,9 @@ void ZIVAInterface::DoActionFromCalibrationMenu(int sourceID, int channel, const
     // Entries that act on the channel's sensor are offered only with one.
     const auto needSensor = [&sensor]() { return sensor != nullptr; };
     if (is(L"ZUZI_SENSOR_MENU_CALIBRATE"))
-        GMessenger::SendMessageToObject(kControllerID, 331, &address);
+        GMessenger::SendMessageToObject(kControllerID, Msg::kCalibrate, &address);
     else if (is(L"ZUZI_SENSOR_MENU_SENSOR_INFO"))
-        GMessenger::SendMessageToObject(kControllerID, 332, &address);
+        GMessenger::SendMessageToObject(kControllerID, Msg::kShowSensorInformation, &address);
     else if (is(L"ZUZI_SENSOR_MENU_ZERO"))
         controller->ZeroSensorAtChannel(&address);
     else if (is(L"ZUZI_SENSOR_MENU_REVERSE"))

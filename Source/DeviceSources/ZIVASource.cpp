@@ -9,6 +9,7 @@
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GFirmwareUpdater.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTTimer.h"
 #include "GTextUtils.h"
@@ -28,23 +29,12 @@
 
 namespace
 {
-const int kIdentifyMessage = 608;
 const int kIdentifyIntervalMs = 2000;
 // The pause a family keeps after a command queued through the handler.
 const int kQueuedCommandPause = 10;
-// A heat-pulse timer's tick (data: the channel).
-const int kHeatPulseMessage = 355;
 const int kDefaultHeatPulseMs = 1000;
-// Latest value of a column changed (data: the SLiveReadoutValue).
-const int kLatestValueMessage = 104;
-// The live values of a tick, to the main-window model.
-const int kLiveValuesMessage = 280;
 const int kMainWindowModelID = 7;
-// To the transport: live readouts are starting (data: a flag byte).
-const int kLiveReadoutsStartingMessage = 339;
 const int kControllerID = 4;
-// To the controller: the source cannot talk to its device (data: its ID).
-const int kTroubleMessage = 267;
 } // namespace
 
 ZIVASource::ZIVASource(int type, GStdObject* parent)
@@ -90,26 +80,26 @@ int ZIVASource::Message(int message, void* data)
 {
     switch (message)
     {
-    case 84:
+    case Msg::kColumnOptionsChanged:
         ColumnOptionsChanged(static_cast<GStdObject*>(data));
         return 0;
-    case 300:
+    case Msg::kRestartLiveReadouts:
         DUDStartLiveReadouts();
         return 0;
-    case 301:
+    case Msg::kPauseLiveReadouts:
         DUDStopLiveReadouts();
         return 0;
-    case 312:
+    case Msg::kFirmwareUpdateDone:
         FinishFirmwareUpdate();
         return 0;
-    case kHeatPulseMessage:
+    case Msg::kHeatPulseEnded:
         if (data)
             HeatPulseTimerFired(*static_cast<const int*>(data));
         return 0;
-    case 555:
+    case Msg::kDeleting:
         ShutDownActivity();
         return GDeviceIOSource::Message(message, data);
-    case kIdentifyMessage:
+    case Msg::kIdentifyEnded:
         if (mIdentifyTimer)
         {
             mIdentifyTimer->Stop();
@@ -118,7 +108,7 @@ int ZIVASource::Message(int message, void* data)
         }
         mIdentifying = false;
         return 0;
-    case 613:
+    case Msg::kMathConstantsChanged:
         MathConstantsChanged();
         return 0;
     default:
@@ -258,7 +248,7 @@ void ZIVASource::StartIdentifyTimer()
         return;
     mIdentifying = true;
     mIdentifyTimer = new GQZTTimer();
-    mIdentifyTimer->Initialize(kIdentifyIntervalMs, this, kIdentifyMessage);
+    mIdentifyTimer->Initialize(kIdentifyIntervalMs, this, Msg::kIdentifyEnded);
     mIdentifyTimer->Start();
 }
 
@@ -315,7 +305,7 @@ int ZIVASource::DUDStartLiveReadouts()
     if (!GUtils::Assert(mDeviceIO != nullptr, __FILE__, "ZIVASource::DUDStartLiveReadouts", __LINE__))
         return 0;
     bool flag = true;
-    mDeviceIO->Message(kLiveReadoutsStartingMessage, &flag);
+    mDeviceIO->Message(Msg::kTransportTextMode, &flag);
     if (!handler->MakeSharedData())
         GUtils::Trace(L"The live readouts start with incomplete shared data", __FILE__,
                       "ZIVASource::DUDStartLiveReadouts", __LINE__);
@@ -391,10 +381,10 @@ int ZIVASource::DUDProcessLiveReadoutData(bool* autoIDChanged)
                 if (GColumn* column = latest->GetColumn(value.columnID))
                 {
                     column->SetLatestValue(value.value);
-                    column->Broadcast(kLatestValueMessage, &value);
+                    column->Broadcast(Msg::kLatestValueChanged, &value);
                 }
             if (!noted.empty())
-                GMessenger::SendMessageToObject(kMainWindowModelID, kLiveValuesMessage, &noted);
+                GMessenger::SendMessageToObject(kMainWindowModelID, Msg::kLiveReadoutsChanged, &noted);
         }
         if (!noted.empty())
             mLiveReadoutRecords = noted;
@@ -627,7 +617,7 @@ void ZIVASource::HandleTroubleCommunicating()
                   "ZIVASource::HandleTroubleCommunicating", __LINE__);
     SPendingMessage record;
     record.target = kControllerID;
-    record.message = kTroubleMessage;
+    record.message = Msg::kSourceTrouble;
     record.data = new int(GetID());
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), "ZIVASource::HandleTroubleCommunicating", __FILE__, __LINE__);
@@ -838,7 +828,7 @@ void ZIVASource::StartHeatPulses()
         entry.timer = new GQZTTimer;
         // The list's elements stay where they are; the timer goes before its
         // entry is finished or erased.
-        entry.timer->Initialize(length, this, kHeatPulseMessage, &entry.channel);
+        entry.timer->Initialize(length, this, Msg::kHeatPulseEnded, &entry.channel);
         entry.timer->Start();
     }
 }
@@ -877,7 +867,7 @@ void ZIVASource::DoHeatPulse(int channel)
     range.firstRow = static_cast<std::int32_t>(row);
     range.lastRow = static_cast<std::int32_t>(row);
     range.fromCollection = true;
-    heat->Broadcast(95, &range);
+    heat->Broadcast(Msg::kColumnRowsChanged, &range);
 }
 
 void ZIVASource::DoHeatOff(int channel)

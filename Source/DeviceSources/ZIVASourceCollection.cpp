@@ -14,6 +14,7 @@
 #include "GColumnRoomAhead.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -34,16 +35,6 @@ namespace
 {
 const int kAppBrainID = 2;
 const int kMainWindowModelID = 7;
-const int kColumnRowsMessage = 95;
-const int kColumnThinnedMessage = 96;
-const int kLatestValueMessage = 104;
-const int kEntryValuesMessage = 105;
-const int kEntryEndedMessage = 106;
-const int kCollectionStateMessage = 186;
-// The brain shows the text it is given (a std::wstring the message owns).
-const int kShowMessageMessage = 60;
-const int kLiveValuesMessage = 280;
-const int kScrollTablesMessage = 582;
 // Two times closer than this are the same sample.
 const double kTimeTolerance = 1e-7;
 // The radiation counter's sensor-map type code, and the motion detector's.
@@ -181,7 +172,7 @@ void ZIVASource::DUDStopCollection()
     const ZIVABrain* controller = GetDUDBrain(false);
     const GCollectionRecord* record = controller ? controller->GetCollectionRecord(false) : nullptr;
     if (record && (record->GetCollectMode() == 1 || record->GetCollectMode() == 2))
-        GMessenger::SendMessage(kEntryEndedMessage, nullptr);
+        GMessenger::SendMessage(Msg::kEntryCollectionStopped, nullptr);
 }
 
 void ZIVASource::RestartCollection()
@@ -290,7 +281,7 @@ void ZIVASource::FillHeatColumnEnd(bool firstRow)
         range.firstRow = static_cast<std::int32_t>(row);
         range.lastRow = static_cast<std::int32_t>(row);
         range.fromCollection = true;
-        column->Broadcast(kColumnRowsMessage, &range);
+        column->Broadcast(Msg::kColumnRowsChanged, &range);
     }
 }
 
@@ -365,9 +356,9 @@ int ZIVASource::DUDProcessCollectedData()
                     column->SetReadoutChanged(true);
                 }
                 SLiveReadoutValue value{copy.lastValue, 0.0, 0, copy.channel, copy.columnID};
-                column->Broadcast(kLatestValueMessage, &value);
+                column->Broadcast(Msg::kLatestValueChanged, &value);
             }
-            GMessenger::SendMessageToObject(kMainWindowModelID, kCollectionStateMessage, nullptr);
+            GMessenger::SendMessageToObject(kMainWindowModelID, Msg::kUpdateMainWindow, nullptr);
         }
     }
     else if (taken != 0)
@@ -441,12 +432,12 @@ int ZIVASource::DUDProcessCollectedData()
         if (points < offered && !handler->IsFinished())
         {
             handler->SetFinished(true);
-            GMessenger::PostMessageToObject(kAppBrainID, kCollectionStateMessage, "ZIVASource::DUDProcessCollectedData",
-                                            __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(kAppBrainID, Msg::kUpdateMainWindow,
+                                            "ZIVASource::DUDProcessCollectedData", __FILE__, __LINE__);
             const bool rows = GColumn::GetRoomForCells() >= taken + others.size();
             SPendingMessage told;
             told.target = kAppBrainID;
-            told.message = kShowMessageMessage;
+            told.message = Msg::kShowMessageBox;
             told.data = new std::wstring(GTextUtils::ReplaceAll(
                 GTextUtils::GetStringByKey(rows ? L"ZUZI_COLLECTION_STOPPED_AT_MOST_ROWS"
                                                 : L"ZUZI_COLLECTION_STOPPED_AT_MOST_CELLS"),
@@ -590,7 +581,7 @@ int ZIVASource::DUDProcessCollectedData()
             if (finished)
             {
                 handler->SetFinished(true);
-                GMessenger::PostMessageToObject(kAppBrainID, kCollectionStateMessage,
+                GMessenger::PostMessageToObject(kAppBrainID, Msg::kUpdateMainWindow,
                                                 "ZIVASource::DUDProcessCollectedData", __FILE__, __LINE__);
             }
         }
@@ -629,14 +620,14 @@ int ZIVASource::DUDProcessCollectedData()
 
         GUtils::Assert(ranges.size() == changed.size(), __FILE__, "ZIVASource::DUDProcessCollectedData", __LINE__);
         for (std::size_t i = 0; i < ranges.size() && i < changed.size(); ++i)
-            changed[i]->Broadcast(kColumnRowsMessage, &ranges[i]);
+            changed[i]->Broadcast(Msg::kColumnRowsChanged, &ranges[i]);
         for (std::size_t o = 0; o < others.size(); ++o)
             if (otherChanged[o])
-                others[o]->Broadcast(kColumnRowsMessage, &otherRanges[o]);
+                others[o]->Broadcast(Msg::kColumnRowsChanged, &otherRanges[o]);
         for (GColumn* column : listed)
         {
             int id = column->GetID();
-            column->Broadcast(kColumnThinnedMessage, &id);
+            column->Broadcast(Msg::kColumnThinned, &id);
         }
     }
 
@@ -644,7 +635,7 @@ int ZIVASource::DUDProcessCollectedData()
         if (const GColumn* longest = latest->GetLongestColumn(true))
         {
             int data[2] = {latest->GetID(), static_cast<int>(longest->GetNumCells())};
-            GMessenger::SendMessage(kScrollTablesMessage, data);
+            GMessenger::SendMessage(Msg::kScrollTables, data);
         }
     return 0;
 }
@@ -760,9 +751,9 @@ int ZIVASource::DUDProcessEWEData()
             if (!GUtils::Assert(column != nullptr, __FILE__, "ZIVASource::DUDProcessEWEData", __LINE__))
                 continue;
             column->SetLatestValue(value.value);
-            column->Broadcast(kLatestValueMessage, &value);
+            column->Broadcast(Msg::kLatestValueChanged, &value);
         }
-        GMessenger::SendMessage(kLiveValuesMessage, nullptr);
+        GMessenger::SendMessage(Msg::kLiveReadoutsChanged, nullptr);
     }
     GDataSet* entrySet = controller->FindOrCreateLatestDataSet();
     std::vector<SEntryValue> entries;
@@ -776,11 +767,11 @@ int ZIVASource::DUDProcessEWEData()
             entries.push_back({value, id});
         }
     if (entries.size() >= 2)
-        GMessenger::SendMessage(kEntryValuesMessage, &entries);
+        GMessenger::SendMessage(Msg::kEntryValues, &entries);
     if (!mEntryStartAnnounced && controller->GetKeepValueState() != 1)
     {
         mEntryStartAnnounced = true;
-        GMessenger::SendMessageToObject(kMainWindowModelID, kCollectionStateMessage, nullptr);
+        GMessenger::SendMessageToObject(kMainWindowModelID, Msg::kUpdateMainWindow, nullptr);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "GDocument.h"
 #include "GHelp.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -19,8 +20,6 @@
 
 namespace
 {
-// The message that lets the user edit the document's math constants.
-constexpr int kEditMathConstantsMessage = 612;
 // The precision a function's column shows, and an integer's.
 constexpr int kFunctionPrecision = 3;
 
@@ -340,7 +339,7 @@ void GCalcColumnDefPanel::OnParameterMenu(int commandID)
     const int entry = commandID - kFirstParameterCommand;
     if (entry == 0)
     {
-        GMessenger::SendMessage(kEditMathConstantsMessage, nullptr);
+        GMessenger::SendMessage(Msg::kEditMathConstants, nullptr);
         return;
     }
     GApplicationBrain* brain = GetAppBrain();

@@ -4,6 +4,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-// Everything that depends on the constants follows their new values.
-constexpr int kMathConstantsChanged = 613;
 constexpr int kMaxPlaces = 9;
 
 GDocument* Document()
@@ -35,7 +34,7 @@ void StoreConstants(const std::vector<SMathConstant>& constants)
     brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_MATH_CONSTANTS_CHANGED"), true, false);
     std::vector<SMathConstant> previous = document->GetMathConstants();
     document->SetMathConstants(constants);
-    GMessenger::SendMessage(kMathConstantsChanged, &previous);
+    GMessenger::SendMessage(Msg::kMathConstantsChanged, &previous);
 }
 
 double NumberOf(GXPlatformWindow* window, int controlID)

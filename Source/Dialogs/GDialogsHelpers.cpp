@@ -6,6 +6,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -22,8 +23,6 @@ namespace
 constexpr int kShortColors[] = {-1, 46, 44, 42, 43, 41};
 constexpr int kShortCount = 6;
 constexpr int kDarkGray = 44;
-// The application brain's message that the math constants changed.
-constexpr int kMathConstantsChanged = 613;
 
 std::wstring Text(const wchar_t* key)
 {
@@ -201,7 +200,7 @@ void GDialogs::BrowseConstants(GXPlatformWindow* window, int comboID, int valueE
         brain->RecordComboUndo(Text(L"ZUZI_MATH_CONSTANTS_CHANGED"), true, false);
         std::vector<SMathConstant> previous = document->GetMathConstants();
         document->SetMathConstants(edited);
-        GMessenger::SendMessage(kMathConstantsChanged, &previous);
+        GMessenger::SendMessage(Msg::kMathConstantsChanged, &previous);
     }
 
     std::vector<std::wstring> texts;

@@ -4,6 +4,7 @@
 #include "GColumn.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -19,7 +20,6 @@ namespace
 {
 // The acquisition controller takes the identify request for a source.
 constexpr int kControllerID = 4;
-constexpr int kIdentifyMessage = 607;
 constexpr int kNoDevice = -1;
 constexpr int kGenerateTypes = 8;
 
@@ -493,6 +493,6 @@ void GManualColumnDefPanel::OnIdentify()
     GDialogs::OSIsControlEnabled(mPlatformDialog, kIdentifyID, &wasEnabled);
     GDialogs::OSEnableControl(mPlatformDialog, kIdentifyID, false);
     source->Identify();
-    GMessenger::SendMessageToObject(kControllerID, kIdentifyMessage, &sourceID);
+    GMessenger::SendMessageToObject(kControllerID, Msg::kIdentifySource, &sourceID);
     GDialogs::OSEnableControl(mPlatformDialog, kIdentifyID, wasEnabled);
 }

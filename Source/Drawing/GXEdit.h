@@ -5,6 +5,7 @@
 // platform twin does all the work.
 #pragma once
 
+#include "GMessageIds.h"
 #include "GRealRect.h"
 #include "GXColor.h"
 
@@ -21,19 +22,20 @@ struct SPlatformEdit;
 class GXEdit
 {
 public:
-    // Edit commands and style commands.
+    // Edit commands and style commands: the catalogue's messages under the
+    // edit's own names (the edit's Clear is the Delete command).
     enum : std::int32_t
     {
-        kCut = 13,
-        kCopy = 14,
-        kPaste = 15,
-        kClear = 21,
-        kSelectAll = 24,
-        kBold = 28,
-        kItalic = 29,
-        kUnderline = 30,
-        kColor = 31,
-        kSize = 32,
+        kCut = Msg::kCut,
+        kCopy = Msg::kCopy,
+        kPaste = Msg::kPaste,
+        kClear = Msg::kDelete,
+        kSelectAll = Msg::kSelectAll,
+        kBold = Msg::kTextBold,
+        kItalic = Msg::kTextItalic,
+        kUnderline = Msg::kTextUnderline,
+        kColor = Msg::kTextColor,
+        kSize = Msg::kTextSize,
     };
 
     GXEdit() = default;
@@ -69,10 +71,10 @@ public:
     void OSGetSelection(std::int32_t* start, std::int32_t* end);
     // Cut, copy, paste, clear (the character after the caret when nothing
     // is selected) and select all; false for any other command.
-    bool OSHandleEditMenuMessage(std::int32_t command);
+    bool OSHandleEditMenuMessage(std::int32_t message);
     // On the selection: bold, italic and underline toggle; colour takes a
     // GXColor, size an int32 of points.
-    void OSApplyStyle(std::int32_t command, const void* value);
+    void OSApplyStyle(std::int32_t message, const void* value);
     bool OSIsSelectionBold();
     bool OSIsSelectionItalic();
     bool OSIsSelectionUnderlined();

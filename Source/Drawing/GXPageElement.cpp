@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDragInfo.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GUIObject.h"
@@ -217,7 +218,7 @@ void GXPageElement::XMoveOrResizeInMouseEvent(int kind, const GRealPoint& delta,
     SetXBounds(r);
     XBoundsChangedByMouse(old, mBounds);
     int id = object->GetID();
-    object->Broadcast(264, &id);
+    object->Broadcast(Msg::kElementMoved, &id);
 }
 
 // --- Size ---
@@ -830,6 +831,6 @@ void GXPageElement::XDelayedInvalidate()
 {
     SPendingMessage record;
     record.target = 2;
-    record.message = 622;
+    record.message = Msg::kInvalidateCurrentPage;
     GMessenger::PostAsyncMessage(record, "GXPageElement::XDelayedInvalidate", "GXPageElement", __LINE__);
 }

@@ -2,6 +2,8 @@
 // object on every tick.
 #pragma once
 
+#include "GMessageIds.h"
+
 class GStdObject;
 
 class GQZTTimer
@@ -20,7 +22,7 @@ public:
     GQZTTimer& operator=(const GQZTTimer&) = delete;
 
     // Sets the timer up, stopped.
-    void Initialize(int intervalMs, GStdObject* target, int message = 55, void* data = nullptr);
+    void Initialize(int intervalMs, GStdObject* target, int message = Msg::kTimerTick, void* data = nullptr);
     // (Re)starts the timer under a fresh id; returns the id.
     int Start();
     // Harmless on a timer that is not running.
@@ -39,7 +41,7 @@ private:
     int mState = kNeverInitialized;
     GStdObject* mTarget = nullptr;
     int mInterval = 0;
-    int mMessage = 55;
+    int mMessage = Msg::kTimerTick;
     void* mData = nullptr;
     int mTimerID = 0;
 

@@ -1,6 +1,7 @@
 #include "GTextUtils.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GUtils.h"
@@ -380,7 +381,7 @@ std::wstring GTextUtils::ConvertNumberToSignificantFigures(double value, int n)
     std::wstring text = Widen(Convert(value, EConversion::kGeneral, n), UserDecimalPoint());
     const size_t mantissaEnd = std::min(text.find(L'E'), text.size());
     wchar_t separator = L'.';
-    GMessenger::SendMessage(59, &separator);
+    GMessenger::SendMessage(Msg::kGetDecimalPoint, &separator);
     const size_t first = text.find_first_of(L"123456789");
     if (first == std::wstring::npos)
         return text;

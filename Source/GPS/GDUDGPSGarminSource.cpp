@@ -8,6 +8,7 @@
 #include "GDialogsGPS.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GProgressMonitor.h"
 #include "GSerialDevice.h"
@@ -26,7 +27,6 @@
 namespace
 {
 const int kControllerObject = 4;
-const int kStopCollectionMessage = 270;
 
 // The receiver's line: 8 data bits, no parity, one stop bit.
 const int kNoParity = 0;
@@ -126,7 +126,7 @@ int GDUDGPSGarminSource::UpdateLocation(GPSPosition* out, bool wait)
         // Queued: this may run on the collection's worker, and the stop
         // belongs to the main thread.
         if (IsCollecting())
-            GMessenger::PostMessageToObject(kControllerObject, kStopCollectionMessage,
+            GMessenger::PostMessageToObject(kControllerObject, Msg::kStopCollection,
                                             "GDUDGPSGarminSource::UpdateLocation", __FILE__, __LINE__);
         HandleTroubleCommunicating();
     }

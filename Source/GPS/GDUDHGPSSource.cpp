@@ -5,6 +5,7 @@
 #include "GDocument.h"
 #include "GFileIO.h"
 #include "GHGPSDeviceIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -20,9 +21,6 @@
 namespace
 {
 const int kAppBrainObject = 2;
-const int kDevicePluggedMessage = 316;
-const int kDeviceUnpluggedMessage = 317;
-const int kSensorGoneMessage = 318;
 const int kNameSize = 100;
 
 std::mutex sKnownLock;
@@ -177,11 +175,11 @@ bool GDUDHGPSSource::ProcessTag(GFileIO& reader, int tag)
 
 int GDUDHGPSSource::Message(int message, void* data)
 {
-    if (message != kSensorGoneMessage)
+    if (message != Msg::kSensorGone)
         return ZIVASource::Message(message, data);
     // The brain may delete this source while it handles the message.
     GPortRef port = mPortRef;
-    GMessenger::SendMessageToObject(kAppBrainObject, kDeviceUnpluggedMessage, &port);
+    GMessenger::SendMessageToObject(kAppBrainObject, Msg::kDeviceUnplugged, &port);
     return 1;
 }
 
@@ -290,7 +288,7 @@ void GDUDHGPSSource::PollForNewDevices()
         KnownDevices() = current;
     }
     for (const std::wstring& name : GUtils::SubtractStringVectors(known, current))
-        PostDeviceMessage(kDeviceUnpluggedMessage, name);
+        PostDeviceMessage(Msg::kDeviceUnplugged, name);
     for (const std::wstring& name : GUtils::GetStringsNotInFirst(known, current))
-        PostDeviceMessage(kDevicePluggedMessage, name);
+        PostDeviceMessage(Msg::kDevicePlugged, name);
 }

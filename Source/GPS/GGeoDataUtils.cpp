@@ -3,6 +3,7 @@
 #include "GAxis.h"
 #include "GColumn.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GStdObject.h"
 #include "GTextUtils.h"
@@ -101,10 +102,14 @@ void GGeoDataUtils::SetGlobalGeoDisplayType(int displayType, bool reformatColumn
     if (notify)
     {
         // Pages, live readouts and the data browser show the new form.
-        GMessenger::PostMessageToObject(2, 573, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
-        GMessenger::PostMessageToObject(2, 337, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
-        GMessenger::PostMessageToObject(8, 174, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
-        GMessenger::PostMessageToObject(2, 186, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, Msg::kRedraw, "GGeoDataUtils::SetGlobalGeoDisplayType", __FILE__,
+                                        __LINE__);
+        GMessenger::PostMessageToObject(2, Msg::kSensorsChanged, "GGeoDataUtils::SetGlobalGeoDisplayType",
+                                        __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(8, Msg::kDataSetsChanged, "GGeoDataUtils::SetGlobalGeoDisplayType",
+                                        __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(2, Msg::kUpdateMainWindow, "GGeoDataUtils::SetGlobalGeoDisplayType",
+                                        __FILE__, __LINE__);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -205,7 +206,7 @@ void GGraphMatch::OnGraphMatch()
         dataSet->DeleteAllChildren();
         // Graphs made for the old columns and left empty go away.
         std::vector<int> pages;
-        brain->Message(440, &pages);
+        brain->Message(Msg::kDeleteEmptyAutoCreated, &pages);
         for (int id : GUtils::RemoveDuplicateIDs(pages))
             if (auto* listed = dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(id)))
                 listed->ForceFullRedraw();
@@ -266,7 +267,7 @@ void GGraphMatch::OnGraphMatch()
         SColumnRowRange range;
         range.columnID = target->GetID();
         range.lastRow = static_cast<std::int32_t>(target->GetNumCells()) - 1;
-        target->Broadcast(95, &range);
+        target->Broadcast(Msg::kColumnRowsChanged, &range);
     }
 
     for (int id : traces)
@@ -295,8 +296,8 @@ void GGraphMatch::OnGraphMatch()
         copy->SetPrecision(tracePrecision);
     }
 
-    brain->Message(85, &created);
-    brain->Message(52, nullptr);
+    brain->Message(Msg::kNewDataObjects, &created);
+    brain->Message(Msg::kDropStaleLinks, nullptr);
     page->MarkAllObjectsStale();
 }
 

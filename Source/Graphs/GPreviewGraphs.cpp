@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTemporaryObjects.h"
 #include "GTextUtils.h"
@@ -139,7 +140,7 @@ void GPreviewGraphs::DestroyPreviewGraph()
         return;
     holder->DeleteAllChildren();
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->Message(47, nullptr);
+        brain->Message(Msg::kPurgeBroadcastTargets, nullptr);
 }
 
 void GPreviewGraphs::DestroyPreviewGraph(GUIGraph2D* graph)
@@ -156,5 +157,5 @@ void GPreviewGraphs::DestroyPreviewGraph(GUIGraph2D* graph)
         if (holder->GetChildIndexFromID(id) >= 0)
             GStdObject::DeleteChildByID(holder, id);
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->Message(47, nullptr);
+        brain->Message(Msg::kPurgeBroadcastTargets, nullptr);
 }

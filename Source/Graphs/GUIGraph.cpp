@@ -5,6 +5,7 @@
 #include "GColumn.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -110,18 +111,18 @@ int GUIGraph::Message(int message, void* data)
 {
     switch (message)
     {
-    case 34:
+    case Msg::kClearSelection:
         mSelectionActive = false;
         InvalidateAndRedraw();
         return 0;
-    case 53:
+    case Msg::kRecheckGraph:
         Recheck();
         return 0;
-    case 83:
-    case 94:
-    case 103:
-    case 552:
-        if (!data && message == 94)
+    case Msg::kDeferredRecalculate:
+    case Msg::kColumnChanged:
+    case Msg::kColumnVisibilityChanged:
+    case Msg::kChanged:
+        if (!data && message == Msg::kColumnChanged)
         {
             // A column's data changed without saying which column: every
             // trace is read again.
@@ -132,55 +133,57 @@ int GUIGraph::Message(int message, void* data)
         {
             DependentObjectChanged(message, data);
             // 103 comes with the column's ID, the others with the object.
-            InvalidateColumnCache(message == 103 ? *static_cast<int*>(data) : static_cast<GStdObject*>(data)->GetID());
+            InvalidateColumnCache(message == Msg::kColumnVisibilityChanged
+                                      ? *static_cast<int*>(data)
+                                      : static_cast<GStdObject*>(data)->GetID());
             RefreshLegend();
         }
         return 0;
-    case 84:
-    case 91:
-    case 560:
+    case Msg::kColumnOptionsChanged:
+    case Msg::kNameChanged:
+    case Msg::kOptionsChanged:
         DependentObjectChanged(message, data);
         RefreshLegend();
         return 0;
-    case 92:
-        Broadcast(92, this);
+    case Msg::kColumnEmptied:
+        Broadcast(Msg::kColumnEmptied, this);
         RefreshLegend();
         return 0;
-    case 95:
+    case Msg::kColumnRowsChanged:
         if (data)
             ColumnChanged(static_cast<int*>(data));
         RefreshLegend();
         return 0;
-    case 196:
+    case Msg::kPreferencesChanged:
         InvalidateAndRedraw();
         return 0;
-    case 222:
+    case Msg::kLegendOn:
         mShowLegend = true;
         CreateLegendHelper();
         InvalidateAndRedraw();
         return 0;
-    case 223:
+    case Msg::kLegendOff:
         mShowLegend = false;
         RemoveLegendHelper();
         InvalidateAndRedraw();
         return 0;
-    case 240:
+    case Msg::kAutoscale:
         DoAutoscale(data ? *static_cast<int*>(data) : 6, nullptr);
         return 0;
-    case 247:
+    case Msg::kExamineMoved:
         if (data && *static_cast<int*>(data) != GetID())
             OS_XInvalidate();
         return 0;
-    case 252:
+    case Msg::kHelperClosing:
         if (data)
             RemoveHelper(*static_cast<int*>(data));
         return 0;
-    case 257:
+    case Msg::kSetSelectionRect:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIGraph::Message", __LINE__))
             return 0;
         SetSelectionRect(*static_cast<GRealRect*>(data), false);
         return 0;
-    case 261:
+    case Msg::kRecalculateHelpers:
     {
         std::vector<GUIObject*> subordinates;
         GetSubordinateObjects(subordinates, 0);
@@ -189,18 +192,18 @@ int GUIGraph::Message(int message, void* data)
                 object->InvalidateAndRedraw();
         return 0;
     }
-    case 471:
+    case Msg::kCollectDataObjectIDs:
         // The two-dimensional graph answers which data it shows.
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
         if (data)
             DependentObjectDeleted(*static_cast<int*>(data));
         return 0;
-    case 595:
+    case Msg::kKey:
         return data && XNudge(*static_cast<std::int32_t*>(data)) ? 1 : 0;
-    case 598:
-    case 599:
-        NudgeExamine(message == 599);
+    case Msg::kNudgeLeft:
+    case Msg::kNudgeRight:
+        NudgeExamine(message == Msg::kNudgeRight);
         return 0;
     default:
         return GUIObject::Message(message, data);
@@ -209,7 +212,7 @@ int GUIGraph::Message(int message, void* data)
 
 bool GUIGraph::IsEnabledForMessage(int message)
 {
-    if (message == 222 || message == 223 || message == 240)
+    if (message == Msg::kLegendOn || message == Msg::kLegendOff || message == Msg::kAutoscale)
         return true;
     return GUIObject::IsEnabledForMessage(message);
 }
@@ -272,7 +275,8 @@ void GUIGraph::DependentObjectChanged(int message, void* data)
         object->Message(message, data);
     InvalidateAndRedraw();
     // The queue drops repeats: a burst of changes costs one re-check.
-    GMessenger::PostMessageToObject(GetID(), 53, "GUIGraph::DependentObjectChanged", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(GetID(), Msg::kRecheckGraph, "GUIGraph::DependentObjectChanged", __FILE__,
+                                    __LINE__);
 }
 
 void GUIGraph::ColumnChanged(int* columnID)
@@ -280,7 +284,7 @@ void GUIGraph::ColumnChanged(int* columnID)
     if (!columnID)
         return;
     if (GStdObject* column = GetObjectPtrFromID(*columnID))
-        DependentObjectChanged(95, column);
+        DependentObjectChanged(Msg::kColumnRowsChanged, column);
 }
 
 void GUIGraph::Recheck()
@@ -294,7 +298,7 @@ void GUIGraph::Recheck()
             page->DeleteTaggedChildren();
             page->MarkAllObjectsStale();
         }
-    Broadcast(246, this);
+    Broadcast(Msg::kGraphRechecked, this);
 }
 
 // --- Analysis boxes and the legend ---
@@ -474,8 +478,8 @@ void GUIGraph::RemoveHelper(int helperID)
         mShowPoints = false;
         mInterpolate = false;
         mShowTangent = false;
-        GMessenger::SendMessage(247, nullptr);
-        GMessenger::SendMessage(186, nullptr);
+        GMessenger::SendMessage(Msg::kExamineMoved, nullptr);
+        GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
     }
     else if (helper->GetType() == kLegendType)
         mShowLegend = false;

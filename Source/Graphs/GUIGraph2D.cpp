@@ -6,6 +6,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GQZTData.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
@@ -153,7 +154,7 @@ void GUIGraph2D::ColumnChanged(int* columnID)
 void GUIGraph2D::SetXBounds(const GRealRect& bounds)
 {
     GUIGraph::SetXBounds(bounds);
-    Broadcast(253, this);
+    Broadcast(Msg::kGraphBoundsChanged, this);
 }
 
 GRealPoint GUIGraph2D::DataToLocal(const GRealPoint& point, bool onRight) const
@@ -195,7 +196,7 @@ void GUIGraph2D::SetXScaleMode(int mode)
     if (mode == 4)
         SetXLog(false);
     SGraphAutoscaleChange change{0, mode, GetID()};
-    Broadcast(256, &change);
+    Broadcast(Msg::kAutoscaleChanged, &change);
 }
 
 bool GUIGraph2D::IsOnLeftYAxis(int id) const
@@ -623,7 +624,7 @@ void GUIGraph2D::DoAutoscale(int kind, const std::vector<GRealPoint>* extraPoint
                 SColumnValidRange window;
                 window.showBaseErrorBars = mShowBaseErrorBars;
                 if (ZIVABrain* controller = GetDUDBrain(false))
-                    controller->Message(325, &window);
+                    controller->Message(Msg::kGetStripChartWindow, &window);
                 if (window.columnID != 0 && UsesAsBaseColumn(window.columnID) && std::isfinite(window.minimum) &&
                     std::isfinite(window.maximum))
                     hi = window.maximum;
@@ -833,7 +834,7 @@ void GUIGraph2D::SetTraces(const std::vector<STracePair>& pairs, bool registerTa
             for (int id : {pair.baseColumnID, pair.traceID})
                 if (GStdObject* object = id != 0 ? GetObjectPtrFromID(id) : nullptr)
                     object->AddBroadcastTarget(GetID());
-    Broadcast(552, this);
+    Broadcast(Msg::kChanged, this);
 }
 
 std::vector<STracePair> GUIGraph2D::GetLeftAxisTraces() const
@@ -908,7 +909,7 @@ void GUIGraph2D::SetExaminePosition(const GRealPoint& position)
         return;
     CalculateExamineData(position.x);
     GRealPoint announced = position;
-    Broadcast(561, &announced);
+    Broadcast(Msg::kExaminePositionChanged, &announced);
     GUIGraph::SetExaminePosition(position);
 }
 
@@ -963,7 +964,7 @@ void GUIGraph2D::SetAxisLog(int axisIndex, bool log)
         return;
     axis.logarithmic = log;
     SGraphLogChange change{axisIndex, log, GetID()};
-    Broadcast(255, &change);
+    Broadcast(Msg::kLogChanged, &change);
     InvalidateAndRedraw();
 }
 
@@ -980,7 +981,7 @@ void GUIGraph2D::SetYLog(bool log)
 void GUIGraph2D::BroadcastRangeChange(int axisIndex, double value)
 {
     SGraphRangeChange change{axisIndex, value, GetID()};
-    Broadcast(254, &change);
+    Broadcast(Msg::kRangeChanged, &change);
 }
 
 std::array<double, 6> GUIGraph2D::GetAxisRanges() const
@@ -1013,9 +1014,9 @@ void GUIGraph2D::BroadcastAxisSettings()
         BroadcastRangeChange(2 * axis, axes[axis]->minimum);
         BroadcastRangeChange(2 * axis + 1, axes[axis]->maximum);
         SGraphLogChange log{axis, axes[axis]->logarithmic, GetID()};
-        Broadcast(255, &log);
+        Broadcast(Msg::kLogChanged, &log);
         SGraphAutoscaleChange mode{axis, modes[axis], GetID()};
-        Broadcast(256, &mode);
+        Broadcast(Msg::kAutoscaleChanged, &mode);
     }
 }
 

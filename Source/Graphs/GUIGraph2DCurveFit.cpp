@@ -11,6 +11,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GParser.h"
 #include "GPreferences.h"
@@ -213,7 +214,7 @@ void GUIGraph2D::AddFitColumn(GFunctionModel& model, GColumn& base, GDocument& d
     if (!GUtils::Assert(brain && brain->GetDataWorld(), __FILE__, kFunction, __LINE__))
         return;
     SDataBrowserSelection selection;
-    GMessenger::SendMessage(117, &selection);
+    GMessenger::SendMessage(Msg::kGetBrowserSelection, &selection);
     auto* set = dynamic_cast<GDataSet*>(base.GetParent());
     if (!GUtils::Assert(set != nullptr, __FILE__, kFunction, __LINE__))
         return;
@@ -224,9 +225,9 @@ void GUIGraph2D::AddFitColumn(GFunctionModel& model, GColumn& base, GDocument& d
         AddTrace(column->GetID(), 0);
 
     std::vector<int> made{column->GetID()};
-    GMessenger::SendMessage(85, &made);
-    GMessenger::SendMessage(174, nullptr);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &made);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
     selection.selected.push_back(column->GetID());
     selection.expanded.push_back(set->GetID());
-    GMessenger::SendMessage(118, &selection);
+    GMessenger::SendMessage(Msg::kSetBrowserSelection, &selection);
 }

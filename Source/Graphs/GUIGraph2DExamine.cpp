@@ -9,6 +9,7 @@
 #include "GDataWorld.h"
 #include "GFunctionModel.h"
 #include "GMathEngine.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GUtils.h"
 #include "GXDrawingContext.h"
@@ -252,8 +253,8 @@ void GUIGraph2D::UpdateExamineAtPoint(const GRealPoint& point)
     SetExaminePosition(point);
     if (GPage* page = GetAppBrain() ? GetAppBrain()->GetCurrentPage() : nullptr)
     {
-        page->Message(247, &info);
-        page->Message(248, &info);
+        page->Message(Msg::kExamineMoved, &info);
+        page->Message(Msg::kExamineRow, &info);
     }
 }
 

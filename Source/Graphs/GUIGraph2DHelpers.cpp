@@ -8,6 +8,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GQZTData.h"
@@ -256,16 +257,16 @@ int GUIGraph2D::DoGCPeakIntegration()
         bounds.bottom += table.bottom - table.top;
         SetXBounds(bounds);
         int id = summaryID;
-        GMessenger::SendMessage(252, &id);
+        GMessenger::SendMessage(Msg::kHelperClosing, &id);
         TagSubordinate(id);
-        GMessenger::SendMessage(23, &id);
+        GMessenger::SendMessage(Msg::kDeletePageObject, &id);
     }
     InvalidateAndRedraw();
 
     if (!GDialogs::DoGCPeakIntegrationDlg(&options))
     {
         if (brain)
-            GMessenger::PostMessageToObject(brain->GetID(), 564, kFunction, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(brain->GetID(), Msg::kUndo, kFunction, __FILE__, __LINE__);
         // Undo rebuilds the page from its snapshot, without these objects:
         // they would stay alive, holding the IDs the restored peaks take.
         std::vector<int> loose = detached;

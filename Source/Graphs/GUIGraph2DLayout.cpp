@@ -5,6 +5,7 @@
 #include "GApplicationBrain.h"
 #include "GColumn.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GPreferences.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
@@ -279,7 +280,7 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
     const bool plotChanged = GetElementAreaRect(kDataArea) != plot;
     SetAreaRect(kDataArea, plot);
     if (plotChanged)
-        Broadcast(253, this);
+        Broadcast(Msg::kGraphBoundsChanged, this);
 
     mYAxis.ResizeAxisElementAreas(GRealRect(bounds.left, plot.top, plot.left, plot.bottom), context);
     mRightYAxis.ResizeAxisElementAreas(mRightYAxisShown ? GRealRect(plot.right, plot.top, bounds.right, plot.bottom)
@@ -313,7 +314,7 @@ void GUIGraph2D::ResizeElementAreas(GXDrawingContext* context)
         }
     }
     int id = GetID();
-    Broadcast(264, &id);
+    Broadcast(Msg::kElementMoved, &id);
 }
 
 std::vector<SAxisTitleRun> GUIGraph2D::GetXAxisDisplayStrings(GXDrawingContext* context, double width,

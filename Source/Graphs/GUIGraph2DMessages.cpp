@@ -9,6 +9,7 @@
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GFunctionModel.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -44,30 +45,30 @@ int GUIGraph2D::Message(int message, void* data)
 {
     switch (message)
     {
-    case 26:
-    case 27:
-        StrikeSelectedRows(message == 26);
+    case Msg::kStrikeRows:
+    case Msg::kRestoreRows:
+        StrikeSelectedRows(message == Msg::kStrikeRows);
         return 0;
-    case 53:
+    case Msg::kRecheckGraph:
         // A graph inside a dialog shows a fixed preview.
         if (IsPreview())
             return 0;
         return GUIGraph::Message(message, data);
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 85:
+    case Msg::kNewDataObjects:
         OnNewDataObjectAdded(static_cast<const std::vector<int>*>(data));
         return 0;
-    case 96:
+    case Msg::kColumnThinned:
         if (data)
             InvalidateColumnCache(*static_cast<const int*>(data));
         return 0;
-    case 97:
+    case Msg::kErrorUseChanged:
         if (data)
             ShowErrorBarsForColumn(static_cast<GStdObject*>(data)->GetID());
         return 0;
-    case 98:
+    case Msg::kErrorSettingsChanged:
     {
         if (!data)
             return 0;
@@ -81,13 +82,13 @@ int GUIGraph2D::Message(int message, void* data)
             }
         return 0;
     }
-    case 99:
+    case Msg::kRemoveAllColumns:
         // Traces first: a base column set while traces remain re-pairs them
         // and may take a base column again.
         RemoveAllTraces();
         SetBaseColumnID(0, true);
         return 0;
-    case 107:
+    case Msg::kShowWaitingText:
         // A sensor's own column as well as one computed from a sensor's.
         for (int id : GetPlottedColumnIDsOfType68(true))
         {
@@ -99,16 +100,16 @@ int GUIGraph2D::Message(int message, void* data)
             }
         }
         return 0;
-    case 122:
+    case Msg::kTableSelectionChanged:
         SetSelectionFromTable(static_cast<const SSelectionBroadcast*>(data));
         return 0;
-    case 147:
-    case 149:
-    case 150:
+    case Msg::kDocumentOpened:
+    case Msg::kPasted:
+    case Msg::kUndoRestored:
         RefreshGCPeakHelpers();
         return 0;
-    case 192:
-    case 193:
+    case Msg::kReplayStarting:
+    case Msg::kReplayEnded:
     {
         const auto* ids = static_cast<const std::vector<int>*>(data);
         if (!ids)
@@ -118,7 +119,7 @@ int GUIGraph2D::Message(int message, void* data)
                                            { return std::find(traced.begin(), traced.end(), id) != traced.end(); });
         if (!concerned)
             return 0;
-        if (message == 192)
+        if (message == Msg::kReplayStarting)
         {
             // A second replay start keeps the modes the first one saved.
             if (!mScaleModesSaved)
@@ -140,22 +141,22 @@ int GUIGraph2D::Message(int message, void* data)
         }
         return 0;
     }
-    case 212:
-    case 213:
-    case 215:
-    case 216:
-    case 218:
-    case 220:
-    case 221:
-    case 225:
+    case Msg::kExamineOn:
+    case Msg::kExamineOff:
+    case Msg::kTangentOn:
+    case Msg::kTangentOff:
+    case Msg::kIntegral:
+    case Msg::kInterpolationCalculator:
+    case Msg::kStatistics:
+    case Msg::kCurveFitBox:
         HandleAnalysisCommand(message);
         return 0;
-    case 219:
+    case Msg::kGCPeakIntegral:
         return DoGCPeakIntegration();
-    case 226:
-    case 227:
-        return DoCurveFit(message == 226);
-    case 235:
+    case Msg::kCurveFit:
+    case Msg::kManualCurveFit:
+        return DoCurveFit(message == Msg::kCurveFit);
+    case Msg::kInterpolateOn:
         if (CanInterpolate())
         {
             mInterpolate = true;
@@ -168,47 +169,47 @@ int GUIGraph2D::Message(int message, void* data)
                     box->InvalidateAndRedraw();
             }
             else
-                HandleAnalysisCommand(212);
+                HandleAnalysisCommand(Msg::kExamineOn);
         }
         InvalidateAndRedraw();
         return 0;
-    case 236:
+    case Msg::kInterpolateOff:
         mInterpolate = false;
         InvalidateAndRedraw();
         return 0;
-    case 238:
+    case Msg::kZoomIn:
         ZoomIn(true, true, true);
         return 0;
-    case 239:
+    case Msg::kZoomOut:
         ZoomOut();
         return 0;
-    case 244:
+    case Msg::kLinkedSelectionChanged:
         FollowLinkedSelection(dynamic_cast<GUIGraph2D*>(static_cast<GStdObject*>(data)));
         return 0;
-    case 247:
+    case Msg::kExamineMoved:
         FollowLinkedExamine(static_cast<const SExamineInfo*>(data));
         return 0;
-    case 253:
+    case Msg::kGraphBoundsChanged:
         InvalidateAndRedraw();
         return 0;
-    case 254:
+    case Msg::kRangeChanged:
         HandleRangeChange(static_cast<const SGraphRangeChange*>(data));
         return 0;
-    case 255:
+    case Msg::kLogChanged:
         HandleLogChange(static_cast<const SGraphLogChange*>(data));
         return 0;
-    case 256:
+    case Msg::kAutoscaleChanged:
         HandleAutoscaleChange(static_cast<const SGraphAutoscaleChange*>(data));
         return 0;
-    case 258:
+    case Msg::kSetUpNewObject:
         ApplyCollectionXRange();
         return 0;
-    case 309:
+    case Msg::kCollectionStopped:
         if (mShowPoints || mShowTangent)
             SetExaminePosition(GetExaminePosition());
         DoAutoscale(5, nullptr);
         return 0;
-    case 328:
+    case Msg::kUnitsConverted:
     {
         const auto* change = static_cast<const SUnitChange*>(data);
         if (!GUtils::Assert(change != nullptr && change->conversion.expression != nullptr, __FILE__,
@@ -232,15 +233,16 @@ int GUIGraph2D::Message(int message, void* data)
         {
             // The boxes hanging on the graph (and on them) convert what they show.
             const std::vector<int> subordinates = GetDeepSubordinateObjectIDs();
-            GMessenger::SendMessageToObjects(&subordinates, 330, const_cast<SUnitChange*>(change), true);
+            GMessenger::SendMessageToObjects(&subordinates, Msg::kArrowheadUnitsConverted,
+                                             const_cast<SUnitChange*>(change), true);
         }
         InvalidateAndRedraw();
         return 0;
     }
-    case 329:
+    case Msg::kUnitsSwitching:
         mConvertRangeOnUnitChange = true;
         return 0;
-    case 358:
+    case Msg::kLatestRunCopied:
     {
         const auto* copies = static_cast<const std::vector<IDPair>*>(data);
         if (!GUtils::Assert(copies != nullptr, __FILE__, "GUIGraph2D::Message", __LINE__))
@@ -261,10 +263,10 @@ int GUIGraph2D::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
-    case 471:
+    case Msg::kCollectDataObjectIDs:
         CollectDependencies(data);
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
     {
         // After the base class has mended its own references.
         const int answer = GUIGraph::Message(message, data);
@@ -272,7 +274,7 @@ int GUIGraph2D::Message(int message, void* data)
             ReplaceColumnID(SColumnIDChange{pair->first, pair->second});
         return answer;
     }
-    case 559:
+    case Msg::kRenumberingDone:
     {
         // Renumbering left the objects naming the graph; they hang on it again
         // (its broadcast list, their place behind it).
@@ -282,7 +284,7 @@ int GUIGraph2D::Message(int message, void* data)
             AddSubordinateObject(object);
         return 0;
     }
-    case 624:
+    case Msg::kAutoscaleAfterGraphing:
         DoAutoscale(0, nullptr);
         return 0;
     default:
@@ -297,25 +299,25 @@ bool GUIGraph2D::IsEnabledForMessage(int message)
     auto hasColumnTrace = [this] { return !GetTraces(false).empty(); };
     switch (message)
     {
-    case 26:
-    case 27:
+    case Msg::kStrikeRows:
+    case Msg::kRestoreRows:
         return IsSelectionActive();
-    case 212:
-    case 218:
-    case 219:
-    case 221:
-    case 225:
-    case 226:
-    case 227:
-    case 235:
+    case Msg::kExamineOn:
+    case Msg::kIntegral:
+    case Msg::kGCPeakIntegral:
+    case Msg::kStatistics:
+    case Msg::kCurveFitBox:
+    case Msg::kCurveFit:
+    case Msg::kManualCurveFit:
+    case Msg::kInterpolateOn:
         return hasColumnTrace();
-    case 215:
+    case Msg::kTangentOn:
         return CanShowTangent() && hasColumnTrace();
-    case 220:
+    case Msg::kInterpolationCalculator:
         return !GetDistinctFunctionModelIDs().empty();
-    case 238:
+    case Msg::kZoomIn:
         return ZoomIn(false, true, true);
-    case 239:
+    case Msg::kZoomOut:
         return true;
     default:
         return GUIGraph::IsEnabledForMessage(message);
@@ -326,36 +328,36 @@ void GUIGraph2D::HandleAnalysisCommand(int message)
 {
     switch (message)
     {
-    case 212:
+    case Msg::kExamineOn:
         mShowPoints = true;
         CreateOrDestroyPointsTangent();
         break;
-    case 213:
+    case Msg::kExamineOff:
         mShowPoints = false;
         mInterpolate = false;
         CreateOrDestroyPointsTangent();
         break;
-    case 215:
+    case Msg::kTangentOn:
         if (CanShowTangent())
         {
             mShowTangent = true;
             CreateOrDestroyPointsTangent();
         }
         break;
-    case 216:
+    case Msg::kTangentOff:
         mShowTangent = false;
         CreateOrDestroyPointsTangent();
         break;
-    case 218:
+    case Msg::kIntegral:
         CreateNewHelperData(kIntegralBoxType);
         break;
-    case 220:
+    case Msg::kInterpolationCalculator:
         CreateNewInterpCalc();
         break;
-    case 221:
+    case Msg::kStatistics:
         CreateNewHelperData(kStatisticsBoxType);
         break;
-    case 225:
+    case Msg::kCurveFitBox:
         for (int id : CreateNewHelperData(kCurveFitBoxType))
             if (auto* fit = dynamic_cast<GUIHelperDataCurveFit*>(GetObjectPtrFromID(id)))
                 fit->InitializeLinearFit();
@@ -374,7 +376,7 @@ void GUIGraph2D::CreateOrDestroyPointsTangent()
     {
         for (GUIObject* box : boxes)
             TagSubordinate(box->GetID());
-        GMessenger::SendMessage(186, nullptr);
+        GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
         return;
     }
     GUIObject* box = boxes.empty() ? nullptr : boxes.front();
@@ -397,7 +399,7 @@ void GUIGraph2D::CreateOrDestroyPointsTangent()
         box = helper;
     }
     box->InvalidateAndRedraw();
-    GMessenger::SendMessage(186, nullptr);
+    GMessenger::SendMessage(Msg::kUpdateMainWindow, nullptr);
 }
 
 void GUIGraph2D::OnNewDataObjectAdded(const std::vector<int>* ids)

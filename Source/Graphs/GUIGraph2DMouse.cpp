@@ -9,6 +9,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDragInfo.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GUIArrowhead.h"
 #include "GTextUtils.h"
@@ -92,7 +93,7 @@ void GUIGraph2D::XMouseDown(const GXMouseEvent& event)
             {
                 page->DeselectAllButOneObject(helper->GetID());
                 helper->SetSelected(true);
-                page->LayerSelectedObjects(433, false);
+                page->LayerSelectedObjects(Msg::kBringToFront, false);
             }
             if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetDocument())
                 brain->GetDocument()->SetModified(true);
@@ -166,8 +167,8 @@ int GUIGraph2D::XMouseMoveWhileDown(const GXMouseEvent&, const GRealPoint& point
             {
                 x->AppendValue(d.x);
                 y->AppendValue(d.y);
-                x->Broadcast(94, x);
-                y->Broadcast(94, y);
+                x->Broadcast(Msg::kColumnChanged, x);
+                y->Broadcast(Msg::kColumnChanged, y);
                 InvalidateAndRedraw();
             }
         }

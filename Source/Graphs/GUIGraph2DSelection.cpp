@@ -7,6 +7,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -94,7 +95,7 @@ void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool notify)
     if (!notify || !GetPage())
         return;
 
-    GMessenger::SendMessage(244, static_cast<GStdObject*>(this));
+    GMessenger::SendMessage(Msg::kLinkedSelectionChanged, static_cast<GStdObject*>(this));
 
     // The pairs of this graph, then those of the graphs linked to it in x
     // that still exist.
@@ -149,7 +150,7 @@ void GUIGraph2D::SetSelectionRect(const GRealRect& rect, bool notify)
 
     // An empty selection goes out too: the tables then clear theirs.
     if (GPage* page = brain ? brain->GetCurrentPage() : nullptr)
-        page->Message(123, &selection);
+        page->Message(Msg::kGraphSelectionChanged, &selection);
 }
 
 void GUIGraph2D::SetSelectionFromTable(const SSelectionBroadcast* record)
@@ -205,7 +206,7 @@ void GUIGraph2D::StrikeSelectedRows(bool strike)
             }
         }
         for (GColumn* column : changed)
-            column->Broadcast(94, column);
+            column->Broadcast(Msg::kColumnChanged, column);
     }
 }
 
@@ -281,6 +282,6 @@ int GUIGraph2D::AddNewPredictionColumn()
     }
 
     std::vector<int> made{x ? x->GetID() : 0, prediction ? prediction->GetID() : 0};
-    GMessenger::SendMessage(85, &made);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &made);
     return prediction ? prediction->GetID() : 0;
 }

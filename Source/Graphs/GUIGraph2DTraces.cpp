@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTimeUtils.h"
 #include "GUIHelperData.h"
@@ -355,7 +356,8 @@ void GUIGraph2D::DependentObjectDeleted(int objectID)
             RemoveFromRightYAxis(objectID);
     }
     SetTraces(kept, true);
-    GMessenger::PostMessageToObject(GetID(), 53, "GUIGraph2D::DependentObjectDeleted", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(GetID(), Msg::kRecheckGraph, "GUIGraph2D::DependentObjectDeleted",
+                                    __FILE__, __LINE__);
 }
 
 void GUIGraph2D::ValidateLinks()

@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -71,23 +72,23 @@ int GUIGraphCartesian::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 105:
+    case Msg::kEntryValues:
         SetLivePoint(static_cast<const std::vector<SLiveEWEValue>*>(data));
         return 0;
-    case 106:
+    case Msg::kEntryCollectionStopped:
         mShowLiveEWEValues = false;
         OS_XInvalidate();
         return 0;
-    case 258:
+    case Msg::kSetUpNewObject:
         ApplyCollectionXRange();
         return 0;
-    case 283:
+    case Msg::kSensorRangeChanged:
         ApplySensorRangeChange(static_cast<const SSensorRangeChange*>(data));
         return 0;
-    case 360:
+    case Msg::kCollectionLengthChanged:
         ApplyCollectionLengthChange(static_cast<const SCollectionLengthChange*>(data));
         return 0;
     default:

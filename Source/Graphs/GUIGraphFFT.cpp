@@ -6,6 +6,7 @@
 #include "GDataWorld.h"
 #include "GFFTSource.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -141,7 +142,7 @@ int GUIGraphFFT::Message(int message, void* data)
 {
     switch (message)
     {
-    case 358:
+    case Msg::kLatestRunCopied:
     {
         GBulkSource* source = GetBulkSource();
         if (!source)
@@ -164,7 +165,7 @@ int GUIGraphFFT::Message(int message, void* data)
         mSelectionActive = false;
         return 0;
     }
-    case 553:
+    case Msg::kObjectDeleted:
         if (data)
         {
             const std::vector<int> inputs = GetSourceInputIDs();
@@ -339,8 +340,8 @@ void GUIGraphFFT::AddDataObjects(const std::vector<int>& ids)
         ListenToColumn(id, true);
     source->AddDataObjectInputs(&ids);
     DoAutoscale(5, nullptr);
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessageToObject(GetID(), 261, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessageToObject(GetID(), Msg::kRecalculateHelpers, nullptr);
     InvalidateAndRedraw();
 }
 
@@ -529,8 +530,8 @@ void GUIGraphFFT::SetSGUIGraphFFTOptions(const SGUIGraphFFTOptions& o)
     mSelectedRegionTo = o.selectedRegionTo;
     // The source reads the settings when it recomputes.
     if (mDataSourceID != 0)
-        GMessenger::PostMessageToObject(mDataSourceID, 489, "GUIGraphFFT::SetSGUIGraphFFTOptions", __FILE__,
-                                        __LINE__);
+        GMessenger::PostMessageToObject(mDataSourceID, Msg::kGenerateData,
+                                        "GUIGraphFFT::SetSGUIGraphFFTOptions", __FILE__, __LINE__);
     if (o.applyConnectLines)
         mConnectLines = o.connectLines;
     if (o.applyMajorTickStyle)

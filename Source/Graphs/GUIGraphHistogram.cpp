@@ -3,6 +3,7 @@
 #include "GDataSet.h"
 #include "GFileIO.h"
 #include "GHistogramSource.h"
+#include "GMessageIds.h"
 #include "GQZTData.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -84,10 +85,10 @@ int GUIGraphHistogram::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 358:
+    case Msg::kLatestRunCopied:
     {
         // A graph whose source is gone (a document naming a missing one, or
         // a copy whose shared source went with the other graph) has no

@@ -7,6 +7,7 @@
 #include "GDataWorld.h"
 #include "GDragInfo.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GSourceServer.h"
@@ -122,11 +123,11 @@ void GUIGraphWithBins::AddDataObjects(const std::vector<int>& ids)
     // a changed colour reaches the outputs.
     for (int id : columns)
         ListenToColumn(id, true);
-    GMessenger::SendMessageToObject(mDataSourceID, 500, &columns);
+    GMessenger::SendMessageToObject(mDataSourceID, Msg::kAddBulkInputs, &columns);
     for (int id : columns)
         SyncOutputColumnColours(id);
-    GMessenger::SendMessage(174, nullptr);
-    GMessenger::SendMessageToObject(GetID(), 261, nullptr);
+    GMessenger::SendMessage(Msg::kDataSetsChanged, nullptr);
+    GMessenger::SendMessageToObject(GetID(), Msg::kRecalculateHelpers, nullptr);
     DoAutoscale(5, nullptr);
     InvalidateAndRedraw();
 }
@@ -167,14 +168,14 @@ void GUIGraphWithBins::AddDefaultColumns()
 int GUIGraphWithBins::GetBinDataSetID() const
 {
     int dataSetID = 0;
-    GMessenger::SendMessageToObject(mDataSourceID, 513, &dataSetID);
+    GMessenger::SendMessageToObject(mDataSourceID, Msg::kGetBinDataSetID, &dataSetID);
     return dataSetID;
 }
 
 std::vector<int> GUIGraphWithBins::GetSourceInputIDs() const
 {
     std::vector<int> ids;
-    GMessenger::SendMessageToObject(mDataSourceID, 505, &ids);
+    GMessenger::SendMessageToObject(mDataSourceID, Msg::kGetSourceInputs, &ids);
     return ids;
 }
 
@@ -197,7 +198,7 @@ void GUIGraphWithBins::SetBinParameters(double size, double divide)
     mBinSize = size;
     mBinDivide = divide;
     if (GetType() != kFFTGraphType)
-        GMessenger::SendMessageToObject(mDataSourceID, 489, nullptr);
+        GMessenger::SendMessageToObject(mDataSourceID, Msg::kGenerateData, nullptr);
 }
 
 void GUIGraphWithBins::SetSourceInputs(const std::vector<int>& columnIDs)
@@ -255,7 +256,7 @@ void GUIGraphWithBins::InitGraphDataSource()
     StFlag initialising(mInitialising);
 
     int oldDataSetID = GetBinDataSetID();
-    GMessenger::SendMessageToObject(kDataWorldID, 38, &oldDataSetID);
+    GMessenger::SendMessageToObject(kDataWorldID, Msg::kDeleteChild, &oldDataSetID);
 
     std::vector<int> inputs;
     GBulkSource* source = GetBulkSource();
@@ -329,7 +330,7 @@ std::wstring GUIGraphWithBins::FirstFreeName(const std::wstring& base)
             candidate += GTextUtils::GetStringByKey(L"ZUZI_SPACE") + std::to_wstring(n);
         SNameIDRecord record;
         record.name = candidate;
-        GMessenger::SendMessageToObject(kDataWorldID, 100, &record);
+        GMessenger::SendMessageToObject(kDataWorldID, Msg::kFindNamedObject, &record);
         if (record.id == 0)
             return candidate;
     }
@@ -417,16 +418,16 @@ int GUIGraphWithBins::Message(int message, void* data)
 {
     switch (message)
     {
-    case 54:
-    case 92:
-    case 94:
-    case 552:
+    case Msg::kRecalculate:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
+    case Msg::kChanged:
         DependentObjectChanged(message, data);
         return GUIGraph2D::Message(message, data);
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 84:
+    case Msg::kColumnOptionsChanged:
     {
         const auto* changed = static_cast<GQZTData*>(data);
         auto* dataSet = dynamic_cast<GDataSet*>(GetObjectPtrFromID(GetBinDataSetID()));
@@ -446,24 +447,26 @@ int GUIGraphWithBins::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
-    case 85:
+    case Msg::kNewDataObjects:
         if (data && GetAddNewData())
             AddColumnsToGraph(*static_cast<const std::vector<int>*>(data));
         return 0;
-    case 258:
+    case Msg::kSetUpNewObject:
         InitGraphDataSource();
         AddDefaultColumns();
-        GMessenger::PostMessageToObject(GetID(), 240, "GUIGraphWithBins::Message", __FILE__, __LINE__);
-        GMessenger::PostMessageToObject(GetID(), 573, "GUIGraphWithBins::Message", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(GetID(), Msg::kAutoscale, "GUIGraphWithBins::Message", __FILE__,
+                                        __LINE__);
+        GMessenger::PostMessageToObject(GetID(), Msg::kRedraw, "GUIGraphWithBins::Message", __FILE__,
+                                        __LINE__);
         return 0;
-    case 471:
+    case Msg::kCollectDataObjectIDs:
         CollectDependencies(data);
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
         if (data)
             DependentObjectDeleted(*static_cast<int*>(data));
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
     {
         const int answer = GUIGraph2D::Message(message, data);
         if (const auto* pair = static_cast<const IDPair*>(data); pair && pair->first == mDataSourceID)
@@ -479,10 +482,10 @@ bool GUIGraphWithBins::IsEnabledForMessage(int message)
 {
     switch (message)
     {
-    case 215:
-    case 235:
+    case Msg::kTangentOn:
+    case Msg::kInterpolateOn:
         return false;
-    case 218:
+    case Msg::kIntegral:
         return true;
     default:
         return GUIGraph2D::IsEnabledForMessage(message);
@@ -529,8 +532,10 @@ bool GUIGraphWithBins::AcceptDragData(int kind, void* data, const GRealPoint&)
     if (GApplicationBrain* brain = GetAppBrain())
         brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_DRAGANDDROP"), true, false);
     AddDataObjects(PreProcessDropppedColumns(GUtils::GetColumnIDsFromObjectIDs(ids)));
-    GMessenger::PostMessageToObject(GetID(), 240, "GUIGraphWithBins::AcceptDragData", __FILE__, __LINE__);
-    GMessenger::PostMessageToObject(GetID(), 573, "GUIGraphWithBins::AcceptDragData", __FILE__, __LINE__);
+    GMessenger::PostMessageToObject(GetID(), Msg::kAutoscale, "GUIGraphWithBins::AcceptDragData", __FILE__,
+                                    __LINE__);
+    GMessenger::PostMessageToObject(GetID(), Msg::kRedraw, "GUIGraphWithBins::AcceptDragData", __FILE__,
+                                    __LINE__);
     return false;
 }
 
@@ -597,7 +602,7 @@ void GUIGraphWithBins::GetTracePairs(std::vector<STracePair>& pairs) const
                       return !y || y->GetType() != kFunctionModelType;
                   });
     std::vector<int> outputs;
-    GMessenger::SendMessageToObject(mDataSourceID, 506, &outputs);
+    GMessenger::SendMessageToObject(mDataSourceID, Msg::kGetSourceOutputs, &outputs);
     // Outputs that do not pair up say nothing reliable about which column
     // is drawn against which.
     if (outputs.size() % 2 != 0)

@@ -4,6 +4,7 @@
 #include "GColumn.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SColumnRowRange.h"
@@ -19,14 +20,6 @@
 
 namespace
 {
-constexpr int kColumnDataChanged = 95;
-constexpr int kLatestValueChanged = 104;
-constexpr int kConstantRenamed = 230;
-constexpr int kCollectionStarting = 308;
-constexpr int kCollectionStopped = 309;
-constexpr int kUnitsConverted = 328;
-constexpr int kUnitsSwitching = 329;
-constexpr int kConstantsChanged = 613;
 // A document's old channel tag: 11 was the first digital channel.
 constexpr int kOldFirstDigitalChannel = 11;
 constexpr int kFirstDigitalChannel = 5;
@@ -105,17 +98,18 @@ int GDUDDCUSource::Message(int message, void* data)
 {
     switch (message)
     {
-    case kColumnDataChanged:
-    case kLatestValueChanged:
+    case Msg::kColumnRowsChanged:
+    case Msg::kLatestValueChanged:
     {
         if (!data)
             return 0;
-        const int columnID = message == kColumnDataChanged ? static_cast<const SColumnRowRange*>(data)->columnID
-                                                           : static_cast<const SLiveReadoutValue*>(data)->columnID;
+        const int columnID = message == Msg::kColumnRowsChanged
+                                 ? static_cast<const SColumnRowRange*>(data)->columnID
+                                 : static_cast<const SLiveReadoutValue*>(data)->columnID;
         HandleDataValueChange(dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(columnID)));
         return 0;
     }
-    case kConstantRenamed:
+    case Msg::kConstantRenamed:
     {
         const auto* names = static_cast<const std::wstring*>(data);
         if (!GUtils::Assert(names != nullptr, __FILE__, "GDUDDCUSource::Message", __LINE__))
@@ -124,13 +118,13 @@ int GDUDDCUSource::Message(int message, void* data)
             mSettings.constantName = names[1];
         return 0;
     }
-    case kCollectionStarting:
+    case Msg::kCollectionStarting:
         mSendAlways = true;
         return 0;
-    case kCollectionStopped:
+    case Msg::kCollectionStopped:
         HandleStopCollection();
         return 0;
-    case kUnitsConverted:
+    case Msg::kUnitsConverted:
     {
         const auto* change = static_cast<const SUnitChange*>(data);
         if (!GUtils::Assert(change != nullptr && change->conversion.expression != nullptr, __FILE__,
@@ -140,10 +134,10 @@ int GDUDDCUSource::Message(int message, void* data)
             mSettings.value = change->Convert(mSettings.value);
         return 0;
     }
-    case kUnitsSwitching:
+    case Msg::kUnitsSwitching:
         mConvertOnUnitsChange = true;
         return 0;
-    case kConstantsChanged:
+    case Msg::kMathConstantsChanged:
     {
         GApplicationBrain* brain = GetAppBrain();
         GDocument* document = brain ? brain->GetDocument() : nullptr;

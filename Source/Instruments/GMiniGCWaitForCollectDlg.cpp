@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMiniGCDevice.h"
 #include "GTextUtils.h"
 #include "ZIVABrain.h"
@@ -38,7 +39,7 @@ void GMiniGCWaitForCollectDlg::Initialize(GXPlatformWindow* window, ZIVAMiniGCSo
     mState = GMiniGCDevice::kStateNotReady;
     ReadState();
     UpdateControls();
-    mTimer.Initialize(kPollMs, &mTimerTarget, kTimerMessage);
+    mTimer.Initialize(kPollMs, &mTimerTarget, Msg::kTimerTick);
     mTimer.Start();
 }
 

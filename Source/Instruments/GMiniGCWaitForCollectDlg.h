@@ -27,8 +27,7 @@ public:
         kTemperatureLabelID = 2336,
         kCelsiusID = 2641,
         kKilopascalID = 2659,
-        kPollMs = 1000,
-        kTimerMessage = 55
+        kPollMs = 1000
     };
 
     GMiniGCWaitForCollectDlg();

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSensorRecord.h"
@@ -55,7 +56,7 @@ ZIVAWattsUpInterface::~ZIVAWattsUpInterface()
 
 int ZIVAWattsUpInterface::Message(int message, void* data)
 {
-    if (message == 308 || message == 309)
+    if (message == Msg::kCollectionStarting || message == Msg::kCollectionStopped)
         UpdateChannelBoxes();
     return ZIVAInterface::Message(message, data);
 }

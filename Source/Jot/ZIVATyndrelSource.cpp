@@ -250,13 +250,7 @@ bool ZIVATyndrelSource::QueryForLiveData(int, double* value)
         result = device->SendCmdAndGetResponse(WREN_CMD_ID_STOP_MEASUREMENTS, nullptr, 0, nullptr, nullptr,
                                                kReplyMs);
     if (!collected.empty() && static_cast<int>(collected.size()) >= wanted)
-    {
-        double sum = 0.0;
-        for (const std::int32_t reading : collected)
-            sum += reading;
-        const auto mean = static_cast<std::int32_t>(std::trunc(sum / static_cast<double>(collected.size())));
-        *value = device->ConvertRawToValue(mean, sensors.front()->GetSensorTypeCode(), true);
-    }
+        *value = LiveValueOf(*device, collected, sensors.front()->GetSensorTypeCode());
     return result == 0;
 }
 

@@ -338,6 +338,16 @@ bool ZIVAWrenBaseSource::ProcessTag(GFileIO& reader, int tag)
 
 // --- Attached devices ---
 
+double ZIVAWrenBaseSource::LiveValueOf(GWrenBaseDevice& device, const std::vector<std::int32_t>& readings,
+                                       int sensorType)
+{
+    double sum = 0.0;
+    for (const std::int32_t reading : readings)
+        sum += reading;
+    const auto mean = static_cast<std::int32_t>(std::trunc(sum / static_cast<double>(readings.size())));
+    return device.ConvertRawToValue(mean, sensorType, true);
+}
+
 void ZIVAWrenBaseSource::ListUnusedPorts(const std::vector<std::wstring>& devices, const wchar_t* menuKey,
                                          unsigned kind, bool forMenu, std::vector<std::wstring>* texts,
                                          std::vector<unsigned>* kinds)

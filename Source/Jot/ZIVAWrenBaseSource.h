@@ -9,6 +9,7 @@
 
 #include "ZIVASource.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +132,10 @@ protected:
     int GetStatus(GWrenBaseDevice& device, unsigned char (&status)[5]);
     // The device, asserted to be of the family.
     GWrenBaseDevice* AssertedWrenDevice(const char* function) const;
+    // A live readout of raw readings: their mean, truncated toward zero, in
+    // the sensor type's calibrated units. The readings must not be empty.
+    static double LiveValueOf(GWrenBaseDevice& device, const std::vector<std::int32_t>& readings,
+                              int sensorType);
     // Every pause of the source goes through here, so tests can count or
     // shorten them.
     virtual void SleepMs(unsigned milliseconds);

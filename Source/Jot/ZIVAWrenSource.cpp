@@ -139,11 +139,7 @@ bool ZIVAWrenSource::QueryForLiveData(int, double* value)
     }
     if (collected.size() < wanted || collected.empty())
         return true;
-    double sum = 0.0;
-    for (const std::int32_t reading : collected)
-        sum += reading;
-    const auto mean = static_cast<std::int32_t>(std::trunc(sum / static_cast<double>(collected.size())));
-    *value = device->ConvertRawToValue(mean, sensors.front()->GetSensorTypeCode(), true);
+    *value = LiveValueOf(*device, collected, sensors.front()->GetSensorTypeCode());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GReplaySource.h"
@@ -73,15 +74,15 @@ int GReplayWindow::Message(int message, void* data)
 {
     switch (message)
     {
-    case 85:
-    case 147:
-    case 148:
-    case 149:
-    case 150:
-    case 563:
+    case Msg::kNewDataObjects:
+    case Msg::kDocumentOpened:
+    case Msg::kNewDocumentMade:
+    case Msg::kPasted:
+    case Msg::kUndoRestored:
+    case Msg::kDataSetListChanged:
         RebuildDataSetMenu();
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
     {
         // A data set announcing its deletion still hangs in the data world.
         const int previous = std::exchange(mDyingDataSetID, data ? *static_cast<const int*>(data) : 0);
@@ -89,7 +90,7 @@ int GReplayWindow::Message(int message, void* data)
         mDyingDataSetID = previous;
         return 0;
     }
-    case 359:
+    case Msg::kRunStored:
         if (data)
         {
             const auto* renumbered = static_cast<const IDPair*>(data);
@@ -98,7 +99,7 @@ int GReplayWindow::Message(int message, void* data)
         }
         RebuildDataSetMenu();
         return 0;
-    case 173:
+    case Msg::kToggleReplayWindow:
     {
         GApplicationBrain* brain = GetAppBrain();
         if (GPage* page = brain ? brain->GetCurrentPage() : nullptr)
@@ -108,32 +109,32 @@ int GReplayWindow::Message(int message, void* data)
         ToggleShown();
         return 0;
     }
-    case 175:
+    case Msg::kStartReplay:
         if (GUtils::Assert(data != nullptr, __FILE__, "GReplayWindow::Message", __LINE__))
             StartReplay(*static_cast<const SReplayRequest*>(data));
         return 0;
-    case 177:
+    case Msg::kReplayFinished:
         StopReplay(false);
         return 0;
-    case 178:
+    case Msg::kStopReplay:
         StopReplay(true);
         return 0;
-    case 181:
+    case Msg::kPauseReplay:
         mPauseStartTime = GTimeUtils::GetMilliseconds();
         mPaused = true;
         return 0;
-    case 182:
+    case Msg::kResumeReplay:
         if (GReplaySource* source = LiveSource())
             source->SetStartTime(source->GetStartTime() + (GTimeUtils::GetMilliseconds() - mPauseStartTime));
         mPaused = false;
         return 0;
-    case 308:
+    case Msg::kCollectionStarting:
         OSDisable();
         return 0;
-    case 309:
+    case Msg::kCollectionStopped:
         OSEnable();
         return 0;
-    case 180:
+    case Msg::kReplayTimeOffset:
     {
         GReplaySource* source = LiveSource();
         return source ? source->Message(message, data) : 0;
@@ -208,15 +209,15 @@ void GReplayWindow::OnStartStop()
 {
     // Between the end of a repeating replay and its queued restart the
     // button reads Stop: pressing it stops rather than starts a second run.
-    if (LiveSource() || (mLoop && GMessenger::IsMessagePending(175)))
+    if (LiveSource() || (mLoop && GMessenger::IsMessagePending(Msg::kStartReplay)))
     {
-        GMessenger::SendMessageToObject(kAppBrainID, 178, nullptr);
+        GMessenger::SendMessageToObject(kAppBrainID, Msg::kStopReplay, nullptr);
         return;
     }
-    GMessenger::SendMessageToObject(kAcquisitionControllerID, 301, nullptr);
+    GMessenger::SendMessageToObject(kAcquisitionControllerID, Msg::kPauseLiveReadouts, nullptr);
     SReplayRequest request = MakeReplayRequest(mDataSetID, mSpeed, mLoop);
     request.startTime = GTimeUtils::GetMilliseconds();
-    GMessenger::SendMessageToObject(kAppBrainID, 175, &request);
+    GMessenger::SendMessageToObject(kAppBrainID, Msg::kStartReplay, &request);
 }
 
 void GReplayWindow::StartReplay(const SReplayRequest& request)
@@ -260,7 +261,7 @@ void GReplayWindow::StartReplay(const SReplayRequest& request)
     SReplayRequest copy = request;
     source->Configure(&copy);
     source->GenerateData(nullptr);
-    GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
 }
 
 void GReplayWindow::StopReplay(bool requested)
@@ -271,19 +272,19 @@ void GReplayWindow::StopReplay(bool requested)
         DeleteSource();
         if (requested || !mLoop)
             UpdateControls();
-        GMessenger::SendMessageToObject(kMainWindowID, 186, nullptr);
+        GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
     }
     else if (requested && mLoop)
     {
         // Between the end of a repeating replay and its queued restart.
-        GMessenger::ClearPendingMessagesByMatchingID(175);
+        GMessenger::ClearPendingMessagesByMatchingID(Msg::kStartReplay);
         UpdateControls();
     }
 }
 
 void GReplayWindow::OnPauseResume()
 {
-    GMessenger::SendMessageToObject(kAppBrainID, mPaused ? 182 : 181, nullptr);
+    GMessenger::SendMessageToObject(kAppBrainID, mPaused ? Msg::kResumeReplay : Msg::kPauseReplay, nullptr);
     UpdateControls();
 }
 

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTThread.h"
 #include "GTimeUtils.h"
@@ -26,8 +27,6 @@ std::vector<GUIMoviePlayer*>& Players()
     return players;
 }
 
-// The object message that has an object invalidate and redraw itself.
-constexpr int kRedrawMessage = 573;
 } // namespace
 
 GUIMoviePlayer::GUIMoviePlayer(PlatformMovie* movie, GUIQuickTimeMovie* owner) : mMovie(movie), mOwner(owner)
@@ -197,7 +196,7 @@ void GUIMoviePlayer::PostRedraw(GUIQuickTimeMovie* movie)
 {
     // Queued requests of one object and id are one: a slow main thread gets
     // one redraw, not a backlog.
-    GMessenger::PostMessageToObject(movie->GetID(), kRedrawMessage, "GUIMoviePlayer::PostRedraw", __FILE__,
+    GMessenger::PostMessageToObject(movie->GetID(), Msg::kRedraw, "GUIMoviePlayer::PostRedraw", __FILE__,
                                     __LINE__);
 }
 
@@ -221,7 +220,7 @@ void GUIMoviePlayer::Play(std::uint32_t startStamp, bool synchronised)
         if (GApplicationBrain* brain = GetAppBrain())
         {
             double offset = mOwner->GetTimeOffset();
-            brain->Message(180, &offset);
+            brain->Message(Msg::kReplayTimeOffset, &offset);
         }
 }
 

@@ -11,6 +11,7 @@
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GFittedValueText.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIAnimatedMeter.h"
@@ -500,7 +501,7 @@ void GUIQuickTime::FinishScaleLine()
             videoAnalysis.SetScale(va.lastScaleStartPoint, va.lastScaleEndPoint, options.value);
             videoAnalysis.AdjustVAColumnScaleUnits();
             UpdateVAGraph();
-            Broadcast(188, this);
+            Broadcast(Msg::kScaleLineChanged, this);
             applied = true;
         }
     }
@@ -682,7 +683,7 @@ int GUIQuickTime::Message(int message, void* data)
 {
     switch (message)
     {
-    case 21:
+    case Msg::kDelete:
     {
         if (!videoAnalysis.data.pointSelected)
             return 0;
@@ -691,23 +692,23 @@ int GUIQuickTime::Message(int message, void* data)
         videoAnalysis.DeleteSelectedVAPoint();
         return 1;
     }
-    case 132:
+    case Msg::kDocumentSaving:
         CopyMediaBesideDocument(static_cast<const GFileRef*>(data));
         return 0;
-    case 134:
+    case Msg::kCollectRecoveryFiles:
         if (GUtils::Assert(data != nullptr, __FILE__, "GUIQuickTime::Message", __LINE__))
             *static_cast<std::wstring*>(data) = absolutePath;
         return 0;
-    case 141:
+    case Msg::kFileSettingsChanged:
         return 0;
-    case 359:
+    case Msg::kRunStored:
         if (const auto* pair = static_cast<const IDPair*>(data); pair && pair->first == movieDataSetID)
             movieDataSetID = pair->second;
         return 0;
-    case 487:
+    case Msg::kPointSeriesMenuClosed:
         videoAnalysis.seriesMenuOpen = false;
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
     {
         const auto* pair = static_cast<const IDPair*>(data);
         if (!pair)
@@ -716,9 +717,9 @@ int GUIQuickTime::Message(int message, void* data)
         RemapSeriesIDs(pair->first, pair->second);
         return 0;
     }
-    case 595:
+    case Msg::kKey:
         return data ? Nudge(*static_cast<const int*>(data)) : 0;
-    case 613:
+    case Msg::kMathConstantsChanged:
         UpdateRotationFromConstant();
         return 0;
     default:

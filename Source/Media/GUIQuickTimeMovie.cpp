@@ -9,6 +9,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GReplayWindow.h"
@@ -206,12 +207,12 @@ int GUIQuickTimeMovie::Message(int message, void* data)
 {
     switch (message)
     {
-    case 147:
-    case 148:
-    case 150:
+    case Msg::kDocumentOpened:
+    case Msg::kNewDocumentMade:
+    case Msg::kUndoRestored:
         Reload(message);
         return 0;
-    case 149:
+    case Msg::kPasted:
         // Only a movie that was just pasted (a loaded one ignores the
         // broadcast of another's paste).
         if (state.mCurrentState == kQTMovieEmpty)
@@ -220,7 +221,7 @@ int GUIQuickTimeMovie::Message(int message, void* data)
             Reload(message);
         }
         return 0;
-    case 175:
+    case Msg::kStartReplay:
     {
         Stop();
         const auto* request = static_cast<const SReplayRequest*>(data);
@@ -232,26 +233,26 @@ int GUIQuickTimeMovie::Message(int message, void* data)
         }
         return 0;
     }
-    case 177:
+    case Msg::kReplayFinished:
         SetReplayMode(false);
         return 0;
-    case 178:
+    case Msg::kStopReplay:
         SetReplayMode(false);
         Stop();
         return 0;
-    case 181:
-    case 374:
+    case Msg::kPauseReplay:
+    case Msg::kPageLeaving:
         Stop();
         return 0;
-    case 477:
+    case Msg::kStopMovies:
         if (IsPlayerReady())
             Stop();
         return 0;
-    case 182:
+    case Msg::kResumeReplay:
         if (IsPlayerReady())
             player->Resume();
         return 0;
-    case 247:
+    case Msg::kExamineMoved:
     {
         GApplicationBrain* brain = GetAppBrain();
         GVideoSyncWindow* sync = brain ? brain->GetVideoSyncWindow() : nullptr;
@@ -263,17 +264,17 @@ int GUIQuickTimeMovie::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
-    case 258:
+    case Msg::kSetUpNewObject:
         return Insert(nullptr, true);
-    case 259:
+    case Msg::kSetUpNewMovie:
         return Insert(static_cast<const std::wstring*>(data), false);
-    case 573:
+    case Msg::kRedraw:
         // The player's redraw while it plays: the first movie that found no
         // sound output tells the user so, once, from the main thread.
         if (PlatformMovie::TakeMissingSoundOutput())
             GUtils::MessageBoxW(GTextUtils::GetStringByKey(L"ZUZI_QT_NO_SOUND_OUTPUT"));
         return GUIQuickTime::Message(message, data);
-    case 480:
+    case Msg::kReplayTime:
         if (playback && playback->replay && data)
         {
             const double t = *static_cast<const double*>(data);
@@ -311,7 +312,7 @@ void GUIQuickTimeMovie::Reload(int message)
     }
     CreateMoviePlayer();
     SeekSeconds(GetCurrentTime());
-    if (message == 147)
+    if (message == Msg::kDocumentOpened)
         videoAnalysis.SetVAMode(kVAModeNone);
     LayOutContentWithinWrittenBounds();
 }
@@ -560,8 +561,8 @@ void GUIQuickTimeMovie::StopReplay()
     GReplayWindow* replay = brain ? brain->GetReplayWindow() : nullptr;
     if (!replay || (!replay->GetReplaySource() && !replay->IsPaused()))
         return;
-    brain->Message(178, nullptr);
-    brain->Message(179, nullptr);
+    brain->Message(Msg::kStopReplay, nullptr);
+    brain->Message(Msg::kFinishReplay, nullptr);
 }
 
 // --- Layout and drawing ---

@@ -6,6 +6,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFileRef.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -142,13 +143,13 @@ int GUIQuickTimePicture::Message(int message, void* data)
 {
     switch (message)
     {
-    case 147:
-    case 148:
-    case 149:
-    case 150:
+    case Msg::kDocumentOpened:
+    case Msg::kNewDocumentMade:
+    case Msg::kPasted:
+    case Msg::kUndoRestored:
         Reload(message);
         return 0;
-    case 258:
+    case Msg::kSetUpNewObject:
         return Insert(data);
     default:
         return GUIQuickTime::Message(message, data);
@@ -161,7 +162,7 @@ void GUIQuickTimePicture::Reload(int message)
     // just made, and loading it again would grow it by another frame.
     if (loadAttempted)
         return;
-    if (message == 149)
+    if (message == Msg::kPasted)
         ResetForNewMedia();
     int error = 0;
     if (!LoadPicture(&error, false))
@@ -221,7 +222,8 @@ int GUIQuickTimePicture::Insert(const void* data)
         needsVAOriginInit = false;
     }
     if (autoArrange && page)
-        GMessenger::PostMessageToObject(page->GetID(), 439, "GUIQuickTimePicture::Message", __FILE__, 193);
+        GMessenger::PostMessageToObject(page->GetID(), Msg::kFullRedraw, "GUIQuickTimePicture::Message",
+                                        __FILE__, 193);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -53,7 +54,7 @@ std::wstring Text(const wchar_t* key)
 // The columns are new to data tables and the data browser.
 void AnnounceNewColumns(std::vector<int> ids)
 {
-    GMessenger::SendMessage(85, &ids);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &ids);
 }
 
 // The name, or the name with the number a data set adds to keep its
@@ -79,7 +80,7 @@ template <typename Change> void ChangeFiniteTimes(GColumn* column, Change change
         if (column->GetValue(row, value, false) && std::isfinite(value) && !column->IsLeftEmpty(row))
             column->SetValue(row, change(value));
     }
-    column->Broadcast(94, column);
+    column->Broadcast(Msg::kColumnChanged, column);
 }
 
 // Whether the object lies over another visible object of the page.
@@ -353,8 +354,8 @@ void GVideoAnalysis::RecomputePoints(const GRealPoint& newOrigin, double newPixe
             xColumn->SetValue(static_cast<std::uint32_t>(row), moved.x);
             yColumn->SetValue(static_cast<std::uint32_t>(row), moved.y);
         }
-        xColumn->Broadcast(94, xColumn);
-        yColumn->Broadcast(94, yColumn);
+        xColumn->Broadcast(Msg::kColumnChanged, xColumn);
+        yColumn->Broadcast(Msg::kColumnChanged, yColumn);
     }
 }
 
@@ -1016,7 +1017,7 @@ void GVideoAnalysis::AdjustVAColumnScaleUnits()
             if (!GUtils::Assert(column != nullptr, __FILE__, "GVideoAnalysis::AdjustVAColumnScaleUnits", __LINE__))
                 continue;
             column->SetUnits(data.scaleUnits);
-            column->Broadcast(84, column);
+            column->Broadcast(Msg::kColumnOptionsChanged, column);
         }
 }
 
@@ -1239,8 +1240,8 @@ int GVideoAnalysis::TryAddVAPoint(const GRealPoint& page)
             const std::uint32_t row = x->GetNumCells();
             x->SetValue(row, point.x);
             y->SetValue(row, point.y);
-            x->Broadcast(94, x);
-            y->Broadcast(94, y);
+            x->Broadcast(Msg::kColumnChanged, x);
+            y->Broadcast(Msg::kColumnChanged, y);
         }
         else
         {
@@ -1269,8 +1270,8 @@ int GVideoAnalysis::TryAddVAPoint(const GRealPoint& page)
             GDataSet* dataSet = world ? world->GetDataSet(GetVADataSetID()) : nullptr;
             if (GUtils::Assert(world != nullptr && dataSet != nullptr, __FILE__, kFunction, __LINE__) && time)
                 dataSet->Sort(time->GetID(), dataSet->GetColumnIDs(false), true);
-            x->Broadcast(94, x);
-            y->Broadcast(94, y);
+            x->Broadcast(Msg::kColumnChanged, x);
+            y->Broadcast(Msg::kColumnChanged, y);
         }
     }
     owner->InvalidateAndRedraw();
@@ -1327,9 +1328,9 @@ int GVideoAnalysis::TryAddVAGelPointStandard(const GRealPoint& page)
             x->SetValue(row, point.x);
             y->SetValue(row, point.y);
             bp->SetValue(row, size);
-            x->Broadcast(94, x);
-            y->Broadcast(94, y);
-            bp->Broadcast(94, bp);
+            x->Broadcast(Msg::kColumnChanged, x);
+            y->Broadcast(Msg::kColumnChanged, y);
+            bp->Broadcast(Msg::kColumnChanged, bp);
             // Two bands are the least a fit of the standard needs.
             if (row != 0)
                 AdvanceVAState(kVAModeStandard);
@@ -1397,8 +1398,8 @@ void GVideoAnalysis::MoveVASelectPoint(const GRealPoint& page)
     const auto row = static_cast<std::uint32_t>(data.selectedRow);
     x->SetValue(row, point.x);
     y->SetValue(row, point.y);
-    x->Broadcast(94, x);
-    y->Broadcast(94, y);
+    x->Broadcast(Msg::kColumnChanged, x);
+    y->Broadcast(Msg::kColumnChanged, y);
     data.selectedPointMoved = true;
     GApplicationBrain* brain = GetAppBrain();
     if (GPage* page = brain ? brain->GetCurrentPage() : nullptr; page && data.graphID != 0)
@@ -1432,8 +1433,8 @@ void GVideoAnalysis::NudgeVASelectedPoint(int direction)
                                     data.pixelDistance, data.actualDistance);
     x->SetValue(row, vx + dx * step);
     y->SetValue(row, vy + dy * step);
-    x->Broadcast(94, x);
-    y->Broadcast(94, y);
+    x->Broadcast(Msg::kColumnChanged, x);
+    y->Broadcast(Msg::kColumnChanged, y);
     owner->InvalidateAndRedraw();
 }
 

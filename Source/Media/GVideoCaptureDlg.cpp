@@ -6,6 +6,7 @@
 #include "GDialogsCapture.h"
 #include "GDocument.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -519,7 +520,7 @@ bool GVideoCaptureDlg::StartStopMovieCapture()
     {
         m_captureEngine->StopCapture();
         if (m_startsCollection)
-            GMessenger::SendMessage(270, nullptr);
+            GMessenger::SendMessage(Msg::kStopCollection, nullptr);
     }
     return true;
 }
@@ -543,7 +544,7 @@ bool GVideoCaptureDlg::StartStopTimeLapseCapture()
     {
         m_captureEngine->StopTimeLapseCapture();
         if (m_startsCollection)
-            GMessenger::SendMessage(270, nullptr);
+            GMessenger::SendMessage(Msg::kStopCollection, nullptr);
     }
     return true;
 }
@@ -558,7 +559,7 @@ bool GVideoCaptureDlg::StartCollectionWithCapture()
         GUtils::MessageBoxW(Text(L"ZUZI_VIDEOCAPTURE_DATACOLLECTION_ERROR"));
         return false;
     }
-    if (GMessenger::SendMessage(269, nullptr) == 0)
+    if (GMessenger::SendMessage(Msg::kStartCollection, nullptr) == 0)
     {
         if (GDataSet* latest = brain->GetLatestDataSetPtr())
             m_capturedMovie.m_dataSetID = latest->GetID();

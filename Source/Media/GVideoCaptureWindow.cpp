@@ -1,5 +1,6 @@
 #include "GVideoCaptureWindow.h"
 
+#include "GMessageIds.h"
 #include "GVideoCaptureDlg.h"
 
 GVideoCaptureWindow::GVideoCaptureWindow(GStdObject* parent) : GUtilityWindow(15, parent)
@@ -16,9 +17,9 @@ int GVideoCaptureWindow::Message(int message, void* data)
 {
     switch (message)
     {
-    case 170:
+    case Msg::kVideoCaptureTrigger:
         return 0;
-    case 360:
+    case Msg::kCollectionLengthChanged:
         // The status text shows the collection's new length.
         if (GVideoCaptureDlg* dialog = GetVideoCaptureDlg())
             dialog->UpdateControls();

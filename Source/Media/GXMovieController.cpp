@@ -1,6 +1,7 @@
 #include "GXMovieController.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIMoviePlayer.h"
@@ -134,7 +135,7 @@ void GXMovieController::ControlEvent(GXControl* control, const GXMouseEvent& /*e
     case kStopID:
         player->Stop();
         if (GApplicationBrain* brain = GetAppBrain())
-            brain->Message(178, nullptr);
+            brain->Message(Msg::kStopReplay, nullptr);
         break;
     case kRewindID:
         player->Rewind();

@@ -1,6 +1,7 @@
 #include "GXVAController.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -257,7 +258,7 @@ void GXVAController::ShowPointSeriesMenu(const GXMouseEvent& event)
     items.insert(items.end(), names.begin(), names.end());
 
     // Only one media object's menu is open at a time.
-    GMessenger::SendMessage(487, nullptr);
+    GMessenger::SendMessage(Msg::kPointSeriesMenuClosed, nullptr);
     va.seriesMenuOpen = true;
 
     // Item k stands for series k - 1 of a motion analysis and for series k

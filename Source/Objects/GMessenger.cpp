@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GFileRef.h"
+#include "GMessageIds.h"
 #include "GPortRef.h"
 #include "GQZTThread.h"
 #include "GStdObject.h"
@@ -182,7 +183,8 @@ void GMessenger::DeliverAllPendingMessages()
             sPendingMessages.pop_front();
 
         if (sCoalescedMessageIDs.empty())
-            sCoalescedMessageIDs = {186, 337, 174, 302, 175, 516};
+            sCoalescedMessageIDs = {Msg::kUpdateMainWindow, Msg::kSensorsChanged, Msg::kDataSetsChanged,
+                                    Msg::kAutoSetup,        Msg::kStartReplay,    Msg::kShowDefaultText};
         const int message = record.message;
         if (std::find(sCoalescedMessageIDs.begin(), sCoalescedMessageIDs.end(), message) !=
                 sCoalescedMessageIDs.end() &&
@@ -292,33 +294,33 @@ void GMessenger::DeletePData(SPendingMessage& record)
     void* data = record.data;
     switch (record.message)
     {
-    case 38:
-    case 175:
-    case 252:
-    case 267:
-    case 514:
-    case 557:
+    case Msg::kDeleteChild:
+    case Msg::kStartReplay:
+    case Msg::kHelperClosing:
+    case Msg::kSourceTrouble:
+    case Msg::kUnused514:
+    case Msg::kObjectRenumbered:
         // A single plain value: no destructor to run.
         ::operator delete(data);
         break;
-    case 170:
+    case Msg::kVideoCaptureTrigger:
         // The tick of a run's trigger report.
         delete static_cast<std::uint32_t*>(data);
         break;
-    case 40:
+    case Msg::kDeleteDataObjectsAndRefresh:
         delete static_cast<std::vector<int>*>(data);
         break;
-    case 60:
-    case 603:
+    case Msg::kShowMessageBox:
+    case Msg::kUnused603:
         delete static_cast<std::wstring*>(data);
         break;
-    case 127:
-    case 288:
+    case Msg::kOpenDocument:
+    case Msg::kOpenRemoteDocument:
         delete static_cast<GFileRef*>(data);
         break;
-    case 316:
-    case 317:
-    case 319:
+    case Msg::kDevicePlugged:
+    case Msg::kDeviceUnplugged:
+    case Msg::kDeviceLinkDropped:
         // A device's port: a plain value, not a CObject.
         delete static_cast<GPortRef*>(data);
         break;
@@ -340,13 +342,13 @@ bool GMessenger::IsSamePendingMessage(const SPendingMessage* a, const SPendingMe
         return false;
     switch (a->message)
     {
-    case 38:
-    case 252:
-    case 514:
+    case Msg::kDeleteChild:
+    case Msg::kHelperClosing:
+    case Msg::kUnused514:
         return a->data == b->data;
-    case 60:
+    case Msg::kShowMessageBox:
         return *static_cast<const std::wstring*>(a->data) == *static_cast<const std::wstring*>(b->data);
-    case 557:
+    case Msg::kObjectRenumbered:
         return *static_cast<const std::pair<int, int>*>(a->data) ==
                *static_cast<const std::pair<int, int>*>(b->data);
     default:

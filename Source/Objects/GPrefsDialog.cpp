@@ -5,6 +5,7 @@
 #include "GDataSet.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-// The main-window model updates the toolbars on it.
-constexpr int kToolbarLayoutChanged = 187;
 // Manual sensor configuration: the automatic updates of new files do not apply.
 constexpr int kManualSensorSetup = 1;
 
@@ -269,7 +268,7 @@ bool GPrefsDialog::OnOK()
         if (value == setting)
             return;
         setting = value;
-        GMessenger::SendMessage(kToolbarLayoutChanged, nullptr);
+        GMessenger::SendMessage(Msg::kToolbarLayoutChanged, nullptr);
     };
     takeToolbarSetting(kLargeToolbarsID, p.mLargeToolbars);
     takeToolbarSetting(kToolbarLabelsID, p.mToolbarLabels);

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -90,7 +91,7 @@ GStdObject::~GStdObject()
     DeleteAllChildren();
     ForgetObjectHolder(this);
     int id = mID;
-    Broadcast(553, &id);
+    Broadcast(Msg::kObjectDeleted, &id);
     auto entry = sObjectRegistry.find(mID);
     // A single-instance object may have taken the entry over: it stays.
     if (entry != sObjectRegistry.end() && entry->second == this)
@@ -160,7 +161,7 @@ void GStdObject::BeginIDRemapping()
     if (GApplicationBrain* brain = GetAppBrain())
     {
         bool tagged = true;
-        brain->Message(36, &tagged);
+        brain->Message(Msg::kSetTagged, &tagged);
     }
 }
 
@@ -177,18 +178,18 @@ void GStdObject::EndIDRemapping()
             break;
         // The objects just read mend their own references...
         IDPair copy = pair;
-        brain->MessageToUntaggedObjects(557, &copy);
+        brain->MessageToUntaggedObjects(Msg::kObjectRenumbered, &copy);
         // ...and those that existed before may listen to the new object too.
         copy = pair;
         if ((brain = GetAppBrain()))
-            brain->MessageToTaggedObjects(558, &copy);
+            brain->MessageToTaggedObjects(Msg::kObjectCopied, &copy);
     }
     sMendingReferences = false;
     sSettledBroadcastTargets.clear();
     if (GApplicationBrain* brain = GetAppBrain())
     {
         bool tagged = false;
-        brain->Message(36, &tagged);
+        brain->Message(Msg::kSetTagged, &tagged);
     }
     for (int message : {559, 47, 52})
         if (GApplicationBrain* brain = GetAppBrain())
@@ -225,74 +226,74 @@ int GStdObject::Message(int message, void* data)
 {
     switch (message)
     {
-    case 35: // delete the tagged descendants
+    case Msg::kDeleteTaggedChildren: // delete the tagged descendants
         DeleteTaggedChildren();
         break;
-    case 36: // tag or untag
+    case Msg::kSetTagged: // tag or untag
         if (data)
             mTagged = *static_cast<bool*>(data);
         break;
-    case 37: // write on or off
+    case Msg::kSetWriteOn: // write on or off
         if (GUtils::Assert(data != nullptr, __FILE__, "GStdObject::Message", __LINE__))
             SetWriteOn(*static_cast<bool*>(data));
         break;
-    case 38: // delete the descendant with the ID
+    case Msg::kDeleteChild: // delete the descendant with the ID
         if (!data)
             return -1;
         return DeleteChildByID(this, *static_cast<int*>(data)) ? 1 : 0;
-    case 39:
+    case Msg::kDeleteSelf:
         DeleteSelf();
         break;
-    case 41: // collect the untagged objects
+    case Msg::kCollectUntagged: // collect the untagged objects
         if (data && !mTagged)
             static_cast<std::vector<GStdObject*>*>(data)->push_back(this);
         break;
-    case 42: // collect the tagged objects
+    case Msg::kCollectTagged: // collect the tagged objects
         if (data && mTagged)
             static_cast<std::vector<GStdObject*>*>(data)->push_back(this);
         break;
-    case 44: // show or hide
+    case Msg::kSetVisible: // show or hide
         if (GUtils::Assert(data != nullptr, __FILE__, "GStdObject::Message", __LINE__))
             SetVisible(*static_cast<bool*>(data));
         break;
-    case 45:
+    case Msg::kAddBroadcastTarget:
         if (data)
             AddBroadcastTarget(*static_cast<int*>(data));
         break;
-    case 46:
+    case Msg::kRemoveBroadcastTarget:
         if (data)
             RemoveBroadcastTarget(*static_cast<int*>(data));
         break;
-    case 47:
+    case Msg::kPurgeBroadcastTargets:
         PurgeBroadcastTargets();
         break;
-    case 48:
+    case Msg::kRaiseBroadcastCount:
         ++mBroadcastCount;
         break;
-    case 49:
+    case Msg::kLowerBroadcastCount:
         --mBroadcastCount;
         break;
-    case 50:
+    case Msg::kResetBroadcastCount:
         mBroadcastCount = 1;
         break;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         break;
-    case 556: // announce a tagged object as changed
+    case Msg::kAnnounceIfTagged: // announce a tagged object as changed
         if (mTagged)
         {
             // A receiver of 552 may delete this object.
             LifeGuard guard(this);
             mBroadcastCount = 1;
-            Broadcast(552, this);
+            Broadcast(Msg::kChanged, this);
             if (guard.IsAlive())
                 mTagged = false;
         }
         break;
-    case 557: // the objects just read mend their references
+    case Msg::kObjectRenumbered: // the objects just read mend their references
         RemapBroadcastTarget(static_cast<const IDPair*>(data));
         break;
-    case 558: // an object that existed before may listen to a renumbered copy
+    case Msg::kObjectCopied: // an object that existed before may listen to a renumbered copy
     {
         const IDPair* pair = static_cast<const IDPair*>(data);
         if (!pair || pair->first == 0)
@@ -445,7 +446,7 @@ bool GStdObject::ProcessTag(GFileIO& reader, int tag)
         SetVisible(GTextUtils::ConvertStringToInteger(reader.GetTagContent(tag)) == 1);
         return true;
     case GFileIO::kEndTag:
-        Broadcast(552, this);
+        Broadcast(Msg::kChanged, this);
         return true;
     default:
         return false;
@@ -465,7 +466,7 @@ void GStdObject::DeleteSelf()
     }
     SPendingMessage record;
     record.target = mParent->GetID();
-    record.message = 38;
+    record.message = Msg::kDeleteChild;
     record.data = new int(mID);
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), "GStdObject::DeleteSelf", __FILE__, __LINE__);

@@ -10,6 +10,7 @@
 #include "GAfterBroadcasts.h"
 #include "GApplicationBrain.h"
 #include "GAutoPool.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -288,7 +289,7 @@ void GStdObject::ReplaceChildList(const std::list<GStdObject*>& children)
         GStdObject* child = FindChild(id, position);
         if (!child || kept(child))
             continue;
-        child->Message(49, nullptr);
+        child->Message(Msg::kLowerBroadcastCount, nullptr);
         if (!guard.IsAlive())
             return;
     }
@@ -348,7 +349,7 @@ bool GStdObject::DeleteChildByID(GStdObject* root, int id)
         }
         LifeGuard rootGuard(root);
         LifeGuard childGuard(child);
-        child->Message(555, nullptr);
+        child->Message(Msg::kDeleting, nullptr);
         // The handler may have deleted the child or the root, or moved the child.
         if (rootGuard.IsAlive() && childGuard.IsAlive() && root->Unlink(child))
             delete child;
@@ -373,7 +374,7 @@ void GStdObject::DeleteTaggedChildren()
             return;
         if (!childGuard.IsAlive() || !child->mTagged)
             continue;
-        child->Message(555, nullptr);
+        child->Message(Msg::kDeleting, nullptr);
         if (!guard.IsAlive())
             return;
         if (childGuard.IsAlive() && Unlink(child))
@@ -799,5 +800,5 @@ void GStdObject::SuspendBroadcasts()
 void GStdObject::ResumeBroadcastsAndNotify()
 {
     ++mBroadcastCount;
-    Broadcast(560, this);
+    Broadcast(Msg::kOptionsChanged, this);
 }

@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GDrawing.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -565,11 +566,11 @@ int GUIAnimatedMeter::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 92:
-    case 94:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
     {
         auto* column = dynamic_cast<GColumn*>(static_cast<GStdObject*>(data));
         if (column && UsesColumn(column->GetID()))
@@ -579,7 +580,7 @@ int GUIAnimatedMeter::Message(int message, void* data)
         }
         return 0;
     }
-    case 95:
+    case Msg::kColumnRowsChanged:
     {
         const auto* rows = static_cast<const SColumnRowRange*>(data);
         if (rows && UsesColumn(rows->columnID))
@@ -590,7 +591,7 @@ int GUIAnimatedMeter::Message(int message, void* data)
             }
         return 0;
     }
-    case 104:
+    case Msg::kLatestValueChanged:
     {
         const auto* record = static_cast<const SLiveReadoutValue*>(data);
         if (record && UsesColumn(record->columnID))
@@ -600,13 +601,13 @@ int GUIAnimatedMeter::Message(int message, void* data)
         }
         return 0;
     }
-    case 147:
+    case Msg::kDocumentOpened:
         if (mRangesFollowBox)
             SetRangesFromOrigin();
         UpdateOriginCode();
         RebuildLinkedColumnIDs();
         return 0;
-    case 247:
+    case Msg::kExamineMoved:
     {
         auto* graph = data ? dynamic_cast<GUIGraph2D*>(GetObjectPtrFromID(*static_cast<const int*>(data))) : nullptr;
         if (!graph || !(graph->IsExamineShown() || graph->IsInterpolationShown()))
@@ -636,25 +637,25 @@ int GUIAnimatedMeter::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
-    case 258:
+    case Msg::kSetUpNewObject:
         ComputeTransform();
         return 0;
-    case 289:
+    case Msg::kResetLatestValues:
         return 0;
-    case 486:
+    case Msg::kShiftVectors:
     {
         const auto* shift = static_cast<const std::pair<double, double>*>(data);
         if (shift)
             SetRanges(mHMin + shift->first, mHMax + shift->first, mVMin + shift->second, mVMax + shift->second);
         return 0;
     }
-    case 552:
-    case 560:
-    case 578:
+    case Msg::kChanged:
+    case Msg::kOptionsChanged:
+    case Msg::kRecomputeTransform:
         ComputeTransform();
         InvalidateAndRedraw();
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
         if (data)
         {
             const int id = *static_cast<const int*>(data);

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
 #include "GUITextAnnotation.h"
@@ -178,18 +179,18 @@ int GUIArrowhead::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 253:
-    case 254:
-    case 264:
-    case 560:
-    case 616:
+    case Msg::kGraphBoundsChanged:
+    case Msg::kRangeChanged:
+    case Msg::kElementMoved:
+    case Msg::kOptionsChanged:
+    case Msg::kReplaceArrowheads:
         if (GUIObject* marked = GetGrandParent(false))
             marked->XSetArrowheadPositionFromAnchor(this);
         return 0;
-    case 330:
+    case Msg::kArrowheadUnitsConverted:
     {
         const auto* change = static_cast<const SUnitChange*>(data);
         if (!GUtils::Assert(change != nullptr && change->conversion.expression != nullptr, __FILE__,
@@ -208,7 +209,7 @@ int GUIArrowhead::Message(int message, void* data)
             mAnchor.y = converted;
         return 0;
     }
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;

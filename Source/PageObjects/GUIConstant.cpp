@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -41,8 +42,8 @@ GUIConstant::GUIConstant(GStdObject* parent) : GUIObject(94, parent)
     SetElementArea(kSpinDownArea, down);
     PlaceAtNextPosition();
     mPressedButton = 0;
-    mSpinUpTimer.Initialize(kSpinIntervalMs, this, 617);
-    mSpinDownTimer.Initialize(kSpinIntervalMs, this, 618);
+    mSpinUpTimer.Initialize(kSpinIntervalMs, this, Msg::kSpinUpTick);
+    mSpinDownTimer.Initialize(kSpinIntervalMs, this, Msg::kSpinDownTick);
     mLastSpinAction = 0;
     // Unlike the older boxes it broadcasts, so that an annotation hanging
     // on it follows it when it moves.
@@ -330,10 +331,10 @@ int GUIConstant::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 230:
+    case Msg::kConstantRenamed:
     {
         const auto* rename = static_cast<const SMathConstantRename*>(data);
         if (!GUtils::Assert(rename != nullptr, __FILE__, "GUIConstant::Message", __LINE__))
@@ -345,27 +346,27 @@ int GUIConstant::Message(int message, void* data)
         }
         return 0;
     }
-    case 258:
+    case Msg::kSetUpNewObject:
         ChooseConstantForNewBox();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 555:
-    case 581:
+    case Msg::kDeleting:
+    case Msg::kEndLocalEdits:
         DeactivateLocalEditIfActive(true);
         return 0;
-    case 568:
+    case Msg::kUndoRecorded:
         mLastSpinAction = 0;
         return 0;
-    case 579:
+    case Msg::kDeselected:
         SetSelected(false);
         DeactivateLocalEditIfActive(true);
         return 0;
-    case 595:
+    case Msg::kKey:
         return data && XNudge(*static_cast<const std::int32_t*>(data)) ? 1 : 0;
-    case 613:
+    case Msg::kMathConstantsChanged:
     {
         GDocument* document = Document();
         const std::vector<SMathConstant> constants =
@@ -377,10 +378,10 @@ int GUIConstant::Message(int message, void* data)
         InvalidateAndRedraw();
         return 0;
     }
-    case 617:
+    case Msg::kSpinUpTick:
         XNudge(3);
         return 0;
-    case 618:
+    case Msg::kSpinDownTick:
         XNudge(4);
         return 0;
     default:

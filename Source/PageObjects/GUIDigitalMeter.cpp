@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFittedValueText.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "GXDrawing.h"
@@ -274,15 +275,15 @@ int GUIDigitalMeter::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 84:
-    case 91:
-    case 101:
+    case Msg::kColumnOptionsChanged:
+    case Msg::kNameChanged:
+    case Msg::kLayoutChanged:
         mLayout = 2;
         return 0;
-    case 328:
+    case Msg::kUnitsConverted:
     {
         const auto* change = static_cast<const SUnitChange*>(data);
         if (!GUtils::Assert(change != nullptr, __FILE__, "GUIDigitalMeter::Message", __LINE__))
@@ -299,7 +300,7 @@ int GUIDigitalMeter::Message(int message, void* data)
         }
         return 0;
     }
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;

@@ -1,5 +1,6 @@
 #include "GUIDummy.h"
 
+#include "GMessageIds.h"
 #include "GStyledText.h"
 #include "GTextUtils.h"
 #include "GXStTextPen.h"
@@ -25,10 +26,10 @@ int GUIDummy::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;

@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph.h"
@@ -104,7 +105,7 @@ void GUIGauge::SetAxisLog(bool log)
         return;
     mAxis.logarithmic = log;
     SAxisLogChange change{1, log, GetID()};
-    Broadcast(255, &change);
+    Broadcast(Msg::kLogChanged, &change);
     if (log)
     {
         // Both ends must lie above 0 on a logarithmic dial.
@@ -327,7 +328,7 @@ int GUIGauge::Message(int message, void* data)
 {
     switch (message)
     {
-    case 258:
+    case Msg::kSetUpNewObject:
     {
         const int result = GUIScaleMeter::Message(message, data);
         SetDefaultRange();

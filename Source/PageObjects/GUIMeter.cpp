@@ -7,6 +7,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -367,10 +368,10 @@ int GUIMeter::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 85:
+    case Msg::kNewDataObjects:
     {
         if (mColumnID != 0 || !data)
             return 0;
@@ -384,8 +385,8 @@ int GUIMeter::Message(int message, void* data)
             }
         return 0;
     }
-    case 92:
-    case 94:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIMeter::Message", __LINE__))
             return 0;
@@ -395,7 +396,7 @@ int GUIMeter::Message(int message, void* data)
                 ShowValue(column->GetLatestValue());
         return 0;
     }
-    case 95:
+    case Msg::kColumnRowsChanged:
     {
         if (!data || mColumnID == 0 || IsColumnExamined())
             return 0;
@@ -404,7 +405,7 @@ int GUIMeter::Message(int message, void* data)
                 ShowValue(column->GetLatestValue());
         return 0;
     }
-    case 104:
+    case Msg::kLatestValueChanged:
     {
         if (!data || mColumnID == 0 || IsColumnExamined())
             return 0;
@@ -413,40 +414,40 @@ int GUIMeter::Message(int message, void* data)
             ShowValue(record->value);
         return 0;
     }
-    case 147:
-    case 148:
-    case 149:
-    case 150:
+    case Msg::kDocumentOpened:
+    case Msg::kNewDocumentMade:
+    case Msg::kPasted:
+    case Msg::kUndoRestored:
     {
         const int old = mColumnID;
         mColumnID = 0;
         SetColumn(old);
         return 0;
     }
-    case 249:
+    case Msg::kExaminedValue:
         if (data)
             ShowValue(*static_cast<const double*>(data));
         return 0;
-    case 258:
+    case Msg::kSetUpNewObject:
         ChooseDefaultColumn();
         return 0;
-    case 289:
+    case Msg::kResetLatestValues:
         if (!IsColumnExamined())
             ClearValue();
         return 0;
-    case 329:
+    case Msg::kUnitsSwitching:
         mUnitsChangePending = true;
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
         if (data && *static_cast<const std::int32_t*>(data) == mColumnID)
             mColumnID = 0;
         return 0;
-    case 560:
+    case Msg::kOptionsChanged:
         if (!IsColumnExamined())
             if (GColumn* column = GetColumnPtr())
                 ShowValue(column->GetLatestValue());
         return 0;
-    case 611:
+    case Msg::kSensorsZeroed:
     {
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIMeter::Message", __LINE__))
             return 0;

@@ -4,6 +4,7 @@
 #include "GCheckedNumbers.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GUIArrowhead.h"
@@ -39,38 +40,38 @@ int GUIObject::Message(int message, void* data)
 {
     switch (message)
     {
-    case 18:
+    case Msg::kClearAutoCreated:
         if (mSelected)
             mAutoCreated = false;
         return 0;
-    case 39:
+    case Msg::kDeleteSelf:
         if (auto* page = dynamic_cast<GPage*>(GetParent()))
         {
             page->DeleteGUIObjects({GetID()});
             return 0;
         }
         return GStdObject::Message(message, data);
-    case 52:
+    case Msg::kDropStaleLinks:
         ValidateLinks();
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 455:
+    case Msg::kSelect:
         SetSelected(true);
         return 0;
-    case 470:
+    case Msg::kFocusTaken:
         if (data != static_cast<GStdObject*>(this))
             SetFocused(false);
         return 0;
-    case 472:
+    case Msg::kConstrainToPage:
         ConstrainToPage();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 557:
+    case Msg::kObjectRenumbered:
     {
         const auto* pair = static_cast<const IDPair*>(data);
         if (!GUtils::Assert(pair != nullptr, __FILE__, "GUIObject::Message", __LINE__))
@@ -80,23 +81,23 @@ int GUIObject::Message(int message, void* data)
             RemapReferencedID(pair->first, pair->second);
         return answer;
     }
-    case 562:
+    case Msg::kSelectSubordinates:
         if (data)
             SetSelectedOfSubordinates(*static_cast<const bool*>(data));
         return 0;
-    case 573:
+    case Msg::kRedraw:
         InvalidateAndRedraw();
         return 0;
-    case 580:
+    case Msg::kRestartLocalEdit:
         ActivateLocalEditInArea(std::wstring());
         return 0;
-    case 581:
+    case Msg::kEndLocalEdits:
         DeactivateLocalEditIfActive(true);
         return 0;
-    case 585:
+    case Msg::kForgetMousePosition:
         SetMousePosition(GRealPoint(-1.0, -1.0));
         return 0;
-    case 586:
+    case Msg::kStartLocalEdit:
         if (data)
             ActivateLocalEditInArea(*static_cast<const std::wstring*>(data));
         return 0;
@@ -108,7 +109,7 @@ int GUIObject::Message(int message, void* data)
 bool GUIObject::IsEnabledForMessage(int message)
 {
     // A subordinate is copied with its principal, never alone.
-    if (message == 14 && mSubordinateToID != 0 &&
+    if (message == Msg::kCopy && mSubordinateToID != 0 &&
         dynamic_cast<GUIObject*>(GetObjectPtrFromID(mSubordinateToID)))
         return false;
     // An object outside a page (a graph shown in a preview) enables nothing.
@@ -320,7 +321,7 @@ void GUIObject::SetFocused(bool focused)
     if (focused)
         if (GApplicationBrain* brain = GetAppBrain())
             if (GPage* page = brain->GetCurrentPage())
-                page->Message(470, static_cast<GStdObject*>(this));
+                page->Message(Msg::kFocusTaken, static_cast<GStdObject*>(this));
     mFocused = focused;
 }
 
@@ -330,7 +331,7 @@ bool GUIObject::ActivateLocalEditInArea(const std::wstring& areaName)
     if (GApplicationBrain* brain = GetAppBrain())
     {
         int id = GetID();
-        brain->Message(581, &id);
+        brain->Message(Msg::kEndLocalEdits, &id);
     }
     SetFocused(true);
     const bool started = ActivateLocalEdit(areaName);
@@ -846,8 +847,8 @@ int GUIObject::AddTextAnnotationWithOffset()
     annotation->SetSubordinateOffset(placed.GetOffsetFrom(bounds));
     annotation->SetSelected(true);
     annotation->CreateNewArrowhead(0);
-    GMessenger::PostMessageToObject(annotation->GetID(), 580, "GUIObject::AddTextAnnotationWithOffset", __FILE__,
-                                    __LINE__);
+    GMessenger::PostMessageToObject(annotation->GetID(), Msg::kRestartLocalEdit,
+                                    "GUIObject::AddTextAnnotationWithOffset", __FILE__, __LINE__);
     InvalidateAndRedraw();
     return annotation->GetID();
 }

@@ -1,5 +1,6 @@
 #include "GUIOvalOrRect.h"
 
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -72,10 +73,10 @@ int GUIOvalOrRect::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;

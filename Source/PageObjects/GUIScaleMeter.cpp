@@ -1,6 +1,7 @@
 #include "GUIScaleMeter.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SAxisLogChange.h"
@@ -28,22 +29,22 @@ int GUIScaleMeter::Message(int message, void* data)
 {
     switch (message)
     {
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 254:
+    case Msg::kRangeChanged:
         if (GUtils::Assert(data != nullptr, __FILE__, "GUIScaleMeter::Message", __LINE__))
             HandleRangeChange(*static_cast<const SAxisRangeChange*>(data));
         return 0;
-    case 255:
+    case Msg::kLogChanged:
         if (GUtils::Assert(data != nullptr, __FILE__, "GUIScaleMeter::Message", __LINE__))
             HandleLogChange(*static_cast<const SAxisLogChange*>(data));
         return 0;
-    case 328:
+    case Msg::kUnitsConverted:
         if (GUtils::Assert(data != nullptr, __FILE__, "GUIScaleMeter::Message", __LINE__))
             HandleUserChangedUnits(*static_cast<const SUnitChange*>(data));
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
@@ -71,7 +72,7 @@ void GUIScaleMeter::SetAxisEnd(bool isMinimum, double value, bool broadcast)
     if (broadcast)
     {
         SAxisRangeChange change{isMinimum ? 2 : 3, value, GetID()};
-        Broadcast(254, &change);
+        Broadcast(Msg::kRangeChanged, &change);
     }
     InvalidateAndRedraw();
 }

@@ -8,6 +8,7 @@
 #include "GDrawing.h"
 #include "GFileIO.h"
 #include "GFittedValueText.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -128,7 +129,7 @@ GUITable::GUITable(GStdObject* parent) : GUIObject(73, parent)
     CreateElementAreas();
     SetStartIndex(0);
     mBackgroundColor = GXColor::GetStandardColor(42);
-    mAutoScrollTimer.Initialize(10, this, 584, &mAutoScrollPoint);
+    mAutoScrollTimer.Initialize(10, this, Msg::kAutoScrollTick, &mAutoScrollPoint);
     SetBroadcastCount(GetBroadcastCount() + 1);
 }
 
@@ -260,7 +261,7 @@ bool GUITable::RemoveColumn(int columnID)
     if (GStdObject* column = GetObjectPtrFromID(columnID))
     {
         int id = GetID();
-        column->Message(46, &id);
+        column->Message(Msg::kRemoveBroadcastTarget, &id);
     }
     if (std::any_of(mSelection.begin(), mSelection.end(),
                     [columnID](const SColumnSelection& record) { return record.columnID == columnID; }))
@@ -618,21 +619,21 @@ int GUITable::Message(int message, void* data)
     const bool selection = HasSelection();
     switch (message)
     {
-    case 13:
-    case 14:
-    case 15:
-    case 20:
+    case Msg::kCut:
+    case Msg::kCopy:
+    case Msg::kPaste:
+    case Msg::kClear:
         if (!mFocused || !selection)
             return 0;
-        if (IsLocalEditActive() && !(message == 15 && ClipboardHoldsBlockOfCells()))
+        if (IsLocalEditActive() && !(message == Msg::kPaste && ClipboardHoldsBlockOfCells()))
             return mCellEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
         switch (message)
         {
-        case 13:
+        case Msg::kCut:
             return DoEditCut();
-        case 14:
+        case Msg::kCopy:
             return DoEditCopy();
-        case 15:
+        case Msg::kPaste:
             // A block pasted while a cell is edited: the edit gives way, as
             // to Escape, to the cells the block fills from that one.
             if (IsLocalEditActive())
@@ -641,9 +642,9 @@ int GUITable::Message(int message, void* data)
         default:
             return DoEditClearOrDelete(true);
         }
-    case 16:
+    case Msg::kPasteAnyCells:
         return DoEditPaste(false);
-    case 21:
+    case Msg::kDelete:
         if (!mFocused)
             return 0;
         if (IsLocalEditActive())
@@ -651,13 +652,13 @@ int GUITable::Message(int message, void* data)
         if (selection && IsSelectionClearableOrDeletable(true))
             DoEditClearOrDelete(false);
         return selection ? 1 : 0;
-    case 24:
+    case Msg::kSelectAll:
         DeactivateLocalEditIfActive(true);
         SelectAllCells(true);
         SetFocused(true);
         InvalidateAndRedraw();
         return 1;
-    case 25:
+    case Msg::kSelectContents:
         if (!mFocused)
             return 0;
         DeactivateLocalEditIfActive(true);
@@ -665,15 +666,15 @@ int GUITable::Message(int message, void* data)
         SetFocused(true);
         InvalidateAndRedraw();
         return 1;
-    case 26:
-    case 27:
-        return selection ? DoEditStrikeThroughOrRestore(message == 26) : 0;
-    case 34:
+    case Msg::kStrikeRows:
+    case Msg::kRestoreRows:
+        return selection ? DoEditStrikeThroughOrRestore(message == Msg::kStrikeRows) : 0;
+    case Msg::kClearSelection:
         DeactivateLocalEditIfActive(true);
         SelectAllCells(false);
         InvalidateAndRedraw();
         return 0;
-    case 95:
+    case Msg::kColumnRowsChanged:
         // Rows a collection appended: the drawing is kept when none of them
         // is shown.
         if (const auto* range = static_cast<const SColumnRowRange*>(data);
@@ -685,12 +686,12 @@ int GUITable::Message(int message, void* data)
             return 0;
         }
         [[fallthrough]];
-    case 54:
-    case 91:
-    case 92:
-    case 94:
-    case 552:
-    case 560:
+    case Msg::kRecalculate:
+    case Msg::kNameChanged:
+    case Msg::kColumnEmptied:
+    case Msg::kColumnChanged:
+    case Msg::kChanged:
+    case Msg::kOptionsChanged:
         if (IsOnCurrentPage())
         {
             const bool focused = mFocused;
@@ -699,10 +700,10 @@ int GUITable::Message(int message, void* data)
             InvalidateAndRedraw();
         }
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 67:
+    case Msg::kColumnDeleting:
         if (data)
         {
             const int id = *static_cast<const int*>(data);
@@ -712,39 +713,39 @@ int GUITable::Message(int message, void* data)
                              mSelection.end());
         }
         return 0;
-    case 84:
+    case Msg::kColumnOptionsChanged:
     {
         const int answer = GUIObject::Message(message, data);
         InvalidateAndRedraw();
         return answer;
     }
-    case 85:
+    case Msg::kNewDataObjects:
         if (mAddNewData && data)
             AddNewDataObjects(*static_cast<const std::vector<int>*>(data));
         return 0;
-    case 87:
+    case Msg::kMaximizeTable:
         DoMaximizeTable();
         return 0;
-    case 88:
+    case Msg::kRestoreMaximizedTable:
         RestoreFromMaximize(data ? *static_cast<const bool*>(data) : false);
         return 0;
-    case 89:
+    case Msg::kToggleMaximizeTable:
         if (mIsMaximized)
             RestoreFromMaximize(false);
         else
             DoMaximizeTable();
         return 0;
-    case 90:
+    case Msg::kRemaximizeTable:
         if (mRemaximizePending)
             DoMaximizeTable();
         return 0;
-    case 99:
+    case Msg::kRemoveAllColumns:
         mColumnIDs.clear();
         return 0;
-    case 101:
+    case Msg::kLayoutChanged:
         mFirstVisibleColumn = 0;
         return 0;
-    case 103:
+    case Msg::kColumnVisibilityChanged:
         if (data)
         {
             const int id = *static_cast<const int*>(data);
@@ -755,49 +756,49 @@ int GUITable::Message(int message, void* data)
                 --mFirstVisibleColumn;
         }
         return 0;
-    case 123:
+    case Msg::kGraphSelectionChanged:
         UpdateSelectionFromGraph(data);
         return 0;
-    case 196:
+    case Msg::kPreferencesChanged:
         InvalidateAndRedraw();
         return 0;
-    case 213:
+    case Msg::kExamineOff:
         mHighlightedCells.clear();
         InvalidateAndRedraw();
         return 0;
-    case 247:
+    case Msg::kExamineMoved:
         if (!data)
             ClearHighlightedCells();
         return 0;
-    case 248:
+    case Msg::kExamineRow:
         if (data)
             HighlightCellsFromGraph(*static_cast<const int*>(data));
         return 0;
-    case 258:
+    case Msg::kSetUpNewObject:
         if (mColumnIDs.empty())
             AddBrowserDataSets();
         return 0;
-    case 471:
+    case Msg::kCollectDataObjectIDs:
         // An SDependencyIDList asking for shown data (flag clear): the
         // columns the table shows.
         CollectDataObjectIDs(data);
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 553:
+    case Msg::kObjectDeleted:
         if (data)
             OnColumnDeleted(*static_cast<const int*>(data));
         return 0;
-    case 559:
+    case Msg::kRenumberingDone:
         SetColumnIDs(std::vector<int>(mColumnIDs), true);
         return 0;
-    case 579:
+    case Msg::kDeselected:
         DeactivateLocalEditIfActive(true);
         SetSelected(false);
         return 0;
-    case 581:
+    case Msg::kEndLocalEdits:
     {
         const bool had = mHasSelection;
         DeactivateLocalEditIfActive(true);
@@ -805,22 +806,22 @@ int GUITable::Message(int message, void* data)
             mHasSelection = had;
         return 0;
     }
-    case 582:
+    case Msg::kScrollTables:
         // {data-set ID, row number}: the newest row of a collection.
         if (data)
             if (const auto* rows = static_cast<const std::pair<int, int>*>(data);
                 ShowsDataSet(rows->first) && rows->second > 0)
                 EnsureRowIsVisible(rows->second);
         return 0;
-    case 583:
+    case Msg::kScrollToColumn:
         if (data && IsColumnInList(*static_cast<const int*>(data)))
             ScrollToColumn(*static_cast<const int*>(data));
         return 0;
-    case 584:
+    case Msg::kAutoScrollTick:
         if (data)
             AutoScrollDuringDrag(*static_cast<const GRealPoint*>(data));
         return 0;
-    case 595:
+    case Msg::kKey:
     {
         if (!mFocused)
             return 0;
@@ -847,20 +848,20 @@ int GUITable::Message(int message, void* data)
         }
         return 0;
     }
-    case 596:
-    case 597:
+    case Msg::kNudgeUp:
+    case Msg::kNudgeDown:
         if (!mFocused)
             return 0;
-        XNudge(message == 596 ? 3 : 4);
+        XNudge(message == Msg::kNudgeUp ? 3 : 4);
         return 1;
-    case 598:
-    case 599:
+    case Msg::kNudgeLeft:
+    case Msg::kNudgeRight:
         // The arrow keys go to a graph's examine or tangent readout first.
         if (!mFocused || GUIGraph::GraphsTakeNudgeKeys())
             return 0;
-        XNudge(message == 598 ? 1 : 2);
+        XNudge(message == Msg::kNudgeLeft ? 1 : 2);
         return 1;
-    case 604:
+    case Msg::kColumnOrderChanged:
         if (data)
             MoveColumnsToFront(*static_cast<const std::vector<int>*>(data));
         return 0;
@@ -872,40 +873,40 @@ int GUITable::Message(int message, void* data)
 bool GUITable::IsEnabledForMessage(int message)
 {
     const bool selection = HasSelection();
-    if (mFocused || message == 24)
+    if (mFocused || message == Msg::kSelectAll)
     {
         switch (message)
         {
-        case 13:
-        case 14:
-        case 595:
-        case 25:
+        case Msg::kCut:
+        case Msg::kCopy:
+        case Msg::kKey:
+        case Msg::kSelectContents:
             if (selection)
                 return true;
             break;
-        case 15:
+        case Msg::kPaste:
             if (GTextUtils::OSIsTextOnClipboard())
                 return true;
             break;
-        case 20:
+        case Msg::kClear:
             if (IsSelectionClearableOrDeletable(false))
                 return true;
             break;
-        case 21:
+        case Msg::kDelete:
             if (IsSelectionClearableOrDeletable(true))
                 return true;
             if (selection)
                 return false;
             break;
-        case 24:
+        case Msg::kSelectAll:
             if (IsAnyCellUnselected())
                 return true;
             break;
-        case 26:
+        case Msg::kStrikeRows:
             if (selection && IsAnySelectedCellStruckOutOrNot(false))
                 return true;
             break;
-        case 27:
+        case Msg::kRestoreRows:
             if (IsAnySelectedCellStruckOutOrNot(true))
                 return true;
             break;

@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -232,7 +233,7 @@ int GUITable::DoEditClearOrDelete(bool clear)
     DeactivateLocalEditIfActive(true);
     SetFocused(true);
     ClearOrDeleteSelectedCells(clear);
-    GMessenger::SendMessageToObject(8, 174, nullptr);
+    GMessenger::SendMessageToObject(8, Msg::kDataSetsChanged, nullptr);
     return 1;
 }
 
@@ -254,7 +255,7 @@ void GUITable::ClearOrDeleteSelectedCells(bool clear)
         const std::wstring setName = set->GetName();
         const std::wstring columnName = column->GetName();
         int id = columnID;
-        GMessenger::SendMessage(67, &id);
+        GMessenger::SendMessage(Msg::kColumnDeleting, &id);
         world->DeleteDataObject(setName, columnName);
     };
     for (const SColumnSelection& record : records)
@@ -419,7 +420,7 @@ bool GUITable::PasteClipData(const std::wstring& text, bool requireEditable)
     for (int id : pasted)
         if (GStdObject* object = GetObjectPtrFromID(id);
             GUtils::Assert(object != nullptr, __FILE__, "GUITable::PasteClipData", __LINE__))
-            object->Broadcast(94, object);
+            object->Broadcast(Msg::kColumnChanged, object);
     DeactivateLocalEditIfActive(true);
     InvalidateAndRedraw();
     return true;

@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GPreferences.h"
 #include "GTextUtils.h"
@@ -172,7 +173,7 @@ bool GUITable::DeactivateLocalEdit(bool commit)
             if (GApplicationBrain* brain = GetAppBrain())
                 brain->RecordComboUndo(GTextUtils::GetStringByKey(L"ZUZI_TABLEEDITCELL"), true, false);
             column->SetCellFromText(static_cast<std::uint32_t>(mEditRow), text);
-            column->Broadcast(94, column);
+            column->Broadcast(Msg::kColumnChanged, column);
         }
     }
     mHasSelection = false;

@@ -5,6 +5,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GPreferences.h"
@@ -140,7 +141,7 @@ void GUITable::DoMaximizeTable()
         {
             mIsMaximized = true;
             bool collecting = false;
-            GMessenger::SendMessageToObject(4, 273, &collecting);
+            GMessenger::SendMessageToObject(4, Msg::kIsCollecting, &collecting);
             const double m = kPageMargin;
             if (R.left + W <= P.right - m)
             {
@@ -178,7 +179,8 @@ void GUITable::DoMaximizeTable()
         SetStartIndex(0);
     }
     if (GPage* page = GetPage())
-        GMessenger::PostMessageToObject(page->GetID(), 433, "GUITable::DoMaximizeTable", __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(page->GetID(), Msg::kBringToFront, "GUITable::DoMaximizeTable",
+                                        __FILE__, __LINE__);
     SetFocused(true);
     SetSelected(true);
     InvalidateAndRedraw();

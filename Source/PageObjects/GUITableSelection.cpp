@@ -8,6 +8,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTimeUtils.h"
 #include "GUIGraph2D.h"
@@ -707,7 +708,7 @@ void GUITable::BroadcastNewSelection(int originID)
         while (upper >= lower && !column->GetValue(static_cast<std::uint32_t>(upper), message.lastValue, true))
             --upper;
         if (lower <= upper)
-            column->Broadcast(122, &message);
+            column->Broadcast(Msg::kTableSelectionChanged, &message);
     }
 }
 

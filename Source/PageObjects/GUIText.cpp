@@ -4,6 +4,7 @@
 #include "GDialogs.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -267,7 +268,7 @@ int GUIText::HandleEditCommand(int message)
 {
     if (IsLocalEditActive())
         return mLocalEdit.OSHandleEditMenuMessage(message) ? 1 : 0;
-    if (message != 15)
+    if (message != Msg::kPaste)
         return 0;
     std::wstring text;
     // A clipboard without text opens the editor all the same.
@@ -320,39 +321,39 @@ int GUIText::Message(int message, void* data)
     auto action = [&](const wchar_t* key) { RecordUndoForAction(GTextUtils::GetStringByKey(key)); };
     switch (message)
     {
-    case 13:
+    case Msg::kCut:
         action(L"ZUZI_TEXT_ACTION_CUT");
-        return HandleEditCommand(13);
-    case 14:
-    case 24:
+        return HandleEditCommand(Msg::kCut);
+    case Msg::kCopy:
+    case Msg::kSelectAll:
         return HandleEditCommand(message);
-    case 15:
+    case Msg::kPaste:
         action(L"ZUZI_TEXT_ACTION_PASTE");
-        return HandleEditCommand(15);
-    case 21:
+        return HandleEditCommand(Msg::kPaste);
+    case Msg::kDelete:
         action(L"ZUZI_TEXT_ACTION_DELETE");
-        return HandleEditCommand(21);
-    case 28:
-    case 29:
-    case 30:
-    case 32:
+        return HandleEditCommand(Msg::kDelete);
+    case Msg::kTextBold:
+    case Msg::kTextItalic:
+    case Msg::kTextUnderline:
+    case Msg::kTextSize:
         if (IsLocked())
             return 0;
         if (HasNonEmptySelection())
             action(L"ZUZI_TEXT_ACTION_FONT_FEATURE");
         mLocalEdit.OSApplyStyle(message, data);
         return 0;
-    case 31:
+    case Msg::kTextColor:
     {
         GXColor color = mLocalEdit.OSGetSelectionColor();
         if (IsLocked() || !GDialogs::OSChooseColor(&color))
             return 0;
         if (HasNonEmptySelection())
             action(L"ZUZI_TEXT_ACTION_CHANGE_COLOR");
-        mLocalEdit.OSApplyStyle(31, &color);
+        mLocalEdit.OSApplyStyle(Msg::kTextColor, &color);
         return 0;
     }
-    case 33:
+    case Msg::kInsertCharacter:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIText::Message", __LINE__) || IsLocked())
             return 0;
         action(L"ZUZI_TEXT_ACTION_TYPING");
@@ -360,10 +361,10 @@ int GUIText::Message(int message, void* data)
         if (GApplicationBrain* brain = GetAppBrain(); brain && brain->GetDocument())
             brain->GetDocument()->SetModified(true);
         return 0;
-    case 57:
+    case Msg::kDebugTrace:
         DebugTrace();
         return 0;
-    case 515:
+    case Msg::kSetDefaultText:
         if (!GUtils::Assert(data != nullptr, __FILE__, "GUIText::Message", __LINE__))
             return 0;
         if (IsAutoCreated())
@@ -372,16 +373,16 @@ int GUIText::Message(int message, void* data)
             InvalidateAndRedraw();
         }
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
-    case 555:
-    case 581:
+    case Msg::kDeleting:
+    case Msg::kEndLocalEdits:
         if ((!data || *static_cast<const std::int32_t*>(data) != GetID()) && mEditActive)
             DeactivateLocalEditIfActive(true);
         return 0;
-    case 579:
+    case Msg::kDeselected:
         SetSelected(false);
         DeactivateLocalEditIfActive(true);
         return 0;
@@ -395,13 +396,13 @@ bool GUIText::IsEnabledForMessage(int message)
     const bool editing = IsLocalEditActive();
     switch (message)
     {
-    case 13:
+    case Msg::kCut:
         return editing ? HasNonEmptySelection() : GUIObject::IsEnabledForMessage(message);
-    case 14:
+    case Msg::kCopy:
         return editing ? HasNonEmptySelection() : true;
-    case 15:
+    case Msg::kPaste:
         return GTextUtils::OSIsTextOnClipboard() || (!editing && GUIObject::IsEnabledForMessage(message));
-    case 21:
+    case Msg::kDelete:
     {
         if (!editing)
             return GUIObject::IsEnabledForMessage(message);
@@ -412,15 +413,15 @@ bool GUIText::IsEnabledForMessage(int message)
         // Nothing after the caret to delete.
         return !(start == end && length > 0 && end >= length);
     }
-    case 24:
+    case Msg::kSelectAll:
         return true;
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 595:
+    case Msg::kTextBold:
+    case Msg::kTextItalic:
+    case Msg::kTextUnderline:
+    case Msg::kTextColor:
+    case Msg::kTextSize:
+    case Msg::kInsertCharacter:
+    case Msg::kKey:
         return editing;
     default:
         return false;

@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIArrowhead.h"
@@ -199,7 +200,7 @@ bool GUITextAnnotation::DeleteArrowhead(int index)
         index = last;
     int id = arrowheads[static_cast<std::size_t>(index)]->GetID();
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->Message(23, &id);
+        brain->Message(Msg::kDeletePageObject, &id);
     InvalidateAndRedraw();
     return true;
 }
@@ -410,14 +411,14 @@ int GUITextAnnotation::Message(int message, void* data)
 {
     switch (message)
     {
-    case 253:
-    case 254:
-    case 264:
-    case 560:
+    case Msg::kGraphBoundsChanged:
+    case Msg::kRangeChanged:
+    case Msg::kElementMoved:
+    case Msg::kOptionsChanged:
         InvalidateAndRedraw();
         Broadcast(message, data);
         return 0;
-    case 551:
+    case Msg::kWriteBlock:
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));
         return 0;
@@ -428,7 +429,7 @@ int GUITextAnnotation::Message(int message, void* data)
 
 bool GUITextAnnotation::IsEnabledForMessage(int message)
 {
-    if (message == 14 && !IsLocalEditActive())
+    if (message == Msg::kCopy && !IsLocalEditActive())
         return false;
     return GUIText::IsEnabledForMessage(message);
 }

@@ -1,6 +1,7 @@
 #include "GUITextEdit.h"
 
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GUtils.h"
 
 GUITextEdit::GUITextEdit(GStdObject* parent) : GUIText(80, parent)
@@ -30,7 +31,7 @@ bool GUITextEdit::ProcessTag(GFileIO& reader, int tag)
 
 int GUITextEdit::Message(int message, void* data)
 {
-    if (message == 551)
+    if (message == Msg::kWriteBlock)
     {
         if (data)
             WriteToXDUDStream(*static_cast<std::wostream*>(data));

@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GFileIO.h"
 #include "GFontSpec.h"
+#include "GMessageIds.h"
 #include "GPage.h"
 #include "GTextUtils.h"
 #include "GUIGraph2D.h"
@@ -178,7 +179,7 @@ void GUIThermometer::SetAxisLog(bool log)
     mAxis.logarithmic = log;
     mSecondAxis.logarithmic = log;
     SAxisLogChange change{1, log, GetID()};
-    Broadcast(255, &change);
+    Broadcast(Msg::kLogChanged, &change);
     if (log)
     {
         if (!(mAxis.minimum > 0.0))
@@ -385,12 +386,12 @@ int GUIThermometer::Message(int message, void* data)
 {
     switch (message)
     {
-    case 94:
+    case Msg::kColumnChanged:
         return 0;
-    case 196:
+    case Msg::kPreferencesChanged:
         InvalidateAndRedraw();
         return GUIScaleMeter::Message(message, data);
-    case 253:
+    case Msg::kGraphBoundsChanged:
         InvalidateAndRedraw();
         return 0;
     default:

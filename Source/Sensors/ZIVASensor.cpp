@@ -4,6 +4,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GParser.h"
 #include "GPreferences.h"
@@ -124,7 +125,7 @@ void ZIVASensor::Init()
 int ZIVASensor::Message(int message, void* data)
 {
     const int result = GStdObject::Message(message, data);
-    if (message == 557)
+    if (message == Msg::kObjectRenumbered)
         if (const auto* pair = static_cast<const IDPair*>(data))
             RemapObjectID(pair->first, pair->second);
     return result;
@@ -1100,7 +1101,7 @@ void ZIVASensor::SwitchDisplayedUnits(const std::wstring& units)
 
     if (spectrometer && source->GetDeviceNumber() != -1)
         source->CalibrationChanged(this);
-    GMessenger::SendMessage(573, nullptr);
+    GMessenger::SendMessage(Msg::kRedraw, nullptr);
 }
 
 void ZIVASensor::ChangeUnitsWithRange(const std::wstring& fromUnits, double oldMinimum, double oldMaximum)
@@ -1112,7 +1113,7 @@ void ZIVASensor::ChangeUnitsWithRange(const std::wstring& fromUnits, double oldM
     change.columnID = GetPrimaryColumnID();
     if (GetConversion(fromUnits, currentUnits, &change.conversion))
     {
-        GMessenger::SendMessage(328, &change);
+        GMessenger::SendMessage(Msg::kUnitsConverted, &change);
         return;
     }
     const int idValue = GetCalibrationIDValue();
@@ -1140,7 +1141,7 @@ void ZIVASensor::ChangeUnitsWithRange(const std::wstring& fromUnits, double oldM
     change.newDisplayMin = minimum;
     change.newDisplayMax = maximum;
     change.precision = places;
-    GMessenger::SendMessage(328, &change);
+    GMessenger::SendMessage(Msg::kUnitsConverted, &change);
 }
 
 bool ZIVASensor::ShouldShowLiveReadout() const

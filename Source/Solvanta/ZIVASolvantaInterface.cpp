@@ -4,6 +4,7 @@
 #include "GDialogs.h"
 #include "GFunctionGeneratorWindow.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSensorRecord.h"
@@ -65,7 +66,7 @@ void ZIVASolvantaInterface::ForgetCachedSettings()
 
 int ZIVASolvantaInterface::Message(int message, void* data)
 {
-    if (message == kSensorsChangedMessage)
+    if (message == Msg::kSensorsChanged)
     {
         RefreshSensorSites();
         OSUpdateControls();

@@ -10,6 +10,7 @@
 // runs UpdateControls.
 #pragma once
 
+#include "GMessageIds.h"
 #include "ZIVAInterface.h"
 
 class ZIVASolvantaInterface : public ZIVAInterface
@@ -30,8 +31,9 @@ public:
     static constexpr int kFunctionGeneratorID = 2249;
     static constexpr int kPowerAmplifierID = 2250;
     static constexpr int kLibraryVersionID = 2164;
-    // The message of a change of sensors or calibrations.
-    static constexpr int kSensorsChangedMessage = 337;
+    // The message of a change of sensors or calibrations (the catalogue's name
+    // under the one the class has long answered to).
+    static constexpr int kSensorsChangedMessage = Msg::kSensorsChanged;
 
     ZIVASolvantaInterface(GStdObject* parent, int sourceID);
     ~ZIVASolvantaInterface() override;

@@ -9,6 +9,7 @@
 #include "GFileIO.h"
 #include "GFileRef.h"
 #include "GFunctionGeneratorWindow.h"
+#include "GMessageIds.h"
 #include "GSolvantaBrowser.h"
 #include "GSolvantaDevice.h"
 #include "GTextUtils.h"
@@ -102,7 +103,7 @@ void ZIVASolvantaSource::WriteToXDUDStream(std::wostream& stream)
 
 int ZIVASolvantaSource::Message(int message, void* data)
 {
-    if (message == kRunTerminalMessage)
+    if (message == Msg::kRunTerminal)
     {
         GSolvantaBrowser::RunTerminal();
         return 1;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "EFGenPlayState.h"
+#include "GMessageIds.h"
 #include "GStateMachine.h"
 #include "ZIVASolvantaBaseSource.h"
 
@@ -34,8 +35,9 @@ class ZIVASolvantaSource : public ZIVASolvantaBaseSource
 {
 public:
     static constexpr int kTypeCode = 43;
-    // The terminal command of the handheld's menu.
-    static constexpr int kRunTerminalMessage = 625;
+    // The terminal command of the handheld's menu (the catalogue's name under
+    // the one the class has long answered to).
+    static constexpr int kRunTerminalMessage = Msg::kRunTerminal;
     // Attributes of the root listing's entries: a folder the browser may not
     // delete.
     static constexpr unsigned char kVirtualEntryAttributes = 0x74;

@@ -4,6 +4,7 @@
 #include "GCheckedNumbers.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 #include "SSpectrometerCalibrationDlgData.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-constexpr int kTimerMessage = 55;
-
 std::wstring Text(const wchar_t* key)
 {
     return GTextUtils::GetStringByKey(key);
@@ -120,7 +119,7 @@ void GSpectrometerCalibrationDlg::Initialize(GXPlatformWindow* window, SSpectrom
     source->EnableStrobe(1);
     mWarmUpSeconds = static_cast<unsigned>(source->GetWarmUpTime());
     ShowWaiting();
-    mTimer.Initialize(kTimerMs, &mTimerTarget, kTimerMessage);
+    mTimer.Initialize(kTimerMs, &mTimerTarget, Msg::kTimerTick);
     mTimer.Start();
 }
 

@@ -678,6 +678,28 @@ int Process(SpecHandle device, const SpecSettings& settings, bool useStoredSpect
     }
     return kSpecSuccess;
 }
+
+// What the entry answers while this thread holds the device; the fallback
+// for a handle that names no device or a device another thread holds.
+template <typename T, typename Read> T ReadLocked(SpecHandle device, T fallback, Read read)
+{
+    SpecDeviceLock lock(device);
+    return lock.Locked() ? read(*lock.Entry()) : fallback;
+}
+
+// The work's result on the entry while this thread holds the device:
+// kSpecInvalidHandle for a handle that names no device, busy when another
+// thread holds it.
+template <typename Work> int OnLockedEntry(SpecHandle device, int busy, Work work)
+{
+    SpecDeviceLock lock(device);
+    SpecDevice* entry = lock.Entry();
+    if (!entry)
+        return kSpecInvalidHandle;
+    if (!lock.Locked())
+        return busy;
+    return work(*entry);
+}
 } // namespace
 
 // --- Shared with the device levels ---
@@ -886,8 +908,7 @@ int Spec_CloseAllSpectrometers()
 
 int Spec_GetNumberOfPixels(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->pixels : 0;
+    return ReadLocked(device, 0, [](const SpecDevice& entry) { return entry.pixels; });
 }
 
 int Spec_GetWavelengths(SpecHandle device, double* wavelengths)
@@ -922,22 +943,13 @@ int Spec_GetWavelengths(SpecHandle device, double* wavelengths)
 
 int Spec_GetScan(SpecHandle device, double* spectrum)
 {
-    SpecDeviceLock lock(device);
-    if (!lock.Entry())
-        return kSpecInvalidHandle;
-    if (!lock.Locked())
-        return kSpecTimeout;
-    return Scan(*lock.Entry(), false, spectrum);
+    return OnLockedEntry(device, kSpecTimeout,
+                         [spectrum](SpecDevice& entry) { return Scan(entry, false, spectrum); });
 }
 
 int Spec_GetDarkScan(SpecHandle device, double* spectrum)
 {
-    SpecDeviceLock lock(device);
-    if (!lock.Entry())
-        return kSpecInvalidHandle;
-    if (!lock.Locked())
-        return kSpecTimeout;
-    return Scan(*lock.Entry(), true, spectrum);
+    return OnLockedEntry(device, kSpecTimeout, [spectrum](SpecDevice& entry) { return Scan(entry, true, spectrum); });
 }
 
 // --- Settings ---
@@ -945,12 +957,9 @@ int Spec_GetDarkScan(SpecHandle device, double* spectrum)
 int Spec_SetIntegrationTime(SpecHandle device, int microseconds)
 {
     microseconds = std::max(microseconds, kSpecShortestIntegrationTimeSet);
-    SpecDeviceLock lock(device);
-    if (!lock.Entry())
-        return kSpecInvalidHandle;
-    if (!lock.Locked())
-        return kSpecTimeout;
-    return SetIntegrationTime(*lock.Entry(), microseconds);
+    return OnLockedEntry(device, kSpecTimeout,
+                         [microseconds](SpecDevice& entry)
+                         { return SetIntegrationTime(entry, microseconds); });
 }
 
 void Spec_SetBoxcarWidth(SpecHandle device, int halfWidth)
@@ -969,32 +978,27 @@ void Spec_SetScansToAverage(SpecHandle device, int scans)
 
 int Spec_GetMinimumIntegrationTime(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->shortestIntegrationTime : 10;
+    return ReadLocked(device, 10, [](const SpecDevice& entry) { return entry.shortestIntegrationTime; });
 }
 
 int Spec_GetMaximumIntegrationTime(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->longestIntegrationTime : 1000;
+    return ReadLocked(device, 1000, [](const SpecDevice& entry) { return entry.longestIntegrationTime; });
 }
 
 int Spec_GetIntegrationTime(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->integrationTime : 0;
+    return ReadLocked(device, 0, [](const SpecDevice& entry) { return entry.integrationTime; });
 }
 
 int Spec_GetBoxcarWidth(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->boxcar : 0;
+    return ReadLocked(device, 0, [](const SpecDevice& entry) { return entry.boxcar; });
 }
 
 int Spec_GetScansToAverage(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->scansToAverage : 0;
+    return ReadLocked(device, 0, [](const SpecDevice& entry) { return entry.scansToAverage; });
 }
 
 int Spec_SetStrobeEnable(SpecHandle device, int lampType)
@@ -1015,27 +1019,21 @@ int Spec_SetStrobeEnable(SpecHandle device, int lampType)
 
 int Spec_SetLampType(SpecHandle device, int lampType)
 {
-    SpecDeviceLock lock(device);
-    if (!lock.Entry())
-        return kSpecInvalidHandle;
-    if (!lock.Locked())
-        return kSpecSuccess;
     // The SP's own lamp-type step has nothing to do beyond the lamps.
-    return Spec_SetStrobeEnable(device, lampType);
+    return OnLockedEntry(device, kSpecSuccess,
+                         [device, lampType](SpecDevice&) { return Spec_SetStrobeEnable(device, lampType); });
 }
 
 // --- Identity ---
 
 int Spec_GetMaximumIntensity(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->fullScale : 0;
+    return ReadLocked(device, 0, [](const SpecDevice& entry) { return entry.fullScale; });
 }
 
 double Spec_GetUsableMaximumIntensity(SpecHandle device)
 {
-    SpecDeviceLock lock(device);
-    return lock.Locked() ? lock.Entry()->fullScale - lock.Entry()->darkLevel : 0.0;
+    return ReadLocked(device, 0.0, [](const SpecDevice& entry) { return entry.fullScale - entry.darkLevel; });
 }
 
 void Spec_GetProductID(SpecHandle device, std::uint16_t* productID)
@@ -1048,12 +1046,12 @@ void Spec_GetProductID(SpecHandle device, std::uint16_t* productID)
 int Spec_GetName(SpecHandle device, std::string& name)
 {
     name.clear();
-    SpecDeviceLock lock(device);
-    if (!lock.Entry())
-        return kSpecInvalidHandle;
-    if (lock.Locked())
-        name = lock.Entry()->name;
-    return kSpecSuccess;
+    return OnLockedEntry(device, kSpecSuccess,
+                         [&name](SpecDevice& entry)
+                         {
+                             name = entry.name;
+                             return kSpecSuccess;
+                         });
 }
 
 int Spec_GetSerialNumber(SpecHandle device, std::string& serialNumber)
@@ -1079,12 +1077,12 @@ int Spec_GetSerialNumber(SpecHandle device, std::string& serialNumber)
 int Spec_GetVersion(SpecHandle device, std::string& version)
 {
     version.clear();
-    SpecDeviceLock lock(device);
-    if (!lock.Entry())
-        return kSpecInvalidHandle;
-    if (lock.Locked())
-        version = lock.Entry()->version;
-    return kSpecSuccess;
+    return OnLockedEntry(device, kSpecSuccess,
+                         [&version](SpecDevice& entry)
+                         {
+                             version = entry.version;
+                             return kSpecSuccess;
+                         });
 }
 
 bool Spec_IsUVVisModel(SpecHandle device)

@@ -2,6 +2,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -242,5 +243,5 @@ void ZIVASpectrometerInterface::OnUpdateFirmware()
     if (!controller || controller->IsCollecting())
         return;
     int sourceID = GetSourceID();
-    GMessenger::SendMessageToObject(kControllerObjectID, kUpdateFirmwareMessage, &sourceID);
+    GMessenger::SendMessageToObject(kControllerObjectID, Msg::kUpdateFirmware, &sourceID);
 }

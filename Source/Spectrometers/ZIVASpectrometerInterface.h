@@ -33,8 +33,6 @@ public:
         kRangeMaxID = 2619,
         kRestoreDefaultsID = 2621
     };
-    // The controller's message that updates a source's firmware.
-    static constexpr int kUpdateFirmwareMessage = 314;
     static constexpr int kControllerObjectID = 4;
 
     ZIVASpectrometerInterface(GStdObject* parent, int sourceID);

@@ -8,6 +8,7 @@
 #include "GCheckedNumbers.h"
 #include "GCollectionRecord.h"
 #include "GDeviceIDs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortKind.h"
 #include "GPreferences.h"
@@ -542,7 +543,7 @@ void ZIVASpectrometerSource::CalibrationChanged(ZIVASensor*)
                 Spec_SetLampType(mDevice, lamp);
             }
         }
-    GMessenger::SendMessageToObject(kMainWindowModelID, 186, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowModelID, Msg::kUpdateMainWindow, nullptr);
 }
 
 // ----- Intensity factors -----

@@ -10,6 +10,7 @@
 #include "GDataSet.h"
 #include "GDocument.h"
 #include "GFileIO.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
 #include "GUIGraph2D.h"
@@ -363,7 +364,7 @@ void ZIVASpectrometerSource::TransferFullSpectrum(const std::vector<double>& wav
         GColumn* column = latest->GetColumn(record.columnID);
         if (!GUtils::Assert(column != nullptr, __FILE__, "ZIVASpectrometerSource::TransferFullSpectrum", __LINE__))
             continue;
-        column->Broadcast(95, &record);
+        column->Broadcast(Msg::kColumnRowsChanged, &record);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -248,8 +249,9 @@ void ZIVASpectrometerSource::CollectionModeChanged(int, int newMode)
                                 __LINE__))
                 return;
             SetColumnName(sensor);
-            GMessenger::PostMessageToObject(kControllerID, 300, "ZIVASpectrometerSource::CollectionModeChanged",
-                                            __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(kControllerID, Msg::kRestartLiveReadouts,
+                                            "ZIVASpectrometerSource::CollectionModeChanged", __FILE__,
+                                            __LINE__);
             TweakSettingsForNewSensor(sensor, GCollectionRecord::kFullSpectrum);
         }
         return;
@@ -302,7 +304,7 @@ void ZIVASpectrometerSource::CollectionModeChanged(int, int newMode)
         sensor->SetTrigger(true);
     }
     SetColumnName(sensor);
-    GMessenger::PostMessageToObject(kControllerID, 300, "ZIVASpectrometerSource::CollectionModeChanged", __FILE__,
-                                    __LINE__);
+    GMessenger::PostMessageToObject(kControllerID, Msg::kRestartLiveReadouts,
+                                    "ZIVASpectrometerSource::CollectionModeChanged", __FILE__, __LINE__);
     TweakSettingsForNewSensor(sensor, newMode);
 }

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
 #include "GFirmwareUpdateStatusList.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-const int kFirmwareDoneMessage = 312;
-const int kRemoveSourceMessage = 267;
 const int kControllerID = 4;
 const int kDeviceLockMs = 1000;
 const int kStateSucceeded = 1;
@@ -41,13 +40,13 @@ GFirmwareUpdateStatusList* StatusList()
 void EndUpdate(ZIVASource& source, bool succeeded, const char* function)
 {
     const int sourceID = source.GetID();
-    GMessenger::PostFrontMessageToObject(sourceID, kFirmwareDoneMessage, function, __FILE__, __LINE__);
+    GMessenger::PostFrontMessageToObject(sourceID, Msg::kFirmwareUpdateDone, function, __FILE__, __LINE__);
     if (!succeeded)
     {
         source.MarkFirmwareUpdateFailed();
         SPendingMessage record;
         record.target = kControllerID;
-        record.message = kRemoveSourceMessage;
+        record.message = Msg::kSourceTrouble;
         record.data = new std::int32_t(sourceID);
         record.ownsData = true;
         GMessenger::PostAsyncMessage(std::move(record), function, __FILE__, __LINE__);

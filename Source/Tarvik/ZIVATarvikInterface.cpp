@@ -1,6 +1,7 @@
 #include "ZIVATarvikInterface.h"
 
 #include "GHelp.h"
+#include "GMessageIds.h"
 
 ZIVATarvikInterface::ZIVATarvikInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
 {
@@ -14,7 +15,7 @@ ZIVATarvikInterface::~ZIVATarvikInterface()
 
 int ZIVATarvikInterface::Message(int message, void* data)
 {
-    if (message == 337)
+    if (message == Msg::kSensorsChanged)
     {
         RefreshSensorSites();
         OSUpdateControls();

@@ -4,6 +4,7 @@
 #include "GDeviceIO.h"
 #include "GFileIO.h"
 #include "GFirmwareUpdaterTarvik.h"
+#include "GMessageIds.h"
 #include "GPortRef.h"
 #include "GPreferences.h"
 #include "GSerialDevice.h"
@@ -79,7 +80,7 @@ ZIVATarvikSource::~ZIVATarvikSource()
 
 int ZIVATarvikSource::Message(int message, void* data)
 {
-    if (message == 19)
+    if (message == Msg::kShowTarvikErrors)
     {
         ShowStatusError();
         return 0;
@@ -344,7 +345,7 @@ bool ZIVATarvikSource::GetStatus()
     mDeviceIO->ClearIO();
     WakeInterface();
     unsigned char textMode = 1;
-    mDeviceIO->Message(339, &textMode);
+    mDeviceIO->Message(Msg::kTransportTextMode, &textMode);
     Send("s{7}\r", GetCommandDelay());
 
     mDeviceIO->SetReadTimeoutMs(kStatusReadTimeoutMs);

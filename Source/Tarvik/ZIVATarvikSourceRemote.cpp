@@ -9,6 +9,7 @@
 #include "GCollectionRecord.h"
 #include "GDeviceIO.h"
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
 #include "GTimeUtils.h"
@@ -445,8 +446,8 @@ std::vector<int> ZIVATarvikSource::GetChannelsWithRemoteData()
     std::vector<int> channels;
     if (!mDeviceIO || !mDeviceIO->IsOpen() || IsCollecting() || IsDoingLiveReadouts())
         return channels;
-    mDeviceIO->Message(344, nullptr);
-    mDeviceIO->Message(339, nullptr);
+    mDeviceIO->Message(Msg::kTransportStatus, nullptr);
+    mDeviceIO->Message(Msg::kTransportTextMode, nullptr);
     ZIVATarvikTextInputStream stream(this);
     for (int channel = 1; channel <= 6; ++channel)
     {
@@ -496,8 +497,8 @@ void ZIVATarvikSource::DoRetrieveRemoteData(std::vector<ZIVARemoteDataInfo*>& ru
     }
     const int points = static_cast<int>(stored);
 
-    mDeviceIO->Message(344, nullptr);
-    mDeviceIO->Message(339, nullptr);
+    mDeviceIO->Message(Msg::kTransportStatus, nullptr);
+    mDeviceIO->Message(Msg::kTransportTextMode, nullptr);
     WakeInterface();
     PowerAlwaysOn();
     ZIVATarvikTextInputStream stream(this);

@@ -4,6 +4,7 @@
 
 #include "GApplicationBrain.h"
 #include "GDeviceIO.h"
+#include "GMessageIds.h"
 #include "GProgressMonitor.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -179,7 +180,7 @@ int ZIVATarvikSource::DUDReadSensorDDSMemoryBlock(int channel, unsigned char* bu
         // reading may come in between.
         const StStopDUDActivity paused;
         unsigned char textMode = 1;
-        mDeviceIO->Message(339, &textMode);
+        mDeviceIO->Message(Msg::kTransportTextMode, &textMode);
         mDeviceIO->ClearIO();
         WakeInterface();
         PowerAlwaysOn();

@@ -1,5 +1,6 @@
 #include "GDeviceIO.h"
 
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
 
@@ -257,26 +258,26 @@ int GDeviceIO::Message(int message, void* data)
 {
     switch (message)
     {
-    case 339:
+    case Msg::kTransportTextMode:
     {
         const unsigned char flag = data ? *static_cast<const unsigned char*>(data) : 1;
         mTextMode = flag != 0;
         OSSetTextMode(flag);
         return 0;
     }
-    case 340:
+    case Msg::kTransportSubPackets:
         mBinaryPackets = data ? *static_cast<const unsigned char*>(data) != 0 : true;
         return 0;
-    case 341:
+    case Msg::kTransportValuesPerGroup:
         if (data)
             mValuesPerGroup = *static_cast<const int32_t*>(data);
         return GStdObject::Message(message, data);
-    case 343:
+    case Msg::kTransportExpectSubPackets:
         if (!data)
             return -1;
         OSSetTransferSize(*static_cast<const uint16_t*>(data));
         return 0;
-    case 344:
+    case Msg::kTransportStatus:
         return OSGetStatus();
     default:
         return GStdObject::Message(message, data);

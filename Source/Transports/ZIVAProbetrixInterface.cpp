@@ -1,6 +1,7 @@
 #include "ZIVAProbetrixInterface.h"
 
 #include "GHelp.h"
+#include "GMessageIds.h"
 
 ZIVAProbetrixInterface::ZIVAProbetrixInterface(GStdObject* parent, int sourceID) : ZIVAInterface(parent, sourceID)
 {
@@ -16,8 +17,8 @@ int ZIVAProbetrixInterface::Message(int message, void* data)
 {
     switch (message)
     {
-    case 308:
-    case 309:
+    case Msg::kCollectionStarting:
+    case Msg::kCollectionStopped:
         RefreshSensorSites();
         OSUpdateControls();
         return 0;

@@ -1,6 +1,7 @@
 #include "GBluetoothDevice.h"
 
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortKind.h"
 #include "GUtils.h"
@@ -9,7 +10,6 @@
 namespace
 {
 const int kApplicationBrainID = 2;
-const int kDeviceDisconnected = 319;
 } // namespace
 
 int GBluetoothDevice::sChosenStack = GBluetoothDevice::kNoStack;
@@ -35,7 +35,7 @@ void GBluetoothDevice::PostDisconnectMessage(const GPortRef* portRef)
         return;
     SPendingMessage record;
     record.target = kApplicationBrainID;
-    record.message = kDeviceDisconnected;
+    record.message = Msg::kDeviceLinkDropped;
     record.data = new GPortRef(*portRef);
     record.ownsData = true;
     GMessenger::PostAsyncMessage(std::move(record), "GBluetoothDevice::PostDisconnectMessage", __FILE__,

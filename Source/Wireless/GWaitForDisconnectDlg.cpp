@@ -1,6 +1,7 @@
 #include "GWaitForDisconnectDlg.h"
 
 #include "GDialogs.h"
+#include "GMessageIds.h"
 #include "GTextUtils.h"
 #include "ZIVASource.h"
 
@@ -20,7 +21,7 @@ void GWaitForDisconnectDlg::Initialize(GXPlatformWindow* window, ZIVASource* sou
         window, kMessageID,
         GTextUtils::ReplaceAll(text, GTextUtils::GetStringByKey(L"ZUZI_DEVICE_IS_STILL_ONLINE_SUB"),
                                description));
-    mTimer.Initialize(kPollMs, &mTimerTarget, kTimerMessage);
+    mTimer.Initialize(kPollMs, &mTimerTarget, Msg::kTimerTick);
     mTimer.Start();
 }
 

@@ -18,8 +18,7 @@ public:
     {
         kTemplateID = 3072,
         kMessageID = 2833,
-        kPollMs = 300,
-        kTimerMessage = 55
+        kPollMs = 300
     };
 
     GWaitForDisconnectDlg();

@@ -3,6 +3,7 @@
 #include "GApplicationBrain.h"
 #include "GDialogs.h"
 #include "GHelp.h"
+#include "GMessageIds.h"
 #include "GPortRef.h"
 #include "GTextUtils.h"
 #include "StStopDUDActivity.h"
@@ -30,7 +31,7 @@ ZIVABrightwingInterface::~ZIVABrightwingInterface()
 
 int ZIVABrightwingInterface::Message(int message, void* data)
 {
-    if (message == 308 || message == 309)
+    if (message == Msg::kCollectionStarting || message == Msg::kCollectionStopped)
     {
         RefreshControls();
         return 0;

@@ -5,6 +5,7 @@
 #include "CAssertException.h"
 #include "CWinChildView.h"
 #include "CWinTarn.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 
@@ -85,7 +86,7 @@ std::wstring CollectDebugDump()
     try
     {
         Collecting collecting(&dump);
-        GMessenger::SendMessage(57, nullptr);
+        GMessenger::SendMessage(Msg::kDebugTrace, nullptr);
     }
     catch (...)
     {

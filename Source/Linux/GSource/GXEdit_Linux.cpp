@@ -158,12 +158,12 @@ void GXEdit::OSGetSelection(std::int32_t* start, std::int32_t* end)
     control->GetSel(start, end);
 }
 
-bool GXEdit::OSHandleEditMenuMessage(std::int32_t command)
+bool GXEdit::OSHandleEditMenuMessage(std::int32_t message)
 {
     CWinSmartRichEdit* control = ControlOf(platformEdit);
     if (!GUtils::Assert(control != nullptr, __FILE__, "GXEdit::OSHandleEditMenuMessage", __LINE__))
         return false;
-    switch (command)
+    switch (message)
     {
     case kCut:
         control->Cut();
@@ -192,10 +192,10 @@ bool GXEdit::OSHandleEditMenuMessage(std::int32_t command)
     }
 }
 
-void GXEdit::OSApplyStyle(std::int32_t command, const void* value)
+void GXEdit::OSApplyStyle(std::int32_t message, const void* value)
 {
     if (CWinSmartRichEdit* control = ControlOf(platformEdit))
-        control->ApplyStyleCommand(command, value);
+        control->ApplyStyleCommand(message, value);
 }
 
 bool GXEdit::OSIsSelectionBold()

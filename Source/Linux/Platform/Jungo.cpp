@@ -1,6 +1,7 @@
 #include "Jungo.h"
 
 #include "GDeviceIDs.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GQZTThread.h"
@@ -16,8 +17,6 @@ namespace
 {
 // The acquisition controller, which creates and removes the USB sources.
 const int kAcquisitionControllerID = 4;
-const int kMessageDeviceAttached = 316;
-const int kMessageDeviceDetached = 317;
 // A throughput line after this many bytes.
 const long long kThroughputBytes = 640000;
 const int kWriteTimeoutMs = 1000;
@@ -130,7 +129,7 @@ bool Jungo::DeviceAttach(PlatformUSBKit::DeviceHandle device, const PlatformUSBK
     if (!accepted)
         entry->store(0);
     kit.OsEventSignal(kitContext->attachEvent);
-    PostPortMessage(kMessageDeviceAttached, device, "Jungo::DeviceAttach", __LINE__);
+    PostPortMessage(Msg::kDevicePlugged, device, "Jungo::DeviceAttach", __LINE__);
     return accepted;
 }
 
@@ -145,7 +144,7 @@ void Jungo::DeviceDetach(PlatformUSBKit::DeviceHandle device, void* context)
             entry.compare_exchange_strong(expected, 0);
         }
     }
-    PostPortMessage(kMessageDeviceDetached, device, "Jungo::DeviceDetach", __LINE__);
+    PostPortMessage(Msg::kDeviceUnplugged, device, "Jungo::DeviceDetach", __LINE__);
 }
 
 std::vector<PlatformUSBKit::DeviceHandle> Jungo::GetAttachedHandles()

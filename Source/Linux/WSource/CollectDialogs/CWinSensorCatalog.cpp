@@ -4,6 +4,7 @@
 #include "CWinDUDInterfaceDlg.h"
 #include "CWinRectImageTracker.h"
 #include "GApplicationBrain.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GStdObject.h"
 #include "GUtils.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-// The application brain's message that sets the mouse cursor.
-constexpr int kSetCursorMessage = 58;
 // The caption font of a list without a font of its own.
 constexpr int kDefaultFontHeight = 14;
 constexpr int kFontHeightReduction = 4;
@@ -210,7 +209,7 @@ void CWinSensorCatalog::ChangeDropCursor(const QPoint&)
     if (!AssertedWindow("CWinSensorCatalog::ChangeDropCursor"))
         return;
     int type = mDragArmed ? kDropCursor : kArrowCursor;
-    GMessenger::SendMessage(kSetCursorMessage, &type);
+    GMessenger::SendMessage(Msg::kSetCursor, &type);
 }
 
 std::wstring CWinSensorCatalog::GetSensorBitmapName(const std::wstring& idName)

@@ -9,6 +9,7 @@
 #include "GColumn.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GQZTData.h"
 #include "GStdObject.h"
@@ -28,12 +29,6 @@
 
 namespace
 {
-// The application brain's messages.
-constexpr int kSetCursorMessage = 58;
-constexpr int kEditColumnsMessage = 66;
-constexpr int kEditDataSetMessage = 71;
-constexpr int kDeleteObjectsMessage = 109;
-constexpr int kEndLocalEditsMessage = 581;
 // Cursor types of a drag.
 constexpr int kColumnDragCursor = 23;
 constexpr int kOtherDragCursor = 29;
@@ -759,7 +754,7 @@ void CWinDBListBox::OnMouseMove(unsigned, const QPoint&)
     GDataWorld* world = DataWorld();
     if (column && world && Has(world->GetDeepChildIDVector(), mAnchorID))
         cursor = kColumnDragCursor;
-    GMessenger::SendMessage(kSetCursorMessage, &cursor);
+    GMessenger::SendMessage(Msg::kSetCursor, &cursor);
 }
 
 void CWinDBListBox::OnLButtonUp(unsigned, const QPoint&)
@@ -795,12 +790,12 @@ void CWinDBListBox::OnLButtonDblClk(unsigned, const QPoint& point)
     if (dynamic_cast<GDataSet*>(object))
     {
         int id = object->GetID();
-        GMessenger::SendMessage(kEditDataSetMessage, &id);
+        GMessenger::SendMessage(Msg::kEditDataSet, &id);
     }
     else if (dynamic_cast<GColumn*>(object))
     {
         std::vector<int> ids{object->GetID()};
-        GMessenger::SendMessage(kEditColumnsMessage, &ids);
+        GMessenger::SendMessage(Msg::kEditColumns, &ids);
     }
 }
 
@@ -894,7 +889,7 @@ bool CWinDBListBox::OnChar(unsigned character)
     if (character == kBackspace && mBrowserFeatures)
     {
         std::vector<int> selected = mSelectedIDs;
-        GMessenger::SendMessage(kDeleteObjectsMessage, &selected);
+        GMessenger::SendMessage(Msg::kDeleteDataObjects, &selected);
         GDataWorld* world = DataWorld();
         SetDataSetIDs(world ? world->GetChildIDVector() : std::vector<int>());
         RebuildItems();
@@ -906,7 +901,7 @@ bool CWinDBListBox::OnChar(unsigned character)
 void CWinDBListBox::OnSetFocus()
 {
     if (mBrowserFeatures && GetAppBrain())
-        GMessenger::SendMessage(kEndLocalEditsMessage, nullptr);
+        GMessenger::SendMessage(Msg::kEndLocalEdits, nullptr);
 }
 
 // --- Qt's events ---

@@ -4,6 +4,7 @@
 #include "CWinXPage.h"
 #include "GApplicationBrain.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GStyledText.h"
@@ -473,24 +474,24 @@ void CWinSmartRichEdit::MergeFormat(const QTextCharFormat& format)
     mergeCurrentCharFormat(format);
 }
 
-void CWinSmartRichEdit::ApplyStyleCommand(std::int32_t code, const void* value)
+void CWinSmartRichEdit::ApplyStyleCommand(std::int32_t message, const void* value)
 {
-    switch (code)
+    switch (message)
     {
-    case 28:
+    case Msg::kTextBold:
         ToggleBold();
         break;
-    case 29:
+    case Msg::kTextItalic:
         ToggleItalic();
         break;
-    case 30:
+    case Msg::kTextUnderline:
         ToggleUnderline();
         break;
-    case 31:
+    case Msg::kTextColor:
         if (value)
             SetSelectionColor(*static_cast<const GXColor*>(value));
         break;
-    case 32:
+    case Msg::kTextSize:
         if (value)
             SetSelectionSize(*static_cast<const std::int32_t*>(value));
         break;
@@ -745,8 +746,8 @@ void CWinSmartRichEdit::insertFromMimeData(const QMimeData* source)
         table && source->hasText() && source == QGuiApplication::clipboard()->mimeData() &&
         GUITable::IsBlockOfCells(source->text().toStdWString()))
     {
-        GMessenger::PostMessageToObject(table->GetID(), 15, "CWinSmartRichEdit::insertFromMimeData", __FILE__,
-                                        __LINE__);
+        GMessenger::PostMessageToObject(table->GetID(), Msg::kPaste, "CWinSmartRichEdit::insertFromMimeData",
+                                        __FILE__, __LINE__);
         return;
     }
     if (source->hasText() && RefusesInsertion(source->text()))

@@ -93,11 +93,11 @@ public:
     GFontSpec GetFontSpecFromCharFormat(const QTextCharFormat& charFormat,
                                         const QTextBlockFormat& paragraphFormat) const;
 
-    // The in-place edit's style commands on the selection: 28 bold, 29
-    // italic, 30 underline (each flipped as the selection reports it), 31 the
-    // colour (a GXColor), 32 the size (whole points, an int). Any other code
-    // only gives the control the focus, as every code does.
-    void ApplyStyleCommand(std::int32_t code, const void* value);
+    // The in-place edit's style commands on the selection: bold, italic,
+    // underline (each flipped as the selection reports it), the colour (a
+    // GXColor), the size (whole points, an int). Any other message only gives
+    // the control the focus, as every one does.
+    void ApplyStyleCommand(std::int32_t message, const void* value);
     void ToggleBold();
     void ToggleItalic();
     void ToggleUnderline();

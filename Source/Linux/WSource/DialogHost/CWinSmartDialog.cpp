@@ -2,6 +2,7 @@
 
 #include "CWinDialogTemplate.h"
 #include "CWinTarn.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GUtils.h"
 #include "WUtils.h"
@@ -18,14 +19,8 @@
 
 namespace
 {
-// The acquisition controller and its messages: is it showing live readouts,
-// stop them, start them again.
+// The acquisition controller, which pauses and restarts live readouts.
 constexpr int kControllerID = 4;
-constexpr int kAreLiveReadoutsRunning = 279;
-constexpr int kRestartLiveReadouts = 300;
-constexpr int kStopLiveReadouts = 301;
-// The application brain's message that ends every in-place edit.
-constexpr int kEndLocalEdits = 581;
 
 // The close without user interface, queued to the dialog's own window.
 QEvent::Type CloseWithoutUIEvent()
@@ -53,12 +48,12 @@ CWinSmartDialog::~CWinSmartDialog()
 
 void CWinSmartDialog::BeginModalWindow(int dialogID, bool pause, bool* paused)
 {
-    GMessenger::SendMessage(kEndLocalEdits, nullptr);
+    GMessenger::SendMessage(Msg::kEndLocalEdits, nullptr);
     *paused = false;
     if (pause)
     {
-        GMessenger::SendMessageToObject(kControllerID, kAreLiveReadoutsRunning, paused);
-        GMessenger::SendMessageToObject(kControllerID, kStopLiveReadouts, nullptr);
+        GMessenger::SendMessageToObject(kControllerID, Msg::kAreLiveReadoutsRunning, paused);
+        GMessenger::SendMessageToObject(kControllerID, Msg::kPauseLiveReadouts, nullptr);
     }
     if (CWinTarn* app = CWinTarn::GetApp())
         app->PushInDialogID(dialogID);
@@ -70,8 +65,8 @@ void CWinSmartDialog::EndModalWindow(bool paused)
         app->PopInDialogID();
     // Queued, so the readouts restart after the window is gone.
     if (paused)
-        GMessenger::PostMessageToObject(kControllerID, kRestartLiveReadouts, "CWinSmartDialog::EndModalWindow",
-                                        __FILE__, __LINE__);
+        GMessenger::PostMessageToObject(kControllerID, Msg::kRestartLiveReadouts,
+                                        "CWinSmartDialog::EndModalWindow", __FILE__, __LINE__);
 }
 
 int CWinSmartDialog::DoModal()

@@ -6,6 +6,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDynamicMenus.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -22,14 +23,6 @@ namespace
 {
 constexpr int kDataWorldID = 6;
 constexpr int kDataBrowserID = 8;
-// The application brain's messages.
-constexpr int kNewDataSetMessage = 62;
-constexpr int kNewManualColumnMessage = 63;
-constexpr int kNewCalculatedColumnMessage = 64;
-constexpr int kDeleteObjectsMessage = 109;
-// The utility window's hide, and the data world's "changed" broadcast.
-constexpr int kHideMessage = 165;
-constexpr int kChangedBroadcast = 552;
 constexpr int kWindowIconID = 6056;
 
 struct ButtonSpec
@@ -203,7 +196,7 @@ void CWinDataBrowserDlg::OnNewDataSet()
     if (GDynamicMenus::IsMenuItemEnabled(L"DSet"))
     {
         GDataSet* created = nullptr;
-        GMessenger::SendMessage(kNewDataSetMessage, &created);
+        GMessenger::SendMessage(Msg::kNewDataSet, &created);
         if (created)
         {
             CWinDBListBox& list = GetDataList();
@@ -215,7 +208,7 @@ void CWinDataBrowserDlg::OnNewDataSet()
             FocusList();
             GApplicationBrain* brain = GetAppBrain();
             if (GDataWorld* world = brain ? brain->GetDataWorld() : nullptr)
-                world->Broadcast(kChangedBroadcast, nullptr);
+                world->Broadcast(Msg::kChanged, nullptr);
         }
     }
     FocusList();
@@ -225,7 +218,7 @@ void CWinDataBrowserDlg::OnNewManualColumn()
 {
     GMessenger::DeliverAllPendingMessages();
     if (GDynamicMenus::IsMenuItemEnabled(L"MCol"))
-        GMessenger::SendMessage(kNewManualColumnMessage, nullptr);
+        GMessenger::SendMessage(Msg::kNewManualColumn, nullptr);
     FocusList();
 }
 
@@ -233,7 +226,7 @@ void CWinDataBrowserDlg::OnNewCalculatedColumn()
 {
     GMessenger::DeliverAllPendingMessages();
     if (GDynamicMenus::IsMenuItemEnabled(L"CCol"))
-        GMessenger::SendMessage(kNewCalculatedColumnMessage, nullptr);
+        GMessenger::SendMessage(Msg::kNewCalculatedColumn, nullptr);
     FocusList();
 }
 
@@ -246,7 +239,7 @@ void CWinDataBrowserDlg::OnDelete()
         // The rows would show objects that are going.
         list.mDrawingEnabled = false;
         std::vector<int> selected = list.GetSelectedIDs();
-        GMessenger::SendMessage(kDeleteObjectsMessage, &selected);
+        GMessenger::SendMessage(Msg::kDeleteDataObjects, &selected);
         list.mDrawingEnabled = true;
         list.SetDataSetIDs(DataSetIDsOfWorld());
         list.RebuildItems();
@@ -297,7 +290,7 @@ bool CWinDataBrowserDlg::PreTranslateMessage(QKeyEvent* event)
 void CWinDataBrowserDlg::OnCancel()
 {
     GetDataList().EndRename(false);
-    GMessenger::SendMessageToObject(kDataBrowserID, kHideMessage, nullptr);
+    GMessenger::SendMessageToObject(kDataBrowserID, Msg::kHideWindow, nullptr);
 }
 
 void CWinDataBrowserDlg::reject()

@@ -1,7 +1,7 @@
-// What the windows of the analysis boxes' option dialogs share: the window of
-// a template runs its portable logic on a borrowed record, OK closes it only
-// when the logic accepts, and the controls' user signals reach the logic's
-// handlers.
+// What the windows of the options dialogs share (the analysis boxes', the
+// axes', the pages'): the window of a template runs its portable logic on a
+// borrowed record, OK closes it only when the logic accepts, and the
+// controls' user signals reach the logic's handlers.
 #pragma once
 
 #include "CWinSmartDialog.h"
@@ -23,7 +23,10 @@ public:
     bool OnInitDialog() override
     {
         CWinSmartDialog::OnInitDialog();
-        mLogic.Initialize(this, mOptions);
+        // A window whose logic works on a part of the record (one axis of a
+        // graph's) starts the logic in its own OnInitDialog.
+        if constexpr (requires { mLogic.Initialize(this, mOptions); })
+            mLogic.Initialize(this, mOptions);
         return true;
     }
     void OnOK()
@@ -65,6 +68,12 @@ protected:
     {
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(controlID)))
             connect(edit, &QLineEdit::textEdited, this, handler);
+    }
+    // The text of an edit changed, by the user or by the logic's own writes.
+    template <class Handler> void OnTextChanged(int controlID, Handler handler)
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(controlID)))
+            connect(edit, &QLineEdit::textChanged, this, handler);
     }
     // The combo box also takes a typed text.
     void MakeEditable(int controlID)

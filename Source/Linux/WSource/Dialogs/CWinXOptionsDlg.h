@@ -3,12 +3,12 @@
 // opens without putting the focus on a control.
 #pragma once
 
-#include "CWinSmartDialog.h"
+#include "CWinHelperOptionsDlgBase.h"
 #include "GXOptionsDlg.h"
 
 struct SGUIGraphCartesianMultiDlgOptions;
 
-class CWinXOptionsDlg : public CWinSmartDialog
+class CWinXOptionsDlg : public CWinHelperOptionsDlgBase<GXOptionsDlg, SGUIGraphCartesianMultiDlgOptions>
 {
 public:
     // The record is borrowed.
@@ -16,11 +16,6 @@ public:
                              int templateID = GXOptionsDlg::kTemplateID);
     ~CWinXOptionsDlg() override = default;
 
+    // The logic works on the X part of the record.
     bool OnInitDialog() override;
-    void OnOK();
-    void OnHelp() override;
-
-private:
-    GXOptionsDlg mLogic;
-    SGUIGraphCartesianMultiDlgOptions* mOptions;
 };

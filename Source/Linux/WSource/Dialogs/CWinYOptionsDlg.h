@@ -3,12 +3,12 @@
 // It opens without putting the focus on a control.
 #pragma once
 
-#include "CWinSmartDialog.h"
+#include "CWinHelperOptionsDlgBase.h"
 #include "GYOptionsDlg.h"
 
 struct SGUIGraphCartesianMultiDlgOptions;
 
-class CWinYOptionsDlg : public CWinSmartDialog
+class CWinYOptionsDlg : public CWinHelperOptionsDlgBase<GYOptionsDlg, SGUIGraphCartesianMultiDlgOptions>
 {
 public:
     // The record is borrowed.
@@ -16,11 +16,6 @@ public:
                              int templateID = GYOptionsDlg::kTemplateID);
     ~CWinYOptionsDlg() override = default;
 
+    // The logic works on the left Y part of the record.
     bool OnInitDialog() override;
-    void OnOK();
-    void OnHelp() override;
-
-private:
-    GYOptionsDlg mLogic;
-    SGUIGraphCartesianMultiDlgOptions* mOptions;
 };

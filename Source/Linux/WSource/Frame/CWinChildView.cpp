@@ -13,6 +13,7 @@
 #include "GApplicationBrain.h"
 #include "GDocument.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GQZTTimer.h"
@@ -209,7 +210,7 @@ void CWinChildView::keyPressEvent(QKeyEvent* event)
     for (char32_t character : event->text().toUcs4())
     {
         int code = WUtils::TranslateCharacter(character);
-        GMessenger::SendMessage(595, &code);
+        GMessenger::SendMessage(Msg::kKey, &code);
     }
 }
 
@@ -402,7 +403,7 @@ void CWinChildView::ResizePageRect()
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (!document)
         return;
-    GMessenger::SendMessage(581, nullptr);
+    GMessenger::SendMessage(Msg::kEndLocalEdits, nullptr);
     const GRealRect client(0.0, 0.0, width(), height());
     for (int i = 0; i < document->GetChildCount(); ++i)
     {
@@ -470,8 +471,8 @@ void CWinChildView::OnPreparePrinting(SPrintInfo& info)
 
 void CWinChildView::OnPrint(QPainter* painter, int pageNumber)
 {
-    GMessenger::SendMessage(477, nullptr);
-    GMessenger::SendMessage(178, nullptr);
+    GMessenger::SendMessage(Msg::kStopMovies, nullptr);
+    GMessenger::SendMessage(Msg::kStopReplay, nullptr);
     // Movies and a replay need a moment to stop drawing.
     QThread::msleep(100);
     GApplicationBrain* brain = GetAppBrain();

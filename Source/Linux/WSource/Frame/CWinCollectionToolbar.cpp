@@ -3,6 +3,7 @@
 #include "CWinTarn.h"
 #include "GApplicationBrain.h"
 #include "GDynamicMenus.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 
@@ -71,7 +72,7 @@ void CWinCollectionToolbar::Update()
     GApplicationBrain* brain = GetAppBrain();
     if (!brain || !GetMenus() || !brain->GetDocument())
         return;
-    const bool collecting = AskController(273);
+    const bool collecting = AskController(Msg::kIsCollecting);
     const int collectIndex = CommandToIndex(kCollectButton);
     // Keep shown for this update only, as the platform needs it while
     // Collect changes.
@@ -122,8 +123,8 @@ void CWinCollectionToolbar::Update()
         HideButton(kKeepButton, true);
 
     const bool keepHidden = IsButtonHidden(kKeepButton);
-    const bool entryMode = AskController(348);
-    const bool keepPossible = AskController(347);
+    const bool entryMode = AskController(Msg::kIsEntryMode);
+    const bool keepPossible = AskController(Msg::kIsEntryReady);
     if (entryMode)
     {
         EnableButton(kKeepButton, keepPossible);

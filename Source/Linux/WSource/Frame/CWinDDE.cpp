@@ -8,6 +8,7 @@
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDocument.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "ZIVABrain.h"
@@ -33,16 +34,8 @@ namespace
 {
 // The live-readout sensors: the inputs shown live.
 constexpr int kLiveSensors = 9;
-// Brain messages: clear all data, new columns, delete data objects, start
-// collecting; the column's change.
-constexpr int kClearAllData = 72;
-constexpr int kNewColumns = 85;
-constexpr int kColumnChanged = 94;
-constexpr int kDeleteDataObjects = 109;
-constexpr int kStartCollection = 269;
 // The main window's toolbars follow the document (its Save button among them).
 constexpr int kMainWindowID = 7;
-constexpr int kRefreshToolbars = 186;
 // An add-points record carries at most this many values.
 constexpr std::uint32_t kPointsPerRecord = 100;
 // How far past a column's end added points may start.
@@ -167,7 +160,7 @@ void MarkDocumentModified()
 {
     if (GDocument* document = Document())
         document->SetModified(true);
-    GMessenger::SendMessageToObject(kMainWindowID, kRefreshToolbars, nullptr);
+    GMessenger::SendMessageToObject(kMainWindowID, Msg::kUpdateMainWindow, nullptr);
 }
 
 ZIVABrain* Controller()
@@ -675,7 +668,7 @@ CWinDDE::SAnswer CWinDDE::StartCollection(const std::string& data)
         return Answer(kNotProcessed);
     if (controller->IsCollecting())
         return Answer(kBusy);
-    GMessenger::SendMessage(kClearAllData, nullptr);
+    GMessenger::SendMessage(Msg::kClearAllData, nullptr);
     if (data.size() == kCollectionRecordSize)
         if (GCollectionRecord* record = controller->GetCollectionRecord(false))
         {
@@ -683,7 +676,7 @@ CWinDDE::SAnswer CWinDDE::StartCollection(const std::string& data)
             record->SetDeltaT(ReadDouble(data, 8));
             record->SetSampleAtZero(data[16] != 0);
         }
-    GMessenger::SendMessage(kStartCollection, nullptr);
+    GMessenger::SendMessage(Msg::kStartCollection, nullptr);
     MarkDocumentModified();
     return Answer(kAck);
 }
@@ -732,7 +725,7 @@ CWinDDE::SAnswer CWinDDE::AddColumn(const std::string& data)
     if (!column)
         return Answer(kNotProcessed);
     std::vector<int> made{column->GetID()};
-    GMessenger::SendMessage(kNewColumns, &made);
+    GMessenger::SendMessage(Msg::kNewDataObjects, &made);
     MarkDocumentModified();
     return Answer(kAck);
 }
@@ -764,7 +757,7 @@ CWinDDE::SAnswer CWinDDE::AddPoints(const std::string& data)
         return Answer(kNotProcessed);
     for (std::uint32_t row = first, index = 0; row <= last && index < kPointsPerRecord; ++row, ++index)
         column->SetValue(row - 1, ReadDouble(data, 12 + 8 * static_cast<std::size_t>(index)));
-    column->Broadcast(kColumnChanged, nullptr);
+    column->Broadcast(Msg::kColumnChanged, nullptr);
     MarkDocumentModified();
     return Answer(kAck);
 }
@@ -780,7 +773,7 @@ CWinDDE::SAnswer CWinDDE::DeleteColumn(const std::string& data)
     std::vector<int> ids{column->GetID()};
     if (GStdObject* dataSet = column->GetParent(); dataSet && dataSet->GetChildCount() == 1)
         ids.push_back(dataSet->GetID());
-    GMessenger::SendMessage(kDeleteDataObjects, &ids);
+    GMessenger::SendMessage(Msg::kDeleteDataObjects, &ids);
     MarkDocumentModified();
     return Answer(kAck);
 }

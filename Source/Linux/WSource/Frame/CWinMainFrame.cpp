@@ -9,6 +9,7 @@
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMenuXMLException.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -164,7 +165,7 @@ void CWinMainFrame::OnMenuCommand(int commandID, int dynamicIndex)
         GApplicationBrain* brain = GetAppBrain();
         GDocument* document = brain ? brain->GetDocument() : nullptr;
         if (document && dynamicIndex < document->GetPageCount())
-            GMessenger::SendMessage(416, &dynamicIndex);
+            GMessenger::SendMessage(Msg::kGoToPage, &dynamicIndex);
         return;
     }
     if (dynamicIndex >= 0 && dynamicIndex < kDynamicMenuLimit)
@@ -286,7 +287,7 @@ void CWinMainFrame::OnClose()
     // Refused while a device takes new firmware; a modified document is
     // offered for saving, and Cancel keeps it.
     if (document->SaveModified())
-        brain->Message(1, nullptr);
+        brain->Message(Msg::kQuit, nullptr);
 }
 
 bool CWinMainFrame::event(QEvent* event)

@@ -15,6 +15,7 @@
 #include "GFileRef.h"
 #include "GHelp.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GUIGraph.h"
 #include "GUIGraph2D.h"
 #include "GUIMeter.h"
@@ -79,64 +80,172 @@ constexpr Prepare O = Prepare::None;
 // The commands that prepare and send one request.
 const Forward kForwards[] = {
     // File, Edit, Data and Page.
-    {3098, Y, Target::Brain, 365}, {3111, Y, Target::Brain, 173}, {3112, Y, Target::Brain, 176},
-    {3119, Y, Target::Brain, 238}, {3120, Y, Target::Brain, 239}, {3471, Y, Target::Brain, 64},
-    {3473, Y, Target::Brain, 63}, {3526, Y, Target::Brain, 72}, {3572, Y, Target::Brain, 612},
-    {3575, O, Target::Brain, 365}, {3649, O, Target::Nothing, 0}, {3654, N, Target::Brain, 20},
-    {3655, N, Target::Brain, 14}, {3656, N, Target::Brain, 13}, {3657, N, Target::Brain, 21},
-    {3658, Y, Target::Brain, 22}, {3663, Y, Target::Brain, 566}, {3666, Y, Target::Brain, 412},
-    {3667, Y, Target::Brain, 413}, {3668, N, Target::Brain, 24}, {3671, Y, Target::Brain, 564},
-    {4296, Y, Target::Brain, 158}, {4297, Y, Target::Brain, 156}, {4298, Y, Target::Brain, 157},
-    {4299, Y, Target::Brain, 155}, {4301, Y, Target::Brain, 140}, {4303, Y, Target::Brain, 496},
-    {4305, Y, Target::Brain, 154}, {4307, Y, Target::Brain, 497}, {4308, Y, Target::Brain, 495},
-    {4309, Y, Target::Brain, 153}, {4316, Y, Target::Brain, 126}, {4317, Y, Target::Brain, 127},
-    {4335, Y, Target::Brain, 160}, {4341, N, Target::Brain, 130}, {4342, N, Target::Brain, 131},
-    {4343, Y, Target::Brain, 139}, {6022, Y, Target::Brain, 242}, {6023, O, Target::Brain, 240},
-    {6024, Y, Target::Brain, 243},
+    {3098, Y, Target::Brain, Msg::kGraphMatch},
+    {3111, Y, Target::Brain, Msg::kToggleReplayWindow},
+    {3112, Y, Target::Brain, Msg::kReplayLatestRun},
+    {3119, Y, Target::Brain, Msg::kZoomIn},
+    {3120, Y, Target::Brain, Msg::kZoomOut},
+    {3471, Y, Target::Brain, Msg::kNewCalculatedColumn},
+    {3473, Y, Target::Brain, Msg::kNewManualColumn},
+    {3526, Y, Target::Brain, Msg::kClearAllData},
+    {3572, Y, Target::Brain, Msg::kEditMathConstants},
+    {3575, O, Target::Brain, Msg::kGraphMatch},
+    {3649, O, Target::Nothing, 0},
+    {3654, N, Target::Brain, Msg::kClear},
+    {3655, N, Target::Brain, Msg::kCopy},
+    {3656, N, Target::Brain, Msg::kCut},
+    {3657, N, Target::Brain, Msg::kDelete},
+    {3658, Y, Target::Brain, Msg::kDeleteObjects},
+    {3663, Y, Target::Brain, Msg::kRedo},
+    {3666, Y, Target::Brain, Msg::kSelectNextObject},
+    {3667, Y, Target::Brain, Msg::kSelectPreviousObject},
+    {3668, N, Target::Brain, Msg::kSelectAll},
+    {3671, Y, Target::Brain, Msg::kUndo},
+    {4296, Y, Target::Brain, Msg::kExportCSV},
+    {4297, Y, Target::Brain, Msg::kExportGIS},
+    {4298, Y, Target::Brain, Msg::kLaunchMap},
+    {4299, Y, Target::Brain, Msg::kExportText},
+    {4301, Y, Target::Brain, Msg::kEditFileSettings},
+    {4303, Y, Target::Brain, Msg::kImportCSV},
+    {4305, Y, Target::Brain, Msg::kImportTarvik},
+    {4307, Y, Target::Brain, Msg::kImportHandheld},
+    {4308, Y, Target::Brain, Msg::kImportText},
+    {4309, Y, Target::Brain, Msg::kImportCalculator},
+    {4316, Y, Target::Brain, Msg::kFileNew},
+    {4317, Y, Target::Brain, Msg::kOpenDocument},
+    {4335, Y, Target::Brain, Msg::kPrintOptions},
+    {4341, N, Target::Brain, Msg::kSave},
+    {4342, N, Target::Brain, Msg::kSaveAs},
+    {4343, Y, Target::Brain, Msg::kEditPreferences},
+    {6022, Y, Target::Brain, Msg::kAutoscaleCommand},
+    {6023, O, Target::Brain, Msg::kAutoscale},
+    {6024, Y, Target::Brain, Msg::kAutoscaleFromZero},
     // Help topics of the first part.
-    {5548, O, Target::Help, 113}, {5551, O, Target::Help, 53}, {5552, O, Target::Help, 44},
-    {5553, O, Target::Help, 60}, {5554, O, Target::Help, 109}, {5555, O, Target::Help, 45},
-    {5556, O, Target::Help, 46}, {5557, O, Target::Help, 47}, {5563, O, Target::Help, 58},
-    {5564, O, Target::Help, 48}, {5565, O, Target::Help, 49}, {5566, O, Target::Help, 57},
-    {5567, O, Target::Help, 50}, {5569, O, Target::Help, 51}, {5570, O, Target::Help, 52},
-    {5571, O, Target::Help, 61}, {5572, O, Target::Help, 107},
+    {5548, O, Target::Help, 113},
+    {5551, O, Target::Help, 53},
+    {5552, O, Target::Help, 44},
+    {5553, O, Target::Help, 60},
+    {5554, O, Target::Help, 109},
+    {5555, O, Target::Help, 45},
+    {5556, O, Target::Help, 46},
+    {5557, O, Target::Help, 47},
+    {5563, O, Target::Help, 58},
+    {5564, O, Target::Help, 48},
+    {5565, O, Target::Help, 49},
+    {5566, O, Target::Help, 57},
+    {5567, O, Target::Help, 50},
+    {5569, O, Target::Help, 51},
+    {5570, O, Target::Help, 52},
+    {5571, O, Target::Help, 61},
+    {5572, O, Target::Help, 107},
     // Arranging, analysis, text styles, devices, inserting and pages.
-    {3081, Y, Target::Brain, 426}, {3085, Y, Target::Brain, 427}, {3086, Y, Target::Brain, 424},
-    {3087, Y, Target::Brain, 425}, {3088, Y, Target::Brain, 429}, {3089, Y, Target::Brain, 430},
-    {3090, Y, Target::Brain, 423}, {3093, Y, Target::Brain, 428}, {3095, Y, Target::Page, 219},
-    {3099, Y, Target::Page, 226}, {3101, Y, Target::Page, 214}, {3105, Y, Target::Page, 218},
-    {3106, Y, Target::Page, 220}, {3107, Y, Target::Page, 237}, {3108, Y, Target::Page, 224},
-    {3109, Y, Target::Page, 225}, {3110, Y, Target::Page, 227}, {3114, Y, Target::Page, 221},
-    {3115, Y, Target::Page, 217}, {3137, Y, Target::Brain, 420}, {3145, Y, Target::Brain, 422},
-    {3147, Y, Target::Brain, 421}, {3148, O, Target::Help, 65}, {3653, N, Target::Brain, 28},
-    {3660, N, Target::Brain, 31}, {3661, N, Target::Brain, 29}, {3664, Y, Target::Brain, 27},
-    {3669, Y, Target::Brain, 26}, {3670, N, Target::Brain, 30}, {3796, Y, Target::Controller, 93},
-    {4063, Y, Target::Brain, 326}, {4065, Y, Target::Controller, 321}, {4066, Y, Target::Controller, 361},
-    {4067, Y, Target::Controller, 282}, {4068, Y, Target::Controller, 277}, {4286, Y, Target::Controller, 362},
-    {4287, Y, Target::Controller, 281}, {4288, Y, Target::Controller, 408}, {4290, Y, Target::Controller, 363},
-    {5537, O, Target::Help, 54}, {5538, O, Target::Help, 54}, {5539, O, Target::Help, 54},
-    {5540, O, Target::Help, 27}, {5541, O, Target::Help, 54}, {5542, O, Target::Help, 54},
-    {5543, O, Target::Help, 55}, {5544, O, Target::Help, 54}, {5549, Y, Target::Help, 0},
-    {5574, Y, Target::Brain, 550}, {5579, Y, Target::Insert, 410}, {5580, Y, Target::Brain, 396},
-    {5585, Y, Target::Insert, 228}, {5586, Y, Target::Brain, 382}, {5588, Y, Target::Insert, 404},
-    {5589, Y, Target::Brain, 393}, {5591, Y, Target::Insert, 409}, {5592, Y, Target::Brain, 395},
-    {5593, Y, Target::Insert, 401, 2}, {5595, Y, Target::Insert, 197}, {5596, Y, Target::Brain, 201},
-    {5597, Y, Target::Insert, 199}, {5598, Y, Target::Brain, 205}, {5599, Y, Target::Insert, 198},
-    {5600, Y, Target::Brain, 204}, {5605, Y, Target::Insert, 200}, {5612, Y, Target::Insert, 402},
-    {5613, Y, Target::Brain, 379}, {5614, Y, Target::Insert, 399}, {5615, Y, Target::Brain, 376},
-    {5616, Y, Target::Insert, 401}, {5617, Y, Target::Insert, 401, 2}, {5618, Y, Target::Brain, 378},
-    {5619, Y, Target::Insert, 401, 1}, {5620, Y, Target::Insert, 400}, {5621, Y, Target::Brain, 377},
-    {5623, Y, Target::Insert, 397}, {5624, Y, Target::Brain, 380}, {5625, Y, Target::Insert, 398},
-    {5626, Y, Target::Insert, 233}, {5627, Y, Target::Brain, 383}, {5628, Y, Target::Brain, 381},
-    {5629, Y, Target::Insert, 405}, {5630, Y, Target::Brain, 394}, {5634, Y, Target::Brain, 388},
-    {5635, Y, Target::Brain, 384}, {5637, Y, Target::Brain, 391}, {5640, Y, Target::Brain, 390},
-    {5641, Y, Target::Brain, 392}, {5642, Y, Target::Brain, 385}, {5643, Y, Target::Brain, 387},
-    {5647, Y, Target::Brain, 386}, {5648, Y, Target::Brain, 9}, {5650, Y, Target::Brain, 389},
-    {5653, Y, Target::Brain, 417}, {5655, Y, Target::Brain, 418}, {5679, Y, Target::Brain, 432},
-    {5681, Y, Target::Brain, 437}, {5682, Y, Target::Brain, 435}, {5683, Y, Target::Brain, 434},
-    {5684, Y, Target::Brain, 436}, {5685, Y, Target::Brain, 433}, {5686, Y, Target::Brain, 415},
-    {5687, Y, Target::Brain, 419}, {5688, Y, Target::Brain, 414}, {5689, Y, Target::Brain, 438},
-    {5691, Y, Target::Brain, 431}, {5892, Y, Target::Brain, 549},
+    {3081, Y, Target::Brain, Msg::kAlignBottoms},
+    {3085, Y, Target::Brain, Msg::kAlignHorizontalCentres},
+    {3086, Y, Target::Brain, Msg::kAlignLefts},
+    {3087, Y, Target::Brain, Msg::kAlignRights},
+    {3088, Y, Target::Brain, Msg::kDistributeAcross},
+    {3089, Y, Target::Brain, Msg::kDistributeDown},
+    {3090, Y, Target::Brain, Msg::kAlignTops},
+    {3093, Y, Target::Brain, Msg::kAlignVerticalCentres},
+    {3095, Y, Target::Page, Msg::kGCPeakIntegral},
+    {3099, Y, Target::Page, Msg::kCurveFit},
+    {3101, Y, Target::Page, Msg::kExamineToggle},
+    {3105, Y, Target::Page, Msg::kIntegral},
+    {3106, Y, Target::Page, Msg::kInterpolationCalculator},
+    {3107, Y, Target::Page, Msg::kInterpolateToggle},
+    {3108, Y, Target::Page, Msg::kLegendToggle},
+    {3109, Y, Target::Page, Msg::kCurveFitBox},
+    {3110, Y, Target::Page, Msg::kManualCurveFit},
+    {3114, Y, Target::Page, Msg::kStatistics},
+    {3115, Y, Target::Page, Msg::kTangentToggle},
+    {3137, Y, Target::Brain, Msg::kLinkXAxes},
+    {3145, Y, Target::Brain, Msg::kUnlinkAxes},
+    {3147, Y, Target::Brain, Msg::kLinkYAxes},
+    {3148, O, Target::Help, 65},
+    {3653, N, Target::Brain, Msg::kTextBold},
+    {3660, N, Target::Brain, Msg::kTextColor},
+    {3661, N, Target::Brain, Msg::kTextItalic},
+    {3664, Y, Target::Brain, Msg::kRestoreRows},
+    {3669, Y, Target::Brain, Msg::kStrikeRows},
+    {3670, N, Target::Brain, Msg::kTextUnderline},
+    {3796, Y, Target::Controller, Msg::kClearLatestRun},
+    {4063, Y, Target::Brain, Msg::kSetUpCollection},
+    {4065, Y, Target::Controller, Msg::kExtendCollection},
+    {4066, Y, Target::Controller, Msg::kStartHeatPulses},
+    {4067, Y, Target::Controller, Msg::kKeepValue},
+    {4068, Y, Target::Controller, Msg::kToggleLiveReadouts},
+    {4286, Y, Target::Controller, Msg::kSpectrometerButton},
+    {4287, Y, Target::Controller, Msg::kStoreLatestRun},
+    {4288, Y, Target::Controller, Msg::kSwitchTemperatureScale},
+    {4290, Y, Target::Controller, Msg::kZeroSensors},
+    {5537, O, Target::Help, 54},
+    {5538, O, Target::Help, 54},
+    {5539, O, Target::Help, 54},
+    {5540, O, Target::Help, 27},
+    {5541, O, Target::Help, 54},
+    {5542, O, Target::Help, 54},
+    {5543, O, Target::Help, 55},
+    {5544, O, Target::Help, 54},
+    {5549, Y, Target::Help, 0},
+    {5574, Y, Target::Brain, Msg::kHideInterfaceWindows},
+    {5579, Y, Target::Insert, 410},
+    {5580, Y, Target::Brain, Msg::kEditMeterOptions},
+    {5585, Y, Target::Insert, 228},
+    {5586, Y, Target::Brain, Msg::kEditMovieOptions},
+    {5588, Y, Target::Insert, 404},
+    {5589, Y, Target::Brain, Msg::kEditDigitalMeterOptions},
+    {5591, Y, Target::Insert, 409},
+    {5592, Y, Target::Brain, Msg::kEditScaleMeterOptions},
+    {5593, Y, Target::Insert, 401, 2},
+    {5595, Y, Target::Insert, 197},
+    {5596, Y, Target::Brain, Msg::kEditGraphOptions},
+    {5597, Y, Target::Insert, 199},
+    {5598, Y, Target::Brain, Msg::kEditHistogramOptions},
+    {5599, Y, Target::Insert, 198},
+    {5600, Y, Target::Brain, Msg::kEditFFTGraphOptions},
+    {5605, Y, Target::Insert, 200},
+    {5612, Y, Target::Insert, 402},
+    {5613, Y, Target::Brain, Msg::kEditGaugeOptions},
+    {5614, Y, Target::Insert, 399},
+    {5615, Y, Target::Brain, Msg::kEditConstantOptions},
+    {5616, Y, Target::Insert, 401},
+    {5617, Y, Target::Insert, 401, 2},
+    {5618, Y, Target::Brain, Msg::kEditAnimatedMeterOptions},
+    {5619, Y, Target::Insert, 401, 1},
+    {5620, Y, Target::Insert, 400},
+    {5621, Y, Target::Brain, Msg::kEditThermometerOptions},
+    {5623, Y, Target::Insert, 397},
+    {5624, Y, Target::Brain, Msg::kEditTableOptions},
+    {5625, Y, Target::Insert, 398},
+    {5626, Y, Target::Insert, 233},
+    {5627, Y, Target::Brain, Msg::kEditPictureOptions},
+    {5628, Y, Target::Brain, Msg::kEditTextOptions},
+    {5629, Y, Target::Insert, 405},
+    {5630, Y, Target::Brain, Msg::kEditBarMeterOptions},
+    {5634, Y, Target::Brain, Msg::kEditManualFitOptions},
+    {5635, Y, Target::Brain, Msg::kEditExamineOptions},
+    {5637, Y, Target::Brain, Msg::kEditPeakSummaryOptions},
+    {5640, Y, Target::Brain, Msg::kEditIntegralOptions},
+    {5641, Y, Target::Brain, Msg::kEditInterpolationOptions},
+    {5642, Y, Target::Brain, Msg::kEditLegendOptions},
+    {5643, Y, Target::Brain, Msg::kEditCurveFitOptions},
+    {5647, Y, Target::Brain, Msg::kEditPhotoDistanceOptions},
+    {5648, Y, Target::Brain, Msg::kShowAnalysisBoxes},
+    {5650, Y, Target::Brain, Msg::kEditStatisticsOptions},
+    {5653, Y, Target::Brain, Msg::kNewPage},
+    {5655, Y, Target::Brain, Msg::kDeletePage},
+    {5679, Y, Target::Brain, Msg::kSameHeight},
+    {5681, Y, Target::Brain, Msg::kLockObjects},
+    {5682, Y, Target::Brain, Msg::kSendBackward},
+    {5683, Y, Target::Brain, Msg::kBringForward},
+    {5684, Y, Target::Brain, Msg::kSendToBack},
+    {5685, Y, Target::Brain, Msg::kBringToFront},
+    {5686, Y, Target::Brain, Msg::kNextPage},
+    {5687, Y, Target::Brain, Msg::kEditPageOptions},
+    {5688, Y, Target::Brain, Msg::kPreviousPage},
+    {5689, Y, Target::Brain, Msg::kUnlockObjects},
+    {5691, Y, Target::Brain, Msg::kSameWidth},
+    {5892, Y, Target::Brain, Msg::kArrangeInterfaceWindows},
 };
 
 const Forward* FindForward(int id)
@@ -272,7 +381,7 @@ bool CWinMainFrame::OnCommand(int commandID)
             if (index < mRememberedColumnIDs.size())
             {
                 int id = mRememberedColumnIDs[index];
-                Send(65, &id);
+                Send(Msg::kEditColumn, &id);
             }
         }
         else if (list->first == 3479 || list->first == 3528)
@@ -286,7 +395,7 @@ bool CWinMainFrame::OnCommand(int commandID)
                 return true;
             std::vector<int> ids = world->GetColumnIDsByName((*names)[index]);
             if (!ids.empty())
-                Send(list->first == 3479 ? 66 : 109, &ids);
+                Send(list->first == 3479 ? Msg::kEditColumns : Msg::kDeleteDataObjects, &ids);
         }
         else if (list->first == 5658)
             OnPageGoTo(commandID);
@@ -311,17 +420,17 @@ bool CWinMainFrame::OnCommand(int commandID)
             switch (list->first)
             {
             case 3601:
-                Send(195, &name);
+                Send(Msg::kShowDataSet, &name);
                 break;
             case 3577:
-                Send(194, &name);
+                Send(Msg::kHideDataSet, &name);
                 break;
             case 3502:
             case 3624:
                 if (set)
                 {
                     int id = set->GetID();
-                    Send(list->first == 3502 ? 71 : 70, &id);
+                    Send(list->first == 3502 ? Msg::kEditDataSet : Msg::kSortDataSet, &id);
                 }
                 break;
             case 3549:
@@ -478,9 +587,9 @@ void CWinMainFrame::OnEditPaste()
         table && table->IsLocalEditActive())
     {
         int key = 6;
-        Send(595, &key);
+        Send(Msg::kKey, &key);
     }
-    Send(15);
+    Send(Msg::kPaste);
 }
 
 void CWinMainFrame::OnFileQuit()
@@ -501,7 +610,7 @@ void CWinMainFrame::OnFileQuit()
     mShortcuts.clear();
     mAcceleratorKeys.clear();
     mAcceleratorTableBuilt = false;
-    Send(1);
+    Send(Msg::kQuit);
 }
 
 namespace
@@ -536,21 +645,21 @@ void CWinMainFrame::OnFilePrint()
         Suppress() { CWinChildView::sSuppressScreenDraw = true; }
         ~Suppress() { CWinChildView::sSuppressScreenDraw = false; }
     } suppress;
-    Send(136);
+    Send(Msg::kPrint);
 }
 
 void CWinMainFrame::OnFilePrintDataTable()
 {
     PrepareForCommand(true);
     if (PrintOptionsConfirmed())
-        Send(162);
+        Send(Msg::kPrintDataTable);
 }
 
 void CWinMainFrame::OnFilePrintGraph()
 {
     PrepareForCommand(true);
     if (PrintOptionsConfirmed())
-        Send(163);
+        Send(Msg::kPrintGraphs);
 }
 
 void CWinMainFrame::OnFilePageSetup()
@@ -562,8 +671,8 @@ void CWinMainFrame::OnFilePageSetup()
     GDrawing::UpdatePrinterConversion(nullptr);
     GApplicationBrain* brain = GetAppBrain();
     if (GDocument* document = brain ? brain->GetDocument() : nullptr)
-        document->MessageToAllChildren(454, nullptr, true);
-    Send(573);
+        document->MessageToAllChildren(Msg::kFitPageToScreen, nullptr, true);
+    Send(Msg::kRedraw);
 }
 
 void CWinMainFrame::OnFilePrintPreview()
@@ -587,7 +696,7 @@ void CWinMainFrame::OnPrediction()
     GApplicationBrain* brain = GetAppBrain();
     GPage* page = brain ? brain->GetCurrentPage() : nullptr;
     if (page)
-        Send(page->GetPredictionMode() ? 474 : 473);
+        Send(page->GetPredictionMode() ? Msg::kPredictionOff : Msg::kPredictionOn);
 }
 
 void CWinMainFrame::OnDataBrowser()
@@ -597,7 +706,8 @@ void CWinMainFrame::OnDataBrowser()
     GDataBrowser* browser = brain ? brain->GetDataBrowser() : nullptr;
     // Whether the window itself shows, as the menu's check mark tells it: the
     // object's own visible flag says nothing about its window.
-    GMessenger::SendMessageToObject(8, browser && browser->OSIsVisible() ? 165 : 164, nullptr);
+    GMessenger::SendMessageToObject(
+        8, browser && browser->OSIsVisible() ? Msg::kHideWindow : Msg::kShowWindow, nullptr);
 }
 
 void CWinMainFrame::OnNewDataSet()
@@ -607,7 +717,7 @@ void CWinMainFrame::OnNewDataSet()
     if (!brain)
         return;
     GDataSet* created = nullptr;
-    Send(62, &created);
+    Send(Msg::kNewDataSet, &created);
     // With the data browser on the screen the command does what its New
     // Data Set button does: the new data set is the browser's selection.
     GDataBrowser* browser = brain->GetDataBrowser();
@@ -658,7 +768,7 @@ void CWinMainFrame::OnFileOpenRecent(int commandID)
     if (path.empty())
         return;
     GFileRef file(path, GFileRef::kNativeFileKind);
-    Send(127, &file);
+    Send(Msg::kOpenDocument, &file);
 }
 
 // --- Dynamic lists ---
@@ -849,7 +959,7 @@ void CWinMainFrame::OnPageGoTo(int commandID)
     GApplicationBrain* brain = GetAppBrain();
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (document && index >= 0 && index < document->GetPageCount())
-        Send(416, &index);
+        Send(Msg::kGoToPage, &index);
 }
 
 // --- Choosers ---
@@ -884,8 +994,8 @@ void CWinMainFrame::OnDataShowDataSetChoose()
         return;
     WaitCursor wait;
     for (std::wstring& name : names)
-        Send(195, &name);
-    Send(573);
+        Send(Msg::kShowDataSet, &name);
+    Send(Msg::kRedraw);
 }
 
 void CWinMainFrame::OnDataHideDataSetChoose()
@@ -898,8 +1008,8 @@ void CWinMainFrame::OnDataHideDataSetChoose()
         return;
     WaitCursor wait;
     for (std::wstring& name : names)
-        Send(194, &name);
-    Send(573);
+        Send(Msg::kHideDataSet, &name);
+    Send(Msg::kRedraw);
 }
 
 void CWinMainFrame::OnDataSortDataSetChoose()
@@ -913,7 +1023,7 @@ void CWinMainFrame::OnDataSortDataSetChoose()
     if (GDataSet* set = world->GetDataSet(names.front()))
     {
         int id = set->GetID();
-        Send(70, &id);
+        Send(Msg::kSortDataSet, &id);
     }
 }
 
@@ -928,7 +1038,7 @@ void CWinMainFrame::OnDataDataSetOptionsChoose()
     if (GDataSet* set = world->GetDataSet(names.front()))
     {
         int id = set->GetID();
-        Send(71, &id);
+        Send(Msg::kEditDataSet, &id);
     }
 }
 
@@ -944,7 +1054,7 @@ void CWinMainFrame::OnDataDeleteDataSetChoose()
     for (const std::wstring& name : names)
         if (GDataSet* set = world->GetDataSet(name))
             ids.push_back(set->GetID());
-    Send(109, &ids);
+    Send(Msg::kDeleteDataObjects, &ids);
 }
 
 void CWinMainFrame::OnPageGoToChoose()
@@ -965,7 +1075,7 @@ void CWinMainFrame::OnPageGoToChoose()
     if (at == all.end())
         return;
     int index = static_cast<int>(at - all.begin());
-    Send(416, &index);
+    Send(Msg::kGoToPage, &index);
 }
 
 // --- Update rules ---
@@ -1319,7 +1429,7 @@ void CWinMainFrame::OnObjectColumnOptionsChoose()
     for (std::size_t i = 0; i < all.size(); ++i)
         if (std::find(names.begin(), names.end(), all[i]) != names.end())
             ids.push_back(columns[i]);
-    Send(66, &ids);
+    Send(Msg::kEditColumns, &ids);
 }
 
 void CWinMainFrame::OnDataColumnOptionsChoose()
@@ -1336,7 +1446,7 @@ void CWinMainFrame::OnDataColumnOptionsChoose()
         const std::vector<int> named = world->GetColumnIDsByName(name);
         ids.insert(ids.end(), named.begin(), named.end());
     }
-    Send(66, &ids);
+    Send(Msg::kEditColumns, &ids);
 }
 
 void CWinMainFrame::OnDataDeleteColumnChoose()
@@ -1353,5 +1463,5 @@ void CWinMainFrame::OnDataDeleteColumnChoose()
         const std::vector<int> named = world->GetColumnIDsByName(name);
         ids.insert(ids.end(), named.begin(), named.end());
     }
-    Send(109, &ids);
+    Send(Msg::kDeleteDataObjects, &ids);
 }

@@ -8,6 +8,7 @@
 #include "CWinChildView.h"
 #include "GApplicationBrain.h"
 #include "GColumn.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GTextUtils.h"
@@ -25,7 +26,8 @@ namespace
 {
 // The debug commands that send the application brain one message.
 const std::pair<int, int> kBrainMessages[] = {
-    {6020, 16}, {5895, 17}, {3447, 18}, {5533, 19}, {3650, 57}, {3648, 625},
+    {6020, Msg::kPasteAnyCells},    {5895, Msg::kSaveAsStationery}, {3447, Msg::kClearAutoCreated},
+    {5533, Msg::kShowTarvikErrors}, {3650, Msg::kDebugTrace},       {3648, Msg::kRunTerminal},
 };
 
 constexpr int kAssert = 3646;

@@ -8,6 +8,7 @@
 #include "GDeviceIDs.h"
 #include "GDeviceIO.h"
 #include "GFTDISerialDevice.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPortRef.h"
 #include "GSolvantaDevice.h"
@@ -27,8 +28,6 @@ bool gRepollForDevices = false;
 namespace
 {
 constexpr int kAppBrainID = 2;
-constexpr int kPluggedInMessage = 316;
-constexpr int kUnpluggedMessage = 317;
 
 ZIVABrain* Controller()
 {
@@ -153,12 +152,12 @@ void CWinMainFrame::PollForDevices(bool force)
             for (const std::wstring& name : unplugged)
             {
                 Log(L": Device UNPlugged = \"" + name + L"\"\n", __LINE__);
-                PostDeviceMessage(kUnpluggedMessage, name, family);
+                PostDeviceMessage(Msg::kDeviceUnplugged, name, family);
             }
             for (const std::wstring& name : plugged)
             {
                 Log(L": Device Plugged IN = \"" + name + L"\"\n", __LINE__);
-                PostDeviceMessage(kPluggedInMessage, name, family);
+                PostDeviceMessage(Msg::kDevicePlugged, name, family);
             }
             controller->SetFoundUSBDevices(family.typeCode, nowKnown);
         }

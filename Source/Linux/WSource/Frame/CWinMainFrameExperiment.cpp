@@ -10,6 +10,7 @@
 #include "GDialogs.h"
 #include "GDynamicMenus.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUnitConversions.h"
@@ -163,7 +164,7 @@ void CalibrateSensor(const ZIVASensor& sensor)
     SSourceChannel channel;
     channel.sourceID = sensor.GetSourceID();
     channel.channel = sensor.GetChannelIndex();
-    SendToController(331, &channel);
+    SendToController(Msg::kCalibrate, &channel);
 }
 } // namespace
 
@@ -287,7 +288,7 @@ void CWinMainFrame::FixedEntriesOf(const wchar_t* key, std::vector<std::wstring>
 void CWinMainFrame::OnCollect()
 {
     PrepareForCommand(true);
-    GMessenger::SendMessage(271, nullptr);
+    GMessenger::SendMessage(Msg::kToggleCollection, nullptr);
 }
 
 void CWinMainFrame::OnUpdateCollect(SCommandUpdate& update)
@@ -474,7 +475,7 @@ void CWinMainFrame::OnExperimentSetupSensors(int commandID)
     if (static_cast<std::size_t>(index) >= ids.size())
         return;
     int id = ids[static_cast<std::size_t>(index)];
-    GMessenger::SendMessage(546, &id);
+    GMessenger::SendMessage(Msg::kToggleSourceWindow, &id);
 }
 
 void CWinMainFrame::OnExperimentSetupSensorsMore()
@@ -487,7 +488,7 @@ void CWinMainFrame::OnExperimentSetupSensorsMore()
                                    L"ZUZI_CHOOSE_SOURCE_FOR_SETUP_SENSORS", true))
     {
         int id = ids[static_cast<std::size_t>(index)];
-        GMessenger::SendMessage(547, &id);
+        GMessenger::SendMessage(Msg::kShowSourceWindow, &id);
     }
 }
 
@@ -505,7 +506,7 @@ void CWinMainFrame::OnExperimentRemoteSetup(int commandID)
     if (static_cast<std::size_t>(index) >= ids.size())
         return;
     int id = ids[static_cast<std::size_t>(index)];
-    GMessenger::SendMessage(284, &id);
+    GMessenger::SendMessage(Msg::kRemoteSetup, &id);
 }
 
 void CWinMainFrame::OnExperimentRemoteSetupMore()
@@ -520,7 +521,7 @@ void CWinMainFrame::OnExperimentRemoteSetupMore()
     if (chosen.empty())
         return;
     int id = ids[static_cast<std::size_t>(chosen.front())];
-    GMessenger::SendMessage(284, &id);
+    GMessenger::SendMessage(Msg::kRemoteSetup, &id);
 }
 
 // --- Calibrating ---
@@ -626,9 +627,9 @@ void CWinMainFrame::OnExperimentChangeUnitsMore()
     request.sensor = sensor;
     request.currentUnits = current;
     request.newUnits = choices[static_cast<std::size_t>(unit)];
-    SendToController(327, &request);
-    GMessenger::PostMessageToObject(kAppBrainID, 337, "CWinMainFrame::OnExperimentChangeUnitsMore", __FILE__,
-                                    __LINE__);
+    SendToController(Msg::kSwitchUnits, &request);
+    GMessenger::PostMessageToObject(kAppBrainID, Msg::kSensorsChanged,
+                                    "CWinMainFrame::OnExperimentChangeUnitsMore", __FILE__, __LINE__);
 }
 
 // --- Removing interfaces ---

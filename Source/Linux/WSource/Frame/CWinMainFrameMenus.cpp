@@ -10,6 +10,7 @@
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMenuXMLException.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUIText.h"
@@ -335,7 +336,7 @@ void CWinMainFrame::PrepareForCommand(bool endLocalEdits)
     GMessenger::DeliverAllPendingMessages();
     GApplicationBrain* brain = GetAppBrain();
     if (brain && endLocalEdits)
-        brain->Message(581, nullptr);
+        brain->Message(Msg::kEndLocalEdits, nullptr);
     if (mDataBrowserFocus && CWinChildView::sDataBrowser)
     {
         CWinChildView::sDataBrowser->activateWindow();
@@ -357,8 +358,8 @@ bool CWinMainFrame::IsCommandAllowed(bool allowedWhileCollecting)
         return false;
     bool collecting = false;
     bool updatingFirmware = false;
-    GMessenger::SendMessageToObject(4, 273, &collecting);
-    GMessenger::SendMessageToObject(4, 274, &updatingFirmware);
+    GMessenger::SendMessageToObject(4, Msg::kIsCollecting, &collecting);
+    GMessenger::SendMessageToObject(4, Msg::kIsUpdatingFirmware, &updatingFirmware);
     if (updatingFirmware)
         return false;
     return !collecting || allowedWhileCollecting;
@@ -620,7 +621,7 @@ void CWinMainFrame::OnFontSize(int commandID)
         return;
     int size = sizes[static_cast<std::size_t>(index)];
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->Message(32, &size);
+        brain->Message(Msg::kTextSize, &size);
 }
 
 std::vector<std::wstring> CWinMainFrame::InsertCharacterTexts()
@@ -719,5 +720,5 @@ void CWinMainFrame::OnInsertCharacter(int commandID)
     std::wstring text = GTextUtils::GetStringByIndex(GTextUtils::GetStringIndexByKey(L"ZUZI_INSERT_SYMBOL01") +
                                                      static_cast<unsigned>(offset));
     if (GApplicationBrain* brain = GetAppBrain())
-        brain->Message(33, &text);
+        brain->Message(Msg::kInsertCharacter, &text);
 }

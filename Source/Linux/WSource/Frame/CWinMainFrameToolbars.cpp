@@ -11,6 +11,7 @@
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -238,7 +239,7 @@ void CWinMainFrame::OnNextPage()
     int index = document->GetCurrentPageIndex() + 1;
     if (index >= document->GetPageCount())
         index = 0;
-    GMessenger::SendMessage(416, &index);
+    GMessenger::SendMessage(Msg::kGoToPage, &index);
 }
 
 void CWinMainFrame::OnUpdateNextPage(SCommandUpdate& update)

@@ -5,6 +5,7 @@
 #include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "SToolBarItem.h"
@@ -133,7 +134,7 @@ void CWinStandardToolbar::UpdateButtons()
     GDocument* document = brain ? brain->GetDocument() : nullptr;
     if (!document)
         return;
-    const bool collecting = AskController(273);
+    const bool collecting = AskController(Msg::kIsCollecting);
     const std::vector<Item>& items = GetItems();
     auto show = [this](int id, bool shown)
     {
@@ -155,13 +156,13 @@ void CWinStandardToolbar::UpdateButtons()
         switch (id)
         {
         case 4067:
-            show(id, AskController(348));
+            show(id, AskController(Msg::kIsEntryMode));
             break;
         case 4066:
-            show(id, AskController(350));
+            show(id, AskController(Msg::kHasHeatPulserButton));
             break;
         case 4286:
-            show(id, AskController(352));
+            show(id, AskController(Msg::kHasSpectrometer));
             break;
         case 4290:
             show(id, document->GetShowZeroOnToolbar());
@@ -206,7 +207,7 @@ void CWinStandardToolbar::UpdateEnabledButtons()
     GApplicationBrain* brain = GetAppBrain();
     if (!brain || !brain->GetDocument())
         return;
-    const bool collecting = AskController(273);
+    const bool collecting = AskController(Msg::kIsCollecting);
     const std::vector<Item>& items = GetItems();
     for (int position = 0; position < GetItemCount() && position < static_cast<int>(items.size()); ++position)
         ApplyEnableRule(items[static_cast<std::size_t>(position)].id, collecting);

@@ -11,6 +11,7 @@
 #include "GDocument.h"
 #include "GFileRef.h"
 #include "GMainWindow.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPalmImport.h"
 #include "GPreferences.h"
@@ -258,15 +259,16 @@ void CWinTarn::InitTheApplicationBrain()
     if (!ref.GetPath().empty())
     {
         const bool isStartupFile = startupFile && ref.GetPath() == preferences->GetStartupFileRef().GetPath();
-        const int result = GMessenger::SendMessage(isStartupFile ? 128 : 127, &ref);
+        const int result =
+            GMessenger::SendMessage(isStartupFile ? Msg::kOpenStartupFile : Msg::kOpenDocument, &ref);
         RestoreDirectory(after, &directorySaved);
         opened = result == 0;
         // Printing waits for a later heartbeat, once the document shows.
         if (opened && mPrintAtStart)
-            GMessenger::PostMessageToObject(2, 137, __func__, __FILE__, __LINE__);
+            GMessenger::PostMessageToObject(2, Msg::kPrintFromCommandLine, __func__, __FILE__, __LINE__);
     }
     if (!opened)
-        GMessenger::SendMessage(142, nullptr);
+        GMessenger::SendMessage(Msg::kNewDefaultExperiment, nullptr);
 }
 
 int CWinTarn::ExitInstance(int exitCode)
@@ -389,7 +391,7 @@ bool CWinTarn::PreTranslateMessage(QKeyEvent* event)
     default:
         return false;
     }
-    GMessenger::SendMessage(595, &code);
+    GMessenger::SendMessage(Msg::kKey, &code);
     return false;
 }
 
@@ -411,7 +413,7 @@ void CWinTarn::DeleteTheApplicationBrain()
         PlatformPower::Get().ReleaseSleepDelay();
         // A running replay stops while the objects it feeds still exist; the
         // brain stops its live readouts and collections itself.
-        GMessenger::SendMessageToObject(kReplayWindowID, 178, nullptr);
+        GMessenger::SendMessageToObject(kReplayWindowID, Msg::kStopReplay, nullptr);
         delete mBrain;
         mBrain = nullptr;
     }

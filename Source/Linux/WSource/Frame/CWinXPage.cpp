@@ -5,6 +5,7 @@
 #include "CWinXOffscreenBitmap.h"
 #include "GApplicationBrain.h"
 #include "GDrawing.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GPage.h"
 #include "GUIObject.h"
@@ -348,7 +349,7 @@ bool CWinXPage::OnChar(char32_t character)
     if (page && character < 0x110000 && !(character >= 0xD800 && character <= 0xDFFF))
         page->SetHeldKeyText(std::wstring(1, static_cast<wchar_t>(character)));
     const int pageID = page ? page->GetID() : 0;
-    GMessenger::SendMessage(595, &code);
+    GMessenger::SendMessage(Msg::kKey, &code);
     // The page is looked up again: the key may have closed it.
     if (auto* held = pageID != 0 ? dynamic_cast<GPage*>(GStdObject::GetObjectPtrFromID(pageID)) : nullptr)
         held->SetHeldKeyText(std::wstring());
@@ -360,6 +361,6 @@ bool CWinXPage::OnPreviousKey()
     if (!GetAppBrain())
         return false;
     int code = 14;
-    GMessenger::SendMessage(595, &code);
+    GMessenger::SendMessage(Msg::kKey, &code);
     return true;
 }

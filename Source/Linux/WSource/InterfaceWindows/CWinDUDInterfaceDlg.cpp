@@ -9,6 +9,7 @@
 #include "GColumn.h"
 #include "GDialogs.h"
 #include "GFittedValueText.h"
+#include "GMessageIds.h"
 #include "GMessenger.h"
 #include "GTextUtils.h"
 #include "GUtils.h"
@@ -31,9 +32,8 @@
 
 namespace
 {
-// The acquisition controller and its request to update a source's firmware.
+// The acquisition controller, which updates a source's firmware.
 constexpr int kControllerID = 4;
-constexpr int kUpdateFirmwareMessage = 314;
 // Menus follow the right button as well as the left.
 constexpr int kTrackRightButton = 0x0002;
 // The name lines of the catalogue windows.
@@ -83,7 +83,7 @@ void CWinDUDInterfaceDlg::OnUpdateFirmware()
     if (!GUtils::Assert(mInterface != nullptr, __FILE__, "CWinDUDInterfaceDlg::OnUpdateFirmware", __LINE__))
         return;
     int sourceID = mInterface->GetSourceID();
-    GMessenger::SendMessageToObject(kControllerID, kUpdateFirmwareMessage, &sourceID);
+    GMessenger::SendMessageToObject(kControllerID, Msg::kUpdateFirmware, &sourceID);
 }
 
 CWinSensorSiteButton* CWinDUDInterfaceDlg::GetSiteButton(int site) const
