@@ -1,8 +1,6 @@
 #include "CWinStandardToolbar.h"
 
 #include "GApplicationBrain.h"
-#include "GColumnUnitsGeneration.h"
-#include "GDataWorld.h"
 #include "GDocument.h"
 #include "GDynamicMenus.h"
 #include "GMessageIds.h"
@@ -10,7 +8,6 @@
 #include "GTextUtils.h"
 #include "SToolBarItem.h"
 #include "ZIVABrain.h"
-#include "ZIVASensor.h"
 
 #include <algorithm>
 
@@ -274,24 +271,7 @@ void CWinStandardToolbar::UpdateTemperatureButton()
     controller->GetTemperatureSensors(sensors, 0);
     if (sensors.empty())
         return;
-    // The setting reads the units of every column: at every idle beat a
-    // document of many columns paid for all of them.
-    TemperatureKey key;
-    key.unitsGeneration = GColumnUnitsGeneration::Current();
-    if (GDataWorld* world = brain->GetDataWorld())
-        for (int i = 0; i < world->GetChildCount(); ++i)
-            if (const GStdObject* dataSet = world->GetChildPtrFromIndex(i))
-                key.dataSetChildren += static_cast<std::size_t>(dataSet->GetChildCount()) + 1;
-    for (ZIVASensor* sensor : sensors)
-        key.sensorUnits += sensor->GetCurrentUnits() + L'\n';
-    if (!mTemperatureKey || !(*mTemperatureKey == key))
-    {
-        mTemperatureSetting = controller->GetCurrentTemperatureSetting();
-        // Reading the units may have brought a sensor column's up to date.
-        key.unitsGeneration = GColumnUnitsGeneration::Current();
-        mTemperatureKey = key;
-    }
-    const int setting = mTemperatureSetting;
+    const int setting = controller->GetCurrentTemperatureSetting();
     auto giveImage = [&](int image, int state)
     {
         if (mTemperatureState == state)

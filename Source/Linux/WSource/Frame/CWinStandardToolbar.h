@@ -10,10 +10,7 @@
 #include "COwnerDrawMenu.h"
 #include "CWinSmartToolbar.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,16 +65,4 @@ private:
     int mNeutralImage = -1;
     int mTemperatureState = 1;
     int mPageMenuBuilds = 0;
-    // The units setting last read from every column, and what it was read
-    // for: the columns' units generation, how many objects the data sets
-    // hold, the temperature sensors' units. Read again only when one moved.
-    struct TemperatureKey
-    {
-        std::uint64_t unitsGeneration = 0;
-        std::size_t dataSetChildren = 0;
-        std::wstring sensorUnits;
-        bool operator==(const TemperatureKey&) const = default;
-    };
-    std::optional<TemperatureKey> mTemperatureKey;
-    int mTemperatureSetting = 0;
 };
