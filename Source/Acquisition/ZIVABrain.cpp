@@ -8,7 +8,7 @@
 #include "GApplicationBrain.h"
 #include "GCollectionRecord.h"
 #include "GColumn.h"
-#include "GColumnUnitsGeneration.h"
+#include "GColumnTemperatureTally.h"
 #include "GDataSet.h"
 #include "GDataWorld.h"
 #include "GDeviceIO.h"
@@ -1314,49 +1314,14 @@ int ZIVABrain::GetCurrentTemperatureSetting() const
     auto* world = dynamic_cast<GDataWorld*>(GStdObject::GetObjectPtrFromID(kDataWorldID));
     if (!GUtils::Assert(world != nullptr, __FILE__, "ZIVABrain::GetCurrentTemperatureSetting", __LINE__))
         return 0;
-    // Reading every column's units at every idle beat made a document of
-    // many columns slower with each column another program added.
-    STemperatureKey key;
-    key.unitsGeneration = GColumnUnitsGeneration::Current();
-    for (int i = 0; i < world->GetChildCount(); ++i)
-        if (const GStdObject* dataSet = world->GetChildPtrFromIndex(i))
-            key.dataSetChildren += static_cast<std::size_t>(dataSet->GetChildCount()) + 1;
+    // Reading every column's units each time made a program adding
+    // thousands of columns pay for every column at each one.
+    if (!mTemperatureTally)
+        mTemperatureTally = std::make_unique<GColumnTemperatureTally>();
     std::vector<ZIVASensor*> sensors;
     GetTemperatureSensors(sensors, 0);
+    std::wstring sensorUnits;
     for (const ZIVASensor* sensor : sensors)
-        key.sensorUnits += sensor->GetCurrentUnits() + L'\n';
-    if (mTemperatureKey && *mTemperatureKey == key)
-        return mTemperatureSetting;
-    mTemperatureSetting = ReadTemperatureSetting(*world);
-    // Reading the units may have brought a sensor column's up to date.
-    key.unitsGeneration = GColumnUnitsGeneration::Current();
-    mTemperatureKey = key;
-    return mTemperatureSetting;
-}
-
-int ZIVABrain::ReadTemperatureSetting(const GDataWorld& world)
-{
-    const std::wstring units[3] = {GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_CELSIUS"),
-                                   GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_FARENHEIT"),
-                                   GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_KELVIN")};
-    int setting = 0;
-    for (int id : world.GetColumnIDs())
-    {
-        auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
-        if (!GUtils::Assert(column != nullptr, __FILE__, "ZIVABrain::ReadTemperatureSetting", __LINE__))
-            continue;
-        const std::wstring columnUnits = column->GetUnits();
-        for (int k = 0; k < 3; ++k)
-        {
-            if (columnUnits != units[k])
-                continue;
-            // The first temperature column fixes the units; any other units later mix them.
-            if (setting == 0)
-                setting = 2 + k;
-            else if (setting != 2 + k)
-                return 1;
-            break;
-        }
-    }
-    return setting;
+        sensorUnits += sensor->GetCurrentUnits() + L'\n';
+    return mTemperatureTally->Setting(*world, sensorUnits);
 }

@@ -20,19 +20,17 @@
 #include "SSourceAutoIDValues.h"
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class GColumn;
+class GColumnTemperatureTally;
 class GDataSet;
-class GDataWorld;
 class GFileRef;
 class GFirmwareUpdateStatusList;
 class ZIVARemoteDataInfo;
@@ -1142,21 +1140,9 @@ protected:
     bool mForceFirmwareUpgrade = false;
 
 private:
-    // The temperature setting last read from every column, and what it was
-    // read for: the columns' units generation, how many objects the data
-    // sets hold, the temperature sensors' units. The toolbar asks at every
-    // idle beat and after every change; it is read again only when one moved.
-    struct STemperatureKey
-    {
-        std::uint64_t unitsGeneration = 0;
-        std::size_t dataSetChildren = 0;
-        std::wstring sensorUnits;
-        bool operator==(const STemperatureKey&) const = default;
-    };
-    mutable std::optional<STemperatureKey> mTemperatureKey;
-    mutable int mTemperatureSetting = 0;
-    // The setting from the units of every column of the world.
-    static int ReadTemperatureSetting(const GDataWorld& world);
+    // The temperature units of the world's columns, kept from the columns
+    // noted as changed (asked at every idle beat and after every change).
+    mutable std::unique_ptr<GColumnTemperatureTally> mTemperatureTally;
 
     // --- Message handlers ---
     // One per id (ids of one meaning share one); ZIVABrainRouting.cpp holds

@@ -68,7 +68,7 @@ GColumn::GColumn(GStdObject* parent)
 
 GColumn::~GColumn()
 {
-    GColumnUnitsGeneration::Advance();
+    GColumnUnitsGeneration::Note(GetID());
 }
 
 GDataWorld* GColumn::FindDataWorld()
@@ -100,7 +100,7 @@ void GColumn::SetUnits(const std::wstring& units)
     if (units == mUnits)
         return;
     const std::wstring oldUnits = std::exchange(mUnits, units);
-    GColumnUnitsGeneration::Advance();
+    GColumnUnitsGeneration::Note(GetID());
     IndexedFieldsChanged();
     // Without a data world there is no column to tell. Only calculated
     // columns take their units from their inputs': their sources are the

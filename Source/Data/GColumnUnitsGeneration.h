@@ -1,19 +1,31 @@
 #pragma once
-// A count that moves on whenever a column's units may have changed: a
-// column made, its units set to others, a column destroyed. What depends on
-// the units of every column (the toolbar's temperature button) asks again
-// only when it moved, so that a document of many columns costs nothing
-// more on every idle beat.
+// The columns whose units may have changed, in the order they did: a column
+// made, its units set to others, a column destroyed. What depends on the
+// units of every column (the temperature setting, asked at every idle beat
+// and after every change) reads again only the columns noted since it last
+// read, so that a document of many columns costs nothing more for each.
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 class GColumnUnitsGeneration
 {
 public:
-    static std::uint64_t Current() { return sGeneration.load(std::memory_order_relaxed); }
-    static void Advance() { sGeneration.fetch_add(1, std::memory_order_relaxed); }
+    // How many notes were made so far.
+    static std::uint64_t Current();
+    static void Note(int columnID);
+    // Appends the columns noted since `from` notes were made; false when some
+    // are no longer kept (the reader reads every column again).
+    static bool NotedSince(std::uint64_t from, std::vector<int>* ids);
 
 private:
-    static inline std::atomic<std::uint64_t> sGeneration{0};
+    // At most this many notes are kept: a reader that fell further behind
+    // reads everything again.
+    static constexpr std::size_t kMostKept = std::size_t{1} << 16;
+    static inline std::mutex sMutex;
+    static inline std::vector<int> sNoted;
+    // How many notes were made before sNoted's first.
+    static inline std::uint64_t sFirst = 0;
 };

@@ -2,6 +2,7 @@
 #include "GDataSet.h"
 
 #include "GColumn.h"
+#include "GColumnUnitsGeneration.h"
 #include "GColumnLookIndex.h"
 #include "GDataWorld.h"
 #include "GMessageIds.h"
@@ -75,6 +76,7 @@ void GDataSet::ChildLinked(GStdObject* child)
     }
     if (auto* column = dynamic_cast<GColumn*>(object))
     {
+        GColumnUnitsGeneration::Note(column->GetID());
         ++mColumnCount;
         if (auto* world = dynamic_cast<GDataWorld*>(GetHolder()))
             if (GColumnLookIndex* index = world->GetKeptColumnLookIndex(); index && index->IndexesDataSet(this))
@@ -88,7 +90,11 @@ void GDataSet::ChildUnlinked(GStdObject* child)
     if (!object)
         return;
     if (dynamic_cast<GColumn*>(object))
+    {
         --mColumnCount;
+        // What reads every column's units reads this one again.
+        GColumnUnitsGeneration::Note(object->GetID());
+    }
     DataObjectDestroyed(object);
 }
 

@@ -67,6 +67,45 @@ TEST_F(TemperatureSetting, TheFirstTemperatureColumnGivesTheUnitsAndOthersMayMix
     }
 }
 
+// The setting is kept from the columns that changed since it was last
+// asked: each way a column's units or its place in the world change counts.
+TEST_F(TemperatureSetting, TheSettingFollowsColumnsThatChangeLeaveAndComeBack)
+{
+    const std::wstring celsius = Units(L"ZUZI_SENSORMAP_UNITS_CELSIUS");
+    const std::wstring fahrenheit = Units(L"ZUZI_SENSORMAP_UNITS_FARENHEIT");
+    const std::wstring kelvin = Units(L"ZUZI_SENSORMAP_UNITS_KELVIN");
+    AddRun({L"s", celsius});
+    EXPECT_EQ(2, Setting());
+    GDataSet* run = Brain().GetDataWorld()->GetDataSet(std::wstring(L"Run"));
+    ASSERT_NE(nullptr, run);
+    GColumn* other = run->CreateColumn(L"Outside");
+    EXPECT_EQ(2, Setting()) << "a new column of other units";
+    other->SetUnits(fahrenheit);
+    EXPECT_EQ(1, Setting()) << "its units changed";
+    // Out of its data set, alive (as an undo step keeps one), and back.
+    run->RemoveChildByID(other->GetID());
+    EXPECT_EQ(2, Setting()) << "taken out";
+    ASSERT_TRUE(run->InsertObject(other, 0, true));
+    EXPECT_EQ(1, Setting()) << "put back";
+    other->SetUnits(celsius);
+    EXPECT_EQ(2, Setting());
+    other->SetUnits(kelvin);
+    ASSERT_TRUE(GStdObject::DeleteChildByID(run, other->GetID()));
+    EXPECT_EQ(2, Setting()) << "deleted";
+    // More changes than are kept between two questions.
+    GColumn* first = dynamic_cast<GColumn*>(run->GetChildPtrFromIndex(1));
+    ASSERT_NE(nullptr, first);
+    GColumn* time = dynamic_cast<GColumn*>(run->GetChildPtrFromIndex(0));
+    first->SetUnits(kelvin);
+    for (int i = 0; i < 70000; ++i)
+        time->SetUnits(i % 2 ? L"s" : L"min");
+    EXPECT_EQ(4, Setting()) << "a change followed by more than are kept";
+    // Another data set in its place.
+    Brain().GetDataWorld()->DeleteAllDataSets();
+    AddRun({fahrenheit});
+    EXPECT_EQ(3, Setting()) << "a new run";
+}
+
 // The application brain notes the unit notices: the announcement (329)
 // and each column's change (328).
 class UnitsBrain : public GApplicationBrain
