@@ -13,6 +13,7 @@
 #include "GMessageIds.h"
 #include "GParser.h"
 #include "GQZTData.h"
+#include "GQuotedNames.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
 #include "GTreeValue.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <cwctype>
@@ -168,41 +170,20 @@ std::wstring ColumnReference(const wchar_t* startText, int id)
 std::wstring ReplaceColumnNames(const std::wstring& text, GDataWorld& world, int dataSetID)
 {
     const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
-    // The reference of each name met, empty for a name of no column.
-    std::unordered_map<std::wstring, std::wstring> references;
-    std::wstring result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t open = text.find(L'"'); open != std::wstring::npos;)
-    {
-        const std::size_t close = text.find(L'"', open + 1);
-        if (close == std::wstring::npos)
-            break;
-        const std::wstring name = text.substr(open + 1, close - open - 1);
-        auto known = references.find(name);
-        if (known == references.end())
+    return GQuotedNames::Replace(
+        text,
+        [&](const std::wstring& name) -> std::optional<std::wstring>
         {
-            std::wstring reference;
             const bool qualified = name.find(separator) != std::wstring::npos;
             GQZTData* object = name.empty() ? nullptr
                                : qualified  ? world.GetDataObjectByFullName(name)
                                             : world.GetDataObject(dataSetID, name);
-            if (dynamic_cast<GColumn*>(object))
-                reference = ColumnReference(qualified ? GCalcColumnSource::kQualifiedColumnReferenceStart
-                                                      : GCalcColumnSource::kColumnReferenceStart,
-                                            object->GetID());
-            known = references.emplace(name, std::move(reference)).first;
-        }
-        if (!known->second.empty())
-        {
-            result.append(text, copied, open - copied);
-            result += known->second;
-            copied = close + 1;
-        }
-        open = text.find(L'"', close + 1);
-    }
-    result.append(text, copied, std::wstring::npos);
-    return result;
+            if (!dynamic_cast<GColumn*>(object))
+                return std::nullopt;
+            return ColumnReference(qualified ? GCalcColumnSource::kQualifiedColumnReferenceStart
+                                             : GCalcColumnSource::kColumnReferenceStart,
+                                   object->GetID());
+        });
 }
 
 // Fills in the arguments that calls may leave out, from the data set's X

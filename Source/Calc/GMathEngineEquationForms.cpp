@@ -17,6 +17,7 @@
 #include "GParser.h"
 #include "GPreferences.h"
 #include "GQZTData.h"
+#include "GQuotedNames.h"
 #include "GTextUtils.h"
 #include "GTreeNode.h"
 #include "GUtils.h"
@@ -82,48 +83,25 @@ std::wstring GMathEngine::ReplaceColumnNames(std::wstring text, std::vector<std:
     const bool references = makeReferences && names;
     const std::wstring separator = GTextUtils::GetStringByKey(L"ZUZI_SEPARATOR");
     // One pass over the quoted texts, each looked up once however often it
-    // comes: its place in the list, or -1 for a text that names no column
+    // comes: its place in the list, or none for a text that names no column
     // (asked of every column for every name and rewritten each time, the
     // equations of a document of many columns took the square of them to read).
-    std::unordered_map<std::wstring, long> known;
     unsigned count = 0;
-    std::wstring result;
-    result.reserve(text.size());
-    std::size_t copied = 0;
-    for (std::size_t open = text.find(L'"'); open != std::wstring::npos;)
-    {
-        const std::size_t close = text.find(L'"', open + 1);
-        if (close == std::wstring::npos)
-            break;
-        std::wstring key = text.substr(open, close + 1 - open);
-        auto found = known.find(key);
-        if (found == known.end())
+    return GQuotedNames::Replace(
+        text,
+        [&](const std::wstring& name) -> std::optional<std::wstring>
         {
-            const std::wstring name = text.substr(open + 1, close - open - 1);
             // A name never holds the separator: one that does is qualified.
             const bool column = separator.empty() || name.find(separator) == std::wstring::npos
                                     ? world->IsColumnName(name)
                                     : dynamic_cast<GColumn*>(world->GetDataObjectByFullName(name)) != nullptr;
-            long index = -1;
-            if (column)
-            {
-                index = static_cast<long>(count++);
-                if (names)
-                    names->push_back(key);
-            }
-            found = known.emplace(std::move(key), index).first;
-        }
-        if (found->second >= 0)
-        {
-            result.append(text, copied, open - copied);
-            if (references)
-                result += MakeColumnReference(static_cast<unsigned>(found->second));
-            copied = close + 1;
-        }
-        open = text.find(L'"', close + 1);
-    }
-    result.append(text, copied, std::wstring::npos);
-    return result;
+            if (!column)
+                return std::nullopt;
+            const unsigned index = count++;
+            if (names)
+                names->push_back(L"\"" + name + L"\"");
+            return references ? MakeColumnReference(index) : std::wstring();
+        });
 }
 
 std::wstring GMathEngine::RestoreColumnNames(std::wstring text, const std::vector<std::wstring>& names)

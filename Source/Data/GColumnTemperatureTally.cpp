@@ -77,7 +77,8 @@ int GColumnTemperatureTally::Setting(GDataWorld& world, const std::wstring& sens
             // Noted: made, units changed, joined or left a data set, destroyed.
             auto* column = dynamic_cast<GColumn*>(GStdObject::GetObjectPtrFromID(id));
             const GStdObject* dataSet = column ? column->GetHolder() : nullptr;
-            const bool inWorld = dataSet && dynamic_cast<const GDataSet*>(dataSet) && dataSet->GetHolder() == &world;
+            const bool inWorld =
+                dataSet && dynamic_cast<const GDataSet*>(dataSet) && dataSet->GetHolder() == &world;
             Take(id, inWorld ? KindOf(*column) : 0);
         }
     mRead = true;
