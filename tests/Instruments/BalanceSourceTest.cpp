@@ -462,12 +462,18 @@ TEST_F(BalancePorts, ABalanceOnASerialPortIsOpenedAgainAfterWaking)
     EXPECT_TRUE(source->QueryForLiveData(1, &value));
     EXPECT_EQ(2.5, value);
 
-    // One unplugged during the next sleep is gone after waking.
+    // One unplugged during the next sleep is gone after waking. The test
+    // holds the port's far end open meanwhile, so that the machine cannot
+    // give its number to another test's new pseudo-terminal, which waking
+    // would then open in its place.
     C().HandleSleepDemand();
+    const int held = ::open(plain.Node().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_LE(0, held);
     plain.End();
     C().HandleWakeup();
     GMessenger::DeliverAllPendingMessages();
     EXPECT_EQ(nullptr, C().GetSourceByID(ids[0], false));
+    ::close(held);
 }
 
 // --- Document, transports and sampling ---
