@@ -12,7 +12,17 @@
 // its own AddColumn, answered before the next goes), with the window and a
 // page of a table and a graph: the last batch beside the first (`ratio`),
 // which must stay within 1.3, so that adding a column costs the same
-// however many there are.
+// however many there are. A batch takes a fifth of a second, and on a
+// shared machine the processor runs this program at one of two speeds, a
+// half apart, in turns of about that length (the same instructions, the
+// same processor time as wall time): the time of a batch alone was mostly
+// which speed it met. So every 100 columns are timed beside a fixed piece
+// of work that knows nothing of the program (a table of 4,000 texts, made
+// and dropped) run right after them, and a batch stands for the median of
+// its slices' times over their pieces' times. Also shown: the whole
+// batches' times and their ratio (first_ms, last_ms, whole_ratio), and the
+// process's processor time in them, the fixed work included (first_cpu_ms,
+// last_cpu_ms).
 #include "BenchBesideLimit.h"
 #include "BenchFixture.h"
 #include "CWinDDE.h"
@@ -34,9 +44,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -188,9 +200,24 @@ std::string AddColumnRecord(int number)
     return record;
 }
 
+// The fixed piece of work beside each slice of columns: allocation and
+// hashing of texts, as a new column's bookkeeping does, and nothing of the
+// document.
+double FixedWorkSeconds()
+{
+    const Clock::time_point start = Clock::now();
+    std::unordered_map<std::wstring, std::vector<int>> table;
+    for (int k = 0; k < 4000; ++k)
+        table[L"Channel name " + std::to_wstring(k * 7919 % 4001)].assign(16, k);
+    benchmark::DoNotOptimize(table.size());
+    table.clear();
+    return Seconds(start);
+}
+
 void BM_AddColumnsThroughTheService(benchmark::State& state)
 {
     constexpr int kBatch = 2000;
+    constexpr int kSlice = 100;
     Setup& setup = TheSetup();
     if (GDocument* document = setup.brain->GetDocument(); document && document->GetPageCount() == 0)
         document->CreateInitialPage();
@@ -202,10 +229,15 @@ void BM_AddColumnsThroughTheService(benchmark::State& state)
     // An answer frame to a poke of "AddColumn": kind, status, the item, no data.
     const std::size_t answerBytes = 5 + 9 + 4;
     int added = 0;
-    std::vector<double> batches;
+    std::vector<double> batches, processorSeconds, relativeCosts;
     for (auto _ : state)
     {
+        const std::clock_t processorStart = std::clock();
         const Clock::time_point start = Clock::now();
+        // Each slice's time over the fixed work's time beside it.
+        std::vector<double> relative;
+        double fixedWork = 0;
+        Clock::time_point sliceStart = start;
         for (int i = 0; i < kBatch; ++i)
         {
             const std::string frame = Frame(CWinDDE::kPoke, "AddColumn", AddColumnRecord(++added));
@@ -219,8 +251,19 @@ void BM_AddColumnsThroughTheService(benchmark::State& state)
             }
             // The heartbeat that follows a command.
             GMessenger::DeliverAllPendingMessages();
+            if ((i + 1) % kSlice == 0)
+            {
+                const double slice = Seconds(sliceStart);
+                const double fixed = FixedWorkSeconds();
+                fixedWork += fixed;
+                relative.push_back(slice / fixed);
+                sliceStart = Clock::now();
+            }
         }
-        batches.push_back(Seconds(start));
+        // The batch's own time, without the fixed work beside its slices.
+        batches.push_back(Seconds(start) - fixedWork);
+        processorSeconds.push_back(static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC);
+        relativeCosts.push_back(Median(relative));
         state.SetIterationTime(batches.back());
     }
     GDataWorld* world = setup.brain->GetDataWorld();
@@ -229,8 +272,12 @@ void BM_AddColumnsThroughTheService(benchmark::State& state)
         return state.SkipWithError("the columns were not all added");
     state.counters["first_ms"] = batches.front() * 1000;
     state.counters["last_ms"] = batches.back() * 1000;
-    state.counters["ratio"] = batches.back() / batches.front();
-    state.counters["ratio_allowed"] = 1.3;
+    state.counters["first_cpu_ms"] = processorSeconds.front() * 1000;
+    state.counters["last_cpu_ms"] = processorSeconds.back() * 1000;
+    state.counters["whole_ratio"] = batches.back() / batches.front();
+    state.counters["first_relative"] = relativeCosts.front();
+    state.counters["last_relative"] = relativeCosts.back();
+    BenchBesideLimit::HoldToLimit(state, "ratio", relativeCosts.back() / relativeCosts.front(), 1.3);
 }
 BENCHMARK(BM_AddColumnsThroughTheService)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -33,6 +33,9 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -444,6 +447,21 @@ const std::vector<SRule>& Rules()
     };
     return rules;
 }
+
+// The rule of each code and the code's place in it, the first rule naming
+// it: the toolbar asks after every command, once a button.
+const std::unordered_map<std::wstring_view, std::pair<const SRule*, std::size_t>>& RuleOfCode()
+{
+    static const auto byCode = []
+    {
+        std::unordered_map<std::wstring_view, std::pair<const SRule*, std::size_t>> map;
+        for (const SRule& rule : Rules())
+            for (std::size_t i = 0; i < rule.codes.size(); ++i)
+                map.emplace(rule.codes[i], std::make_pair(&rule, i));
+        return map;
+    }();
+    return byCode;
+}
 } // namespace
 
 bool GDynamicMenus::IsMenuItemEnabled(const std::wstring& code)
@@ -476,9 +494,6 @@ bool GDynamicMenus::IsMenuItemEnabled(const std::wstring& code)
     state.selected = GStdObject::GetObjectPtrFromID(state.brain->GetFirstSelectedObjectID());
     state.selection = state.page->GetSelectedObjectIDs();
 
-    for (const SRule& rule : Rules())
-        for (std::size_t i = 0; i < rule.codes.size(); ++i)
-            if (code == rule.codes[i])
-                return rule.enabled(state, i);
-    return false;
+    const auto found = RuleOfCode().find(code);
+    return found != RuleOfCode().end() && found->second.first->enabled(state, found->second.second);
 }

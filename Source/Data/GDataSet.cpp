@@ -52,15 +52,22 @@ void GDataSet::IndexNames() const
         {
             const std::wstring name = object->GetName();
             mIndexedNames[object] = name;
-            CountName(name, 1);
+            CountName(name, 1, object);
         }
     mNamesIndexed = true;
 }
 
-void GDataSet::CountName(const std::wstring& name, int delta) const
+void GDataSet::CountName(const std::wstring& name, int delta, const GQZTData* object) const
 {
-    if ((mNameCounts[name] += delta) <= 0)
+    SNamed& named = mNameCounts[name];
+    named.count += delta;
+    if (named.count <= 0)
+    {
         mNameCounts.erase(name);
+        return;
+    }
+    // Of several bearers, which is left after one goes is found by a walk.
+    named.sole = delta > 0 && named.count == 1 ? object : nullptr;
 }
 
 void GDataSet::ChildLinked(GStdObject* child)
@@ -72,7 +79,7 @@ void GDataSet::ChildLinked(GStdObject* child)
     {
         const std::wstring name = object->GetName();
         mIndexedNames[object] = name;
-        CountName(name, 1);
+        CountName(name, 1, object);
     }
     if (auto* column = dynamic_cast<GColumn*>(object))
     {
@@ -104,8 +111,8 @@ void GDataSet::DataObjectChanged(GQZTData* object)
         if (const auto it = mIndexedNames.find(object); it != mIndexedNames.end())
             if (std::wstring name = object->GetName(); name != it->second)
             {
-                CountName(it->second, -1);
-                CountName(name, 1);
+                CountName(it->second, -1, object);
+                CountName(name, 1, object);
                 it->second = std::move(name);
             }
     if (auto* column = dynamic_cast<GColumn*>(object))
@@ -118,7 +125,7 @@ void GDataSet::DataObjectDestroyed(const GQZTData* object)
 {
     if (const auto it = mIndexedNames.find(object); it != mIndexedNames.end())
     {
-        CountName(it->second, -1);
+        CountName(it->second, -1, object);
         mIndexedNames.erase(it);
     }
     if (auto* world = dynamic_cast<GDataWorld*>(GetHolder()))

@@ -190,7 +190,7 @@ private:
     // The names of the data objects among the children, counted; built when
     // first asked, then kept by the children's reports.
     void IndexNames() const;
-    void CountName(const std::wstring& name, int delta) const;
+    void CountName(const std::wstring& name, int delta, const GQZTData* object) const;
 
     // (listed object ID, copy's ID) for every object that was copied.
     std::vector<std::pair<int, int>> CopySimilarDataObjects(const std::vector<int>& ids, bool recordUndo);
@@ -212,7 +212,14 @@ private:
 
     mutable bool mNamesIndexed = false;
     mutable std::unordered_map<const GQZTData*, std::wstring> mIndexedNames;
-    mutable std::unordered_map<std::wstring, int> mNameCounts;
+    // How many objects bear a name, and the one that does when it is known
+    // to be one (a lookup by name need not walk the children then).
+    struct SNamed
+    {
+        int count = 0;
+        const GQZTData* sole = nullptr;
+    };
+    mutable std::unordered_map<std::wstring, SNamed> mNameCounts;
     // Columns among the children.
     int mColumnCount = 0;
 };

@@ -51,10 +51,24 @@ GFunctionModel* GDataSet::GetFunctionModel(int id) const
 
 GQZTData* GDataSet::GetDataObjectByName(const std::wstring& name) const
 {
+    // Every equation looks up each name it holds: a walk of the children
+    // each time made reading a document of many calculated columns take the
+    // square of them.
+    IndexNames();
+    const auto named = mNameCounts.find(name);
+    if (named == mNameCounts.end())
+        return nullptr;
+    if (named->second.sole)
+        return const_cast<GQZTData*>(named->second.sole);
+    // A name borne more than once is the first bearer's.
     for (int i = 0; i < GetChildCount(); ++i)
         if (auto* object = dynamic_cast<GQZTData*>(GetChildPtrFromIndex(i));
             object && object->GetName() == name)
+        {
+            if (named->second.count == 1)
+                named->second.sole = object;
             return object;
+        }
     return nullptr;
 }
 

@@ -323,6 +323,59 @@ TEST_F(DataSets, LookupsAmongTheChildren)
     EXPECT_EQ(std::vector<int>{column->GetID()}, dataSet->GetNonUserCreatedColumnIDs());
 }
 
+// A lookup by name answers from the names the data set keeps: it must follow
+// every way a name comes, goes or changes hands, and answer the first bearer
+// of a name borne more than once.
+TEST_F(DataSets, LookupsByNameFollowRenamesMovesAndDeletions)
+{
+    GDataSet* dataSet = AddSet(L"S");
+    GColumn* a = AddColumn(dataSet, L"A");
+    GColumn* b1 = AddColumn(dataSet, L"B");
+    GColumn* b2 = AddColumn(dataSet, L"B");
+    GColumn* c = AddColumn(dataSet, L"C");
+    GDataSet* other = AddSet(L"T");
+    const auto expect = [&](std::initializer_list<std::pair<const wchar_t*, GQZTData*>> lookups, int line)
+    {
+        for (const auto& [name, object] : lookups)
+            EXPECT_EQ(object, dataSet->GetDataObjectByName(name)) << name << " at line " << line;
+    };
+    expect({{L"A", a}, {L"B", b1}, {L"C", c}, {L"D", nullptr}}, __LINE__);
+
+    c->SetName(L"D", true);
+    expect({{L"C", nullptr}, {L"D", c}}, __LINE__);
+    c->SetName(L"A", true); // now borne twice, the first bearer answers
+    expect({{L"A", a}, {L"D", nullptr}}, __LINE__);
+    dataSet->MoveDataObjectToFront(c->GetID());
+    expect({{L"A", c}}, __LINE__);
+    c->SetName(L"C", true);
+    expect({{L"A", a}, {L"C", c}}, __LINE__);
+
+    dataSet->DeleteDataObject(L"B"); // the first of that name goes; the other answers
+    expect({{L"B", b2}}, __LINE__);
+    b2->SetName(L"E", true);
+    expect({{L"B", nullptr}, {L"E", b2}}, __LINE__);
+
+    // Taken out alive into another data set, and back.
+    dataSet->RemoveChildByID(a->GetID());
+    other->InsertObject(a, 0, false);
+    expect({{L"A", nullptr}}, __LINE__);
+    EXPECT_EQ(a, other->GetDataObjectByName(L"A"));
+    a->SetName(L"C", true); // renamed where it is now
+    EXPECT_EQ(a, other->GetDataObjectByName(L"C"));
+    expect({{L"C", c}}, __LINE__);
+    other->RemoveChildByID(a->GetID());
+    dataSet->InsertObject(a, 0, false);
+    expect({{L"C", c}, {L"A", nullptr}}, __LINE__);
+    c->SetName(L"F", true);
+    expect({{L"C", a}, {L"F", c}}, __LINE__);
+
+    // A column that comes after the names were asked, and one destroyed.
+    GColumn* g = AddColumn(dataSet, L"G");
+    expect({{L"G", g}}, __LINE__);
+    GStdObject::DeleteChildByID(dataSet, g->GetID());
+    expect({{L"G", nullptr}}, __LINE__);
+}
+
 TEST_F(DataSets, ComputedColumnsAreListedOnRequest)
 {
     GStdObject holder(13, nullptr);

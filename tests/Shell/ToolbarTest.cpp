@@ -36,10 +36,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -459,6 +463,70 @@ TEST_F(Toolbars, DuringACollectionTheTemperatureButtonKeepsItsEnabledState)
     Controller().mCollecting = false;
     toolbar->UpdateButtons();
     EXPECT_FALSE(toolbar->IsButtonEnabled(4288));
+}
+
+// What a button's action shows in a mode, as plain pixels.
+QImage Shown(const CWinSmartToolbar::Item& item, QIcon::Mode mode, int size)
+{
+    return item.action->icon().pixmap(QSize(size, size), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The frame brings every button up to date after each command, and a
+// button's icon is made once: whatever the button went through, it shows
+// the pictures of its own picture and state, of the size built.
+TEST_F(Toolbars, EveryButtonShowsItsOwnPicturesInEveryStateAndAfterARebuild)
+{
+    auto toolbar = Standard(1024);
+    const auto expectOwnPictures = [&](int size, int line)
+    {
+        for (const CWinSmartToolbar::Item& item : toolbar->GetItems())
+        {
+            if ((item.style & CWinSmartToolbar::TBSTYLE_SEP) || item.image < 0 || !item.action)
+                continue;
+            const std::size_t at = static_cast<std::size_t>(item.image);
+            const QImage normal = toolbar->GetNormalImages().images[at].convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(QSize(size, size), normal.size()) << "line " << line;
+            EXPECT_EQ(normal, Shown(item, QIcon::Normal, size)) << item.id << " at line " << line;
+            QStyleOption option;
+            const QImage greyed =
+                toolbar->style()
+                    ->generatedIconPixmap(QIcon::Disabled,
+                                          QPixmap::fromImage(toolbar->GetDisabledImages().images[at]), &option)
+                    .toImage()
+                    .convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(greyed, Shown(item, QIcon::Disabled, size)) << item.id << " at line " << line;
+            // A hidden action counts as disabled.
+            EXPECT_EQ(item.enabled && !item.hidden, item.action->isEnabled()) << item.id << " at line " << line;
+            EXPECT_EQ(!item.hidden, item.action->isVisible()) << item.id << " at line " << line;
+        }
+    };
+    expectOwnPictures(32, __LINE__);
+
+    // Disabled, enabled, asked again in the same state, hidden and shown.
+    const int print = 4331;
+    for (const bool enabled : {false, false, true, true, false})
+    {
+        toolbar->EnableButton(print, enabled);
+        EXPECT_EQ(enabled, toolbar->GetItems()[static_cast<std::size_t>(toolbar->CommandToIndex(print))]
+                               .action->isEnabled());
+    }
+    for (const bool hidden : {true, true, false})
+        toolbar->HideButton(print, hidden);
+    expectOwnPictures(32, __LINE__);
+
+    // The temperature button takes another picture with the units.
+    GDataSet* run = GetAppBrain()->GetDataWorld()->CreateDataSet(L"Run");
+    run->CreateColumn(L"Temperature")->SetUnits(GTextUtils::GetStringByKey(L"ZUZI_SENSORMAP_UNITS_FARENHEIT"));
+    toolbar->UpdateTemperatureButton();
+    const int temperature = toolbar->CommandToIndex(4288);
+    ASSERT_GE(temperature, 0);
+    ASSERT_EQ(toolbar->GetFahrenheitImage(), toolbar->GetItems()[static_cast<std::size_t>(temperature)].image);
+    expectOwnPictures(32, __LINE__);
+
+    // Built again with small buttons: the pictures of the new size.
+    toolbar->SetLargeButtons(false);
+    ASSERT_TRUE(toolbar->BuildButtons());
+    expectOwnPictures(20, __LINE__);
 }
 
 TEST_F(Toolbars, TheTemperatureButtonShowsTheUnitsOfTheTemperatureData)

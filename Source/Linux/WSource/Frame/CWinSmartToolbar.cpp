@@ -214,6 +214,7 @@ void CWinSmartToolbar::CreateImageLists(int width, int height, unsigned flags, i
         list->images.clear();
         list->images.reserve(static_cast<std::size_t>(std::max(0, initialCount)));
     }
+    mIcons.clear();
 }
 
 QImage CWinSmartToolbar::LoadToolbarPicture(int pictureID)
@@ -342,6 +343,10 @@ int CWinSmartToolbar::GetIdealWidth() const
 
 void CWinSmartToolbar::SetBandWidth(int width)
 {
+    // The frame sets the width after every command: the same width asks
+    // for no new layout (the buttons' own changes ask for theirs).
+    if (width == mBandWidth)
+        return;
     mBandWidth = width;
     updateGeometry();
 }
@@ -413,7 +418,12 @@ void CWinSmartToolbar::HideButton(int id, bool hide)
     const int index = CommandToIndex(id);
     if (index < 0)
         return;
-    mItems[static_cast<std::size_t>(index)].hidden = hide;
+    Item& item = mItems[static_cast<std::size_t>(index)];
+    // The frame brings every button up to date after each command: one in
+    // the state asked keeps its look.
+    if (item.hidden == hide && !(item.style & TBSTYLE_SEP) && item.action && item.action->isVisible() == !hide)
+        return;
+    item.hidden = hide;
     ApplyItemLook(index);
 }
 
@@ -428,7 +438,10 @@ void CWinSmartToolbar::EnableButton(int id, bool enable)
     const int index = CommandToIndex(id);
     if (index < 0)
         return;
-    mItems[static_cast<std::size_t>(index)].enabled = enable;
+    Item& item = mItems[static_cast<std::size_t>(index)];
+    if (item.enabled == enable && item.action && item.action->isEnabled() == enable)
+        return;
+    item.enabled = enable;
     ApplyItemLook(index);
 }
 
@@ -554,20 +567,10 @@ void CWinSmartToolbar::ApplyItemLook(int index)
     action->setData(item.id);
     if (mImagesApplied && item.image >= 0 && item.image < static_cast<int>(mNormalImages.images.size()))
     {
-        const std::size_t at = static_cast<std::size_t>(item.image);
-        QIcon icon;
-        icon.addPixmap(QPixmap::fromImage(mNormalImages.images[at]), QIcon::Normal);
-        if (at < mHotImages.images.size())
-            icon.addPixmap(QPixmap::fromImage(mHotImages.images[at]), QIcon::Active);
-        if (at < mDisabledImages.images.size())
-        {
-            // The disabled picture greyed as the platform draws disabled pictures.
-            QStyleOption option;
-            const QPixmap greyed = style()->generatedIconPixmap(
-                QIcon::Disabled, QPixmap::fromImage(mDisabledImages.images[at]), &option);
-            icon.addPixmap(greyed, QIcon::Disabled);
-        }
-        action->setIcon(icon);
+        const QIcon& icon = IconOfImage(static_cast<std::size_t>(item.image));
+        // An action given an icon again lays its toolbar out again.
+        if (action->icon().cacheKey() != icon.cacheKey())
+            action->setIcon(icon);
     }
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
     {
@@ -591,6 +594,27 @@ void CWinSmartToolbar::ApplyItemLook(int index)
             button->setFixedSize(width, mButtonSize.height());
         }
     }
+}
+
+const QIcon& CWinSmartToolbar::IconOfImage(std::size_t at)
+{
+    if (mIcons.size() < mNormalImages.images.size())
+        mIcons.resize(mNormalImages.images.size());
+    QIcon& icon = mIcons[at];
+    if (!icon.isNull())
+        return icon;
+    icon.addPixmap(QPixmap::fromImage(mNormalImages.images[at]), QIcon::Normal);
+    if (at < mHotImages.images.size())
+        icon.addPixmap(QPixmap::fromImage(mHotImages.images[at]), QIcon::Active);
+    if (at < mDisabledImages.images.size())
+    {
+        // The disabled picture greyed as the platform draws disabled pictures.
+        QStyleOption option;
+        const QPixmap greyed =
+            style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(mDisabledImages.images[at]), &option);
+        icon.addPixmap(greyed, QIcon::Disabled);
+    }
+    return icon;
 }
 
 void CWinSmartToolbar::UpdateButtonStyle()

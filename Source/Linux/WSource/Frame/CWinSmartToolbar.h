@@ -13,6 +13,7 @@
 
 #include "CWinToolTipWnd.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -233,11 +234,16 @@ private:
     // The item's action made again from the item.
     void ShowItem(int index);
     void ApplyItemLook(int index);
+    // The icon of the picture at the index (its normal, hot and greyed
+    // disabled pictures), made once: the buttons' states are brought up to
+    // date after every command, and greying a picture is costly.
+    const QIcon& IconOfImage(std::size_t image);
     void UpdateButtonStyle();
 
     ImageList mNormalImages;
     ImageList mHotImages;
     ImageList mDisabledImages;
+    std::vector<QIcon> mIcons;
     bool mLargeButtons = false;
     const ItemList* mMenus = nullptr;
     bool mNeedsBuild = true;
