@@ -119,6 +119,8 @@ TEST(ColumnRowQueries, ContainsTextAndHasValidNumber)
         {"a text column, whatever it holds", 4, {Num(1)}, true, false},
         {"the first valid cell is a number", 0, {Num(1), Text(L"a"), Text(L"b")}, false, true},
         {"a number after texts", 0, {Text(L"a"), Num(2)}, false, true},
+        {"a number after an empty one", 0, {Text(L"a"), Num(kNaN), Num(kNaN), Num(2)}, false, true},
+        {"a text after empty ones", 0, {Num(kNaN), Text(L""), Text(L""), Text(L"c"), Blank()}, true, false},
         {"texts, one empty", 0, {Text(L""), Text(L"b")}, true, false},
         {"only empty text", 0, {Text(L"")}, false, false},
         {"empty number cells are passed over", 0, {Num(kNaN), Text(L"a")}, true, false},
