@@ -126,6 +126,7 @@ TEST(ColumnRowQueries, ContainsTextAndHasValidNumber)
         {"empty number cells are passed over", 0, {Num(kNaN), Text(L"a")}, true, false},
         {"a struck-out number is no valid number", 0, {Num(1, GCell::kStruckOut), Text(L"a")}, true, false},
         {"struck-out text counts for nothing", 0, {Text(L"a", GCell::kStruckOut)}, false, false},
+        {"an empty text before a struck-out one", 0, {Text(L""), Text(L"a", GCell::kStruckOut)}, false, false},
         {"blank rows", 0, {Blank(), Blank()}, false, false},
         {"empty", 0, {}, false, false},
         {"time of day with numbers", 1, {Num(5)}, false, true},
