@@ -287,6 +287,31 @@ const GCellVector::Run& GCellVector::RunAt(std::size_t row) const
     return mBody->runs[RunIndexAt(row)];
 }
 
+std::size_t GCellVector::RunEnd(std::size_t row) const
+{
+    if (IsPlain())
+        return mSize;
+    const std::size_t next = RunIndexAt(row) + 1;
+    return next < mBody->runs.size() ? mBody->runs[next].first : mSize;
+}
+
+bool GCellVector::HasTextIn(std::size_t first, std::size_t last) const
+{
+    if (!mBody || first >= last)
+        return false;
+    const auto found = TextAtOrAfter(first);
+    return found != mBody->texts.end() && found->row < last;
+}
+
+void GCellVector::ReserveTexts(std::size_t more)
+{
+    if (!mBody || !IsOwnedAlone())
+        MakeOwn(mSize);
+    std::vector<TextEntry>& texts = mBody->texts;
+    if (texts.capacity() - texts.size() < more)
+        texts.reserve(texts.size() + more);
+}
+
 std::vector<GCellVector::TextEntry>::iterator GCellVector::TextAtOrAfter(std::size_t row)
 {
     std::vector<TextEntry>& texts = mBody->texts;
@@ -474,6 +499,11 @@ void GCellVector::SetText(std::size_t row, const std::wstring& text)
 
 void GCellVector::Append(const GCell& cell)
 {
+    Append(GCell(cell));
+}
+
+void GCellVector::Append(GCell&& cell)
+{
     if (mSize == mCapacity || !IsOwnedAlone())
         Grow(mSize + 1);
     std::vector<TextEntry>& texts = mBody->texts;
@@ -481,7 +511,7 @@ void GCellVector::Append(const GCell& cell)
         ReserveFor(texts, 1);
     MarkAppended(mSize, Narrow(cell.state), Narrow(cell.kind));
     if (!cell.text.empty())
-        texts.push_back(TextEntry{Row32(mSize), cell.text});
+        texts.push_back(TextEntry{Row32(mSize), std::move(cell.text)});
     mValues[mSize] = cell.value;
     SetSize(mSize + 1);
 }

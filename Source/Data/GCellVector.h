@@ -142,6 +142,12 @@ public:
     // or not): the values then say everything, and whole-column passes may
     // read them straight from Values().
     bool IsPlain() const { return !mBody || mBody->runs.empty(); }
+    // The row after the last of the rows from row on that share its state
+    // and kind (Size() once every row is plain): passes over columns of
+    // texts or gaps go a run at a time, not a lookup per row.
+    std::size_t RunEnd(std::size_t row) const;
+    // Whether a row from first to last - 1 holds a text that is not empty.
+    bool HasTextIn(std::size_t first, std::size_t last) const;
     // The values of every row, Size() of them; valid until the next change.
     const double* Values() const { return mValues; }
 
@@ -205,6 +211,11 @@ public:
         }
     }
     void Append(const GCell& cell);
+    // The same, its text moved in.
+    void Append(GCell&& cell);
+    // Room for more texts, for an append of many text cells: their table
+    // then grows once, not by doubling.
+    void ReserveTexts(std::size_t more);
     // Number cells in state valid holding NaN.
     void AppendEmpty(std::size_t count);
     // Moves the rows from row on up by one; row must not lie past the end.

@@ -104,6 +104,10 @@ public:
     static int MostDecimalsOf(const double* values, std::size_t count);
     void EndAppendBlock() { InvalidateCachedStatistics(); }
     void AppendText(const std::wstring& text);
+    // The same, the text moved into the cell: an import of millions of texts.
+    void AppendText(std::wstring&& text);
+    // Room for that many more text cells (see GCellVector::ReserveTexts).
+    void ReserveMoreTexts(std::size_t count) { mCells.ReserveTexts(count); }
     void AppendEmptyCell();
     void AppendEmptyCells(std::uint32_t count);
     // Room for that many more cells, so that appending them allocates once.

@@ -262,8 +262,13 @@ void GColumn::AppendValuesToBlock(const double* values, std::size_t count, int m
 
 void GColumn::AppendText(const std::wstring& text)
 {
+    AppendText(std::wstring(text));
+}
+
+void GColumn::AppendText(std::wstring&& text)
+{
     SetLatestValue(static_cast<double>(mCells.Size()));
-    mCells.Append(GCell(0.0, GCell::kValid, GCell::kText, text));
+    mCells.Append(GCell(0.0, GCell::kValid, GCell::kText, std::move(text)));
 }
 
 void GColumn::AppendEmptyCell()

@@ -76,14 +76,24 @@ bool GColumn::ContainsText() const
     if (mCells.IsPlain())
         return false;
     // Valid cells without a number (empty number cells) neither make nor
-    // break the answer.
+    // break the answer. Asked on every redraw of a graph of the column: a
+    // run of rows of one state and kind at a time.
     bool text = false;
-    for (std::size_t row = 0; row < mCells.Size(); ++row)
+    for (std::size_t row = 0; row < mCells.Size();)
     {
-        if (mCells.IsValidNumber(row))
-            return false;
-        if (!text && mCells.GetState(row) == GCell::kValid && mCells.GetKind(row) == GCell::kText)
-            text = !mCells.GetText(row).empty();
+        const std::size_t end = mCells.RunEnd(row);
+        if (mCells.GetState(row) == GCell::kValid)
+        {
+            if (mCells.GetKind(row) == GCell::kNumber)
+            {
+                const double* values = mCells.Values();
+                if (std::any_of(values + row, values + end, [](double v) { return std::isfinite(v); }))
+                    return false;
+            }
+            else if (!text && mCells.GetKind(row) == GCell::kText)
+                text = mCells.HasTextIn(row, end);
+        }
+        row = end;
     }
     return text;
 }

@@ -64,6 +64,29 @@ public:
         return mCells.IsValidNumber(row) ||
                (mText && mCells.GetState(row) == GCell::kValid && mCells.GetKind(row) == GCell::kText);
     }
+    // How the rows of the run that holds the row are valid: none of them,
+    // those whose number is finite, or all.
+    enum class RunValidity
+    {
+        kNone,
+        kFinite,
+        kAll
+    };
+    RunValidity ValidityAt(std::size_t row) const
+    {
+        if (mCells.GetState(row) != GCell::kValid)
+            return RunValidity::kNone;
+        const std::int32_t kind = mCells.GetKind(row);
+        if (kind == GCell::kNumber)
+            return RunValidity::kFinite;
+        return mText && kind == GCell::kText ? RunValidity::kAll : RunValidity::kNone;
+    }
+    // IsValid of a row of a run of that validity.
+    bool IsValidIn(RunValidity validity, std::size_t row) const
+    {
+        return validity == RunValidity::kAll ||
+               (validity == RunValidity::kFinite && std::isfinite(mCells.GetValue(row)));
+    }
     // The plotted value: the row from 1 in a column that contains text.
     double Value(std::size_t row) const
     {
@@ -106,35 +129,38 @@ template <typename Visit>
 [[gnu::flatten]] void ForEachPlotPoint(const PointColumn& x, const PointColumn& y, std::size_t first,
                                        std::size_t n, LogExclusions log, Visit&& visit)
 {
-    if (x.IsPlain() && y.IsPlain() && !log.x && !log.y)
+    const GCellVector& xCells = x.Cells();
+    const GCellVector& yCells = y.Cells();
+    if (x.IsPlain() && y.IsPlain() && !log.x && !log.y && xCells.IsPlain() && yCells.IsPlain())
     {
-        // The common case, a pair of number columns on linear axes, in a
-        // loop of its own.
-        const GCellVector& xCells = x.Cells();
-        const GCellVector& yCells = y.Cells();
-        if (xCells.IsPlain() && yCells.IsPlain())
-        {
-            // Every row a number cell in state valid: the values say it all.
-            const double* xs = xCells.Values();
-            const double* ys = yCells.Values();
-            for (std::size_t row = first; row < n; ++row)
-                if (std::isfinite(xs[row]) && std::isfinite(ys[row]))
-                    visit(row, xs[row], ys[row]);
-            return;
-        }
+        // The common case, a pair of number columns on linear axes whose
+        // every row is a number cell in state valid: the values say it all.
+        const double* xs = xCells.Values();
+        const double* ys = yCells.Values();
         for (std::size_t row = first; row < n; ++row)
-            if (xCells.IsValidNumber(row) && yCells.IsValidNumber(row))
-                visit(row, xCells.GetValue(row), yCells.GetValue(row));
+            if (std::isfinite(xs[row]) && std::isfinite(ys[row]))
+                visit(row, xs[row], ys[row]);
         return;
     }
-    for (std::size_t row = first; row < n; ++row)
+    // The others a stretch of rows at a time whose states and kinds are the
+    // same in both columns: within it, whether a row is valid is a matter of
+    // its numbers alone (a column of a million texts is one stretch).
+    for (std::size_t from = first; from < n;)
     {
-        if (!x.IsValid(row) || !y.IsValid(row))
-            continue;
-        // The stored number is tested even in a column that contains text.
-        if ((log.x && x.Stored(row) <= 0) || (log.y && y.Stored(row) <= 0))
-            continue;
-        visit(row, x.Value(row), y.Value(row));
+        const std::size_t to = std::min({n, xCells.RunEnd(from), yCells.RunEnd(from)});
+        const PointColumn::RunValidity xValidity = x.ValidityAt(from);
+        const PointColumn::RunValidity yValidity = y.ValidityAt(from);
+        if (xValidity != PointColumn::RunValidity::kNone && yValidity != PointColumn::RunValidity::kNone)
+            for (std::size_t row = from; row < to; ++row)
+            {
+                if (!x.IsValidIn(xValidity, row) || !y.IsValidIn(yValidity, row))
+                    continue;
+                // The stored number is tested even in a column that contains text.
+                if ((log.x && x.Stored(row) <= 0) || (log.y && y.Stored(row) <= 0))
+                    continue;
+                visit(row, x.Value(row), y.Value(row));
+            }
+        from = to;
     }
 }
 

@@ -111,10 +111,11 @@ private:
     // Fills the columns from the position to the end: a run of plain rows
     // the threads read is taken where this reading arrives at its start,
     // and every other record is read with readRecord (from a position to
-    // where the next record starts).
+    // where the next record starts). expectedRows: the rows the columns
+    // will hold at the end.
     template <typename ReadRecord>
     void ReadRowsSideBySide(GPlainNumberRows& rows, const std::vector<GColumn*>& columns, std::size_t at,
-                            std::size_t end, ReadRecord&& readRecord);
+                            std::size_t end, std::size_t expectedRows, ReadRecord&& readRecord);
     // Gives back the memory of the text before the position, up to where a
     // later data set reads, in steps of large blocks.
     void ReleaseReadText(std::size_t position)

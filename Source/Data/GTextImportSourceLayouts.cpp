@@ -1162,8 +1162,10 @@ bool GTextImportSource::ParsePlainLayout(STextImportRequest&, std::string_view t
 
 template <typename ReadRecord>
 void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::vector<GColumn*>& columns,
-                                           std::size_t at, std::size_t end, ReadRecord&& readRecord)
+                                           std::size_t at, std::size_t end, std::size_t expectedRows,
+                                           ReadRecord&& readRecord)
 {
+    std::vector<char> textsReserved(columns.size(), 0);
     for (std::size_t block = 0; block < rows.BlockCount(); ++block)
     {
         GPlainNumberRows::Block& read = rows.Take(block);
@@ -1188,15 +1190,29 @@ void GTextImportSource::ReadRowsSideBySide(GPlainNumberRows& rows, const std::ve
                     numbers[c] += run.rows;
                     continue;
                 }
-                // AppendText, with the text the thread made moved into the
-                // cell rather than copied.
                 if (taken)
-                    for (std::size_t i = 0; i < run.rows; ++i)
+                {
+                    GColumn& column = *columns[c];
+                    // A column whose rows come as texts is likely texts to
+                    // its end: its table of texts is made once, for the rows
+                    // still to come, rather than doubled again and again.
+                    if (!textsReserved[c])
                     {
-                        GColumn& column = *columns[c];
-                        column.SetLatestValue(static_cast<double>(column.GetNumCells()));
-                        column.AppendCell(GCell(0.0, GCell::kValid, GCell::kText, std::move(read.texts[c][texts[c] + i])));
+                        textsReserved[c] = true;
+                        try
+                        {
+                            column.ReserveMoreTexts(expectedRows > column.GetNumCells()
+                                                        ? expectedRows - column.GetNumCells()
+                                                        : run.rows);
+                        }
+                        catch (const std::bad_alloc&)
+                        {
+                        }
                     }
+                    // The text the thread made is moved into the cell, not copied.
+                    for (std::size_t i = 0; i < run.rows; ++i)
+                        column.AppendText(std::move(read.texts[c][texts[c] + i]));
+                }
                 texts[c] += run.rows;
             }
             if (taken)
@@ -1223,10 +1239,10 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
     const bool comma = description.commaSeparatesCells;
     auto isDelimiter = [comma](char c) { return c == '\t' || (comma && c == ','); };
     const std::size_t end = std::min(description.end, text.size());
-    const std::size_t rows = CountRows(text, std::min(description.start, end), end);
-    if (!RoomForRows(rows, columns.size()))
+    const std::size_t rowCount = CountRows(text, std::min(description.start, end), end);
+    if (!RoomForRows(rowCount, columns.size()))
         return;
-    ReserveRows(columns, rows);
+    ReserveRows(columns, rowCount);
     if (description.leadingCells == 0)
     {
         // Rows as LineReader gives them, each scanned once: a cell ends at a
@@ -1275,7 +1291,7 @@ void GTextImportSource::FillColumns(const STextImportDataSet& description, std::
             GPlainNumberRows rows(text, at, end, text.size(), text.size(), stops, delimiters, columns.size(),
                                   store.ReadsCommaAsPoint(),
                                   [&store](std::string_view field) { return store.IsASCIIText(field); });
-            ReadRowsSideBySide(rows, columns, at, end, readRow);
+            ReadRowsSideBySide(rows, columns, at, end, rowCount, readRow);
             return;
         }
         while (at < end)
@@ -1327,10 +1343,10 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
     std::size_t end = std::min(description.end, text.size());
     std::string scratch;
     std::size_t at = std::min(description.start, end);
-    const std::size_t rows = CountRows(text, at, end);
-    if (!RoomForRows(rows, columns.size()))
+    const std::size_t rowCount = CountRows(text, at, end);
+    if (!RoomForRows(rowCount, columns.size()))
         return;
-    ReserveRows(columns, rows);
+    ReserveRows(columns, rowCount);
     // The export writes an empty line for an empty cell of a single column:
     // every line break up to the last line ends a row.
     const bool singleBreak = columns.size() == 1;
@@ -1383,7 +1399,7 @@ void GTextImportSource::FillColumnsFromCSV(const STextImportDataSet& description
         GPlainNumberRows rows(text, at, end, end, end, stops, delimiters, columns.size(), store.ReadsCommaAsPoint(),
                               [&store](std::string_view field)
                               { return (field.empty() || field[0] != '"') && store.IsASCIIText(field); });
-        ReadRowsSideBySide(rows, columns, at, end, readRecord);
+        ReadRowsSideBySide(rows, columns, at, end, rowCount, readRecord);
         return;
     }
     while (at < end)

@@ -91,6 +91,12 @@ TEST_F(ValidPoints, PlotPointsPairValidRowsOfBothColumns)
          {Text(L"x"), Text(L"y"), Blank()},
          {{1, 1}},
          {0}},
+        {"stretches of several rows that end at other rows in x and in y",
+         {Text(L"a"), Text(L"b"), Text(L"c"), Blank(), Text(L"e"), Text(L"f")},
+         0,
+         {Num(1), Num(kNaN), Num(3), Num(4), Blank(), Num(6)},
+         {{1, 1}, {3, 3}, {6, 6}},
+         {0, 2, 5}},
     };
     for (const Case& c : cases)
     {
