@@ -1096,7 +1096,10 @@ TEST_F(FirstWindow, ADoubleClickOnAHistogramOrAnFFTGraphOpensItsOptions)
     {
         page->SelectAll(false);
         graph.SetSelected(true);
-        Settle();
+        // A graph's plot area is laid out when it is first drawn, which a
+        // loaded machine may not have done yet.
+        ASSERT_TRUE(SettleUntil([&] { return graph.GetElementAreaRect(L"GXE_Graph2DDataArea").Width() > 0; }))
+            << "the graph was drawn";
         QWidget* widget = page->OSGetWindow()->GetWindow();
         const GRealRect pageBounds = page->GetXBounds();
         const GRealRect bounds = graph.GetXBounds();
