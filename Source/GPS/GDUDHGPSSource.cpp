@@ -138,6 +138,7 @@ bool GDUDHGPSSource::UpdatePosition()
 {
     bool answer = true;
     if (auto* device = dynamic_cast<GHGPSDeviceIO*>(mDeviceIO))
+    {
         if (device->GetReading(mReading) == -1)
         {
             answer = false;
@@ -145,6 +146,7 @@ bool GDUDHGPSSource::UpdatePosition()
         }
         else
             ++mReadings;
+    }
     if (Int(kFix) == 0)
     {
         SetDouble(kPositionError, kNoPositionError);

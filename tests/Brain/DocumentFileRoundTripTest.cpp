@@ -502,7 +502,9 @@ TEST_F(DocumentFileRoundTrip, OnlyAFileStartingAsTextWithoutATagGoesStraightToTh
         else
             EXPECT_EQ(std::vector<std::wstring>{GTextUtils::GetStringByKey(L"ZUZI_FILE_ERROR")}, boxes.Texts());
         if (std::string(c.file) == "Data.csv")
+        {
             EXPECT_EQ(4u, mBrain.GetDataWorld()->GetTotalColumnPoints()) << "imported";
+        }
         Document().SetModified(false);
     }
 }

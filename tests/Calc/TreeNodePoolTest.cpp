@@ -102,7 +102,9 @@ TEST(TreeNodePool, EmptyBlocksGoBackBeyondTheFewKept)
                 const std::size_t n = std::min<std::size_t>(333, slots.size() - i);
                 pool.Release(slots.data() + i, n);
                 if (i == 0)
+                {
                     EXPECT_EQ(count - (n - 1), pool.GetLiveSlots());
+                }
             }
         }
         else

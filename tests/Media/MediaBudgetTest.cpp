@@ -152,7 +152,9 @@ TEST_F(MediaBudget, PicturesOfOneFileShareOneDecodeAtTheSizeTheyAreShown)
     for (const GUIQuickTimePicture* picture : pictures)
     {
         if (picture != printed)
+        {
             EXPECT_EQ(1024u, picture->GetBitmap()->GetDecodedWidth());
+        }
     }
 }
 

@@ -417,7 +417,9 @@ TEST_F(MovieDrawing, FramesDeclaringAPicturePastTheLargestAreNotDecoded)
     const LargestAllocation largest;
     GUIQuickTimeMovie* movie = Insert(path);
     if (largest.Bytes() >= 0)
+    {
         EXPECT_LT(largest.Bytes(), plane / 4) << "a picture of the declared size was made while opening";
+    }
     ASSERT_NE(nullptr, movie);
     for (int frame : {0, 1, 2})
     {
@@ -428,6 +430,8 @@ TEST_F(MovieDrawing, FramesDeclaringAPicturePastTheLargestAreNotDecoded)
     EXPECT_EQ(kQTMovieFrameReady, movie->GetState());
     EXPECT_EQ(0, movie->movie->GetDecodedPictureCount());
     if (largest.Bytes() >= 0)
+    {
         EXPECT_LT(largest.Bytes(), plane / 4) << "a picture of the declared size was made while drawing";
+    }
 }
 } // namespace

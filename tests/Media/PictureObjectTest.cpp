@@ -431,7 +431,9 @@ TEST_F(PictureObject, AReloadKeepsTheWrittenBoundsAndSetsTheOriginOnlyWhenAsked)
         picture->XDrawAfterCachedBitmap(&drawing.context);
         EXPECT_EQ(origin, picture->videoAnalysis.data.origin) << message;
         if (message != 148)
+        {
             EXPECT_DOUBLE_EQ(picture->GetFrameRect().Height(), origin.y) << message;
+        }
         // The broadcasts reach loaded pictures too: they stay as they are.
         const GRealRect loaded = picture->GetXBounds();
         for (int again : {147, 148, 149, 150})

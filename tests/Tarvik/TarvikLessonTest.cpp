@@ -1247,7 +1247,9 @@ TEST_F(TarvikLesson, SensorsPulledOutOfANewExperimentLayItsPageOutAgain)
     for (GUIGraphCartesian* graph : PageObjects<GUIGraphCartesian>(kGraphType))
         for (int id : graph->GetPlottedColumnIDsOfType68(true))
             if (const auto* column = dynamic_cast<const GColumn*>(GStdObject::GetObjectPtrFromID(id)))
+            {
                 EXPECT_FALSE(column->GetSensorColumn()) << "a graph of a sensor pulled out stays";
+            }
     EXPECT_TRUE(Document().CountsAsNewFile());
 
     Quit();
