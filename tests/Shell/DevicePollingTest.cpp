@@ -49,6 +49,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -365,6 +367,12 @@ public:
 
     const std::string& Node() const { return mNode; }
     const std::string& LogPath() const { return mLogPath; }
+    // What the instrument received and left unanswered, for a failure's report.
+    std::string Log() const
+    {
+        std::ifstream in(mLogPath);
+        return mNode + ":\n" + std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::wstring Name() const { return std::wstring(mNode.begin() + 5, mNode.end()); }
 
 private:
@@ -403,6 +411,8 @@ TEST_F(DevicePolling, BalancesAndPowerMetersOnFTDIAdaptersComeUnderTheirOwnRows)
               Posted());
     EXPECT_EQ(std::vector<std::wstring>{meter.Name()}, C().GetFoundUSBDevices(46));
     EXPECT_EQ((std::vector<std::wstring>{scout.Name(), adventurer.Name()}), C().GetFoundUSBDevices(37));
+    if (HasFailure())
+        ADD_FAILURE() << meter.Log() << scout.Log() << adventurer.Log();
 
     // Unplugged, each is told under its row again, and the registry forgets them.
     GMessenger::ClearPendingMessages();
